@@ -1,0 +1,25 @@
+# The README's two commands end here: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build build-asan fuzz clean
+
+build:
+	cmake --preset default -DKIV_WERROR=ON >/dev/null
+	cmake --build build/default -j $(JOBS)
+
+build-asan:
+	cmake --preset asan -DKIV_WERROR=ON >/dev/null
+	cmake --build build/asan -j $(JOBS)
+
+# Builds and runs what exists of the demonstration.
+run: build
+	./scripts/run-demo build/default
+
+# Every test: the normal build, the sanitizer build, then a short fuzz run.
+test: build build-asan
+	ctest --test-dir build/default --output-on-failure -j $(JOBS)
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+	./scripts/fuzz-short
+
+clean:
+	rm -rf build out

@@ -1,0 +1,137 @@
+#pragma once
+// TCanvas: the drawing surface of a control, with its pen, brush and font.
+//
+// The rules every caller relies on:
+//  1. LineTo draws from the current position up to, not including, its end point, which becomes
+//     the current position. MoveTo only sets the current position.
+//  2. FillRect(R) fills columns R.Left to R.Right-1 and rows R.Top to R.Bottom-1 with the brush.
+//  3. Rectangle, Ellipse and RoundRect take bounds whose right and bottom lie just outside the
+//     figure; they draw the outline with the pen and fill the inside with the brush (nothing for
+//     a clear brush). RoundRect's last two arguments are the width and height of the corner
+//     ellipse.
+//  4. Setting Brush.Color makes a clear brush solid; setting Brush.Style to bsClear makes the brush
+//     colour white.
+//  5. Pen, brush, font and current position persist from call to call until they are set again.
+//  6. Coordinates are relative to the canvas's origin and drawing is clipped to its area. A canvas
+//     can be drawn on at any time; what it draws shows at once on its surface.
+//
+// Wide pens (Width > 1) are centred on the one-pixel path; an even width puts its extra pixel
+// on the right of, or below, the path. A line thickens across its major direction only, so its
+// length along that direction is exactly that of the one-pixel line.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/types.h"
+
+enum TBrushStyle : Byte { bsSolid = 0, bsClear = 1 };
+
+class TPen {
+ public:
+  TColor Color() const { return color_; }
+  void SetColor(TColor color) { color_ = color; }
+  // Widths below 1 draw as 1.
+  std::int32_t Width() const { return width_; }
+  void SetWidth(std::int32_t width) { width_ = width; }
+
+ private:
+  TColor color_ = clBlack;
+  std::int32_t width_ = 1;
+};
+
+class TBrush {
+ public:
+  TColor Color() const { return color_; }
+  // A clear brush turns solid; other styles are kept.
+  void SetColor(TColor color) {
+    color_ = color;
+    if (style_ == bsClear) style_ = bsSolid;
+  }
+  TBrushStyle Style() const { return style_; }
+  // A clear brush is also white.
+  void SetStyle(TBrushStyle style) {
+    style_ = style;
+    if (style == bsClear) color_ = clWhite;
+  }
+
+ private:
+  TColor color_ = clWhite;
+  TBrushStyle style_ = bsSolid;
+};
+
+// Where a canvas draws. The owner of a canvas answers with the bitmap, the position of the
+// canvas's origin in it and the clip (both in bitmap coordinates), and is told which bitmap area
+// each call changed, so that it can present it.
+class CanvasSurface {
+ public:
+  virtual ~CanvasSurface() = default;
+  // Returns the bitmap or throws (for a control: "Control '%s' has no parent window").
+  virtual Bitmap& Target(TPoint& origin, TRect& clip) = 0;
+  virtual void Damaged(const TRect& area) = 0;
+};
+
+// Sees every call on a canvas, before it is carried out: drawing calls and the writes of pen,
+// brush and font attributes, as one line each (see canvas.cpp for the exact text).
+class CanvasObserver {
+ public:
+  virtual ~CanvasObserver() = default;
+  virtual void OnCanvasCall(std::string_view call) = 0;
+};
+
+class TCanvas {
+ public:
+  TCanvas() = default;
+  explicit TCanvas(CanvasSurface* surface) : surface_(surface) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  void SetSurface(CanvasSurface* surface) { surface_ = surface; }
+  void SetObserver(CanvasObserver* observer) { observer_ = observer; }
+  CanvasObserver* Observer() const { return observer_; }
+
+  // Pen, brush and font. Their setters go through the canvas so that an observer sees them.
+  const TPen& Pen() const { return pen_; }
+  const TBrush& Brush() const { return brush_; }
+  const TFont& Font() const { return font_; }
+  void SetPenColor(TColor color);
+  void SetPenWidth(std::int32_t width);
+  void SetBrushColor(TColor color);
+  void SetBrushStyle(TBrushStyle style);
+  void SetFont(const TFont& font);  // copies every attribute
+  void SetFontName(const std::string& name);
+  void SetFontHeight(std::int32_t height);
+  void SetFontStyle(TFontStyles style);
+  void SetFontColor(TColor color);
+
+  TPoint PenPos() const { return pen_pos_; }
+  void MoveTo(std::int32_t x, std::int32_t y);
+  void LineTo(std::int32_t x, std::int32_t y);
+  void FillRect(const TRect& r);
+  void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+  void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+  void RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+                 std::int32_t y3);
+
+  // Text in the canvas font, UTF-8. TextOut puts the top-left of the text's cell at (x, y) and,
+  // with a solid brush, fills the cell with the brush first. The pen position is not moved.
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view text);
+  std::int32_t TextWidth(std::string_view text) const;
+  std::int32_t TextHeight(std::string_view text) const;
+
+  // The colour of a pixel of the surface, in canvas coordinates; clBlack outside the clip.
+  TColor Pixel(std::int32_t x, std::int32_t y);
+
+ private:
+  template <class F> void Draw(F&& paint);
+  void Log(std::string_view call);
+
+  CanvasSurface* surface_ = nullptr;
+  CanvasObserver* observer_ = nullptr;
+  TPen pen_;
+  TBrush brush_;
+  TFont font_;
+  TPoint pen_pos_;
+};

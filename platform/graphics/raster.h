@@ -1,0 +1,37 @@
+#pragma once
+// The rasteriser: the pixels of every canvas call. Each function draws into a bitmap, with the
+// figure given in canvas coordinates, shifted by the origin and clipped to the clip (both in
+// bitmap coordinates), and returns the bitmap area that it may have changed (empty when none).
+// Colours are RGB values (system colours already resolved).
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/types.h"
+
+namespace raster {
+
+struct Target {
+  Bitmap& bitmap;
+  TPoint origin;  // where the canvas's (0, 0) lies in the bitmap
+  TRect clip;     // in bitmap coordinates; already within the bitmap
+};
+
+// Columns r.Left to r.Right-1, rows r.Top to r.Bottom-1.
+TRect FillRect(const Target& t, const TRect& r, TColor rgb);
+
+// From `from` up to, not including, `to`. Width below 1 draws as 1.
+TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb);
+
+// Bounds with right and bottom just outside the figure; the outline in the pen, the inside in
+// `fill` when it holds a colour.
+TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill);
+TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+              std::optional<TColor> fill);
+// corner_w and corner_h: width and height of the ellipse that rounds the corners.
+TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
+                std::int32_t pen_width, TColor pen, std::optional<TColor> fill);
+
+}  // namespace raster

@@ -1,0 +1,188 @@
+#pragma once
+// The control base: TComponent, TControl and the lightweight TGraphicControl, which draws on its
+// parent window's backing store through its Canvas.
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/types.h"
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// The platform's "invalid operation" error, for example drawing on a control without a window.
+class EInvalidOperation : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum TMouseButton : Byte { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+
+enum TShiftFlag : std::uint16_t {
+  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
+};
+using TShiftState = std::uint16_t;  // a set of TShiftFlag bits
+
+using TCursor = std::int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crHandPoint = -21;
+
+enum TComponentStateFlag : Byte { csLoading = 1, csDesigning = 16 };
+using TComponentState = Byte;
+
+class TComponent : public TObject {
+ public:
+  // The owner only names who frees the component; whoever holds its unique_ptr frees it.
+  explicit TComponent(TComponent* AOwner) : owner_(AOwner) {}
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  std::int32_t Tag() const { return tag_; }
+  void SetTag(std::int32_t tag) { tag_ = tag; }
+
+  TComponentState ComponentState() const { return state_; }
+  bool Designing() const { return (state_ & csDesigning) != 0; }
+  void SetDesigning(bool on) { state_ = Byte(on ? state_ | csDesigning : state_ & ~csDesigning); }
+  void SetLoading(bool on) { state_ = Byte(on ? state_ | csLoading : state_ & ~csLoading); }
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::int32_t tag_ = 0;
+  TComponentState state_ = 0;
+};
+
+class TControl;
+
+// The window that controls are placed on. Coordinates are its client coordinates.
+class ControlParent {
+ public:
+  virtual ~ControlParent() = default;
+  // The backing store that the controls draw into; null while there is none.
+  virtual Bitmap* BackingStore() = 0;
+  // Asks for a repaint of an area later, from the event loop.
+  virtual void InvalidateArea(const TRect& area) = 0;
+  // Pixels of an area were drawn directly; they are presented after the current event.
+  virtual void AreaDrawn(const TRect& area) = 0;
+  // A control's Cursor changed; the parent shows it if the pointer is over that control.
+  virtual void CursorChanged(TControl& control) = 0;
+  // What controls that follow their parent take.
+  virtual TColor ParentColorValue() const = 0;
+  virtual const TFont& ParentFontValue() const = 0;
+};
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+
+  ControlParent* Parent() const { return parent_; }
+  // Places the control on a window; a control that follows its parent takes its colour and font.
+  void SetParent(ControlParent* parent);
+  // Takes the parent's colour and font again where they are followed (the end of loading).
+  void FollowParent();
+
+  std::int32_t Left() const { return bounds_.Left; }
+  std::int32_t Top() const { return bounds_.Top; }
+  std::int32_t Width() const { return bounds_.Width(); }
+  std::int32_t Height() const { return bounds_.Height(); }
+  TRect BoundsRect() const { return bounds_; }
+  TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+  void SetLeft(std::int32_t v) { SetBounds(v, Top(), Width(), Height()); }
+  void SetTop(std::int32_t v) { SetBounds(Left(), v, Width(), Height()); }
+  void SetWidth(std::int32_t v) { SetBounds(Left(), Top(), v, Height()); }
+  void SetHeight(std::int32_t v) { SetBounds(Left(), Top(), Width(), v); }
+  // A change of bounds asks for a repaint of the old and the new area; no change asks for none.
+  void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor c);  // ends following the parent; a change repaints
+  bool ParentColor() const { return parent_color_; }
+  void SetParentColor(bool v);
+  const TFont& Font() const { return font_; }
+  void SetFont(const TFont& f);  // ends following the parent
+  bool ParentFont() const { return parent_font_; }
+  void SetParentFont(bool v);
+
+  TCursor Cursor() const { return cursor_; }
+  // Storing the shape that the control already has does nothing.
+  void SetCursor(TCursor c);
+
+  std::int32_t TabOrder() const { return tab_order_; }
+  void SetTabOrder(std::int32_t v) { tab_order_ = v; }
+
+  // Asks the parent for a full repaint of the control later.
+  void Invalidate();
+
+  // Drawing, called by the parent's repaint with the canvas clipped to `area` (control
+  // coordinates). The base draws nothing.
+  virtual void PaintArea(const TRect& area);
+
+  // Pointer input in the control's coordinates, called by the window. The base does nothing.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+  virtual void MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y);
+  virtual void MouseEnter();  // CM_MOUSEENTER
+  virtual void MouseLeave();  // CM_MOUSELEAVE
+
+  // Keyboard: only controls that can take the focus get keys.
+  virtual bool CanFocus() const { return false; }
+  virtual void KeyDown(std::uint16_t key, TShiftState shift);
+  virtual void FocusChanged(bool focused);
+
+ protected:
+  // The colour or font changed (by a write or by following the parent).
+  virtual void ColorChanged() { Invalidate(); }
+  virtual void FontChanged() {}
+
+ private:
+  ControlParent* parent_ = nullptr;
+  TRect bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  TColor color_ = clWindow;
+  bool parent_color_ = true;
+  TFont font_;
+  bool parent_font_ = true;
+  TCursor cursor_ = crDefault;
+  std::int32_t tab_order_ = -1;
+};
+
+// A control without a window of its own: it draws on its parent's backing store, clipped to its
+// bounds, at any time.
+class TGraphicControl : public TControl, private CanvasSurface {
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+
+  TCanvas& Canvas() { return canvas_; }
+
+  void PaintArea(const TRect& area) override;
+
+ protected:
+  // Draws the whole control; the platform calls it for every repaint.
+  virtual void Paint() {}
+
+ private:
+  Bitmap& Target(TPoint& origin, TRect& clip) override;
+  void Damaged(const TRect& area) override;
+
+  TCanvas canvas_{this};
+  TRect paint_clip_;      // control coordinates, while a repaint runs
+  bool painting_ = false;
+};

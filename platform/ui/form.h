@@ -1,0 +1,163 @@
+#pragma once
+// TForm: a top-level window. It owns its controls (creation order is stacking order) and a
+// client-area bitmap, its backing store, that the controls draw into. Repaints are deferred:
+// invalidated areas are collected and repainted by the event loop when no input is waiting;
+// every changed area, repainted or drawn directly, is presented after the event that caused it.
+
+#include <any>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/ui/control.h"
+
+enum TFormBorderStyle : Byte { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon : Byte { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = Byte;  // a set of TBorderIcon bits
+enum TPosition : Byte {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+  poMainFormCenter, poOwnerFormCenter
+};
+
+using TModalResult = std::int32_t;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
+// Virtual key codes.
+constexpr std::uint16_t VK_TAB = 0x09;
+constexpr std::uint16_t VK_RETURN = 0x0D;
+constexpr std::uint16_t VK_ESCAPE = 0x1B;
+constexpr std::uint16_t VK_SPACE = 0x20;
+constexpr std::uint16_t VK_F4 = 0x73;
+
+// One input event from a backend, in the client coordinates of its window.
+struct InputEvent {
+  enum Kind : Byte {
+    MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, PointerLeft, Close, Exposed, Quit
+  };
+  Kind kind = MouseMove;
+  class TForm* form = nullptr;  // null only for Quit
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  TMouseButton button = mbLeft;
+  TShiftState shift = 0;  // ssDouble on the second press of a double click
+  std::uint16_t key = 0;
+};
+
+// Handlers by name, for binding the events of a window description: each entry holds the
+// std::function type of the event that it serves (TNotifyEvent, TBtnChangeProc, ...).
+using HandlerTable = std::map<std::string, std::any, std::less<>>;
+
+class TForm : public TComponent, public ControlParent {
+ public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  // Stored properties of a window description.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  std::int32_t Left() const { return left_; }  // screen position of the client area's window
+  std::int32_t Top() const { return top_; }
+  void SetLeft(std::int32_t v);
+  void SetTop(std::int32_t v);
+  std::int32_t ClientWidth() const { return store_.Width(); }
+  std::int32_t ClientHeight() const { return store_.Height(); }
+  void SetClientWidth(std::int32_t v);
+  void SetClientHeight(std::int32_t v);
+  TFormBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle v) { border_style_ = v; }
+  TBorderIcons BorderIcons() const { return border_icons_; }
+  void SetBorderIcons(TBorderIcons v) { border_icons_ = v; }
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition v) { position_ = v; }
+  TColor Color() const { return color_; }
+  void SetColor(TColor c);
+  const TFont& Font() const { return font_; }
+  void SetFont(const TFont& f);
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool v) { scaled_ = v; }
+  std::int32_t PixelsPerInch() const { return pixels_per_inch_; }
+  void SetPixelsPerInch(std::int32_t v) { pixels_per_inch_ = v; }
+
+  // Showing.
+  bool Visible() const { return visible_; }
+  void Show();
+  void Hide();
+  // Closing: a modally shown form gets mrCancel; the main form ends the application.
+  void Close();
+  // Sets ModalResult to 0, disables the other windows, shows the form and runs a nested loop
+  // until ModalResult is non-zero; then hides the form and enables the others again.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return modal_result_; }
+  void SetModalResult(TModalResult v) { modal_result_ = v; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+
+  // Controls: the form owns them; creation order is stacking order.
+  TControl& InsertControl(std::unique_ptr<TControl> control);
+  TControl* FindControl(std::string_view name) const;
+  const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+  TControl* FocusedControl() const { return focused_; }
+  void SetFocusedControl(TControl* control);
+
+  // The handlers that a window description binds by name.
+  HandlerTable& Handlers() { return handlers_; }
+
+  // The backing store.
+  Bitmap& ClientBitmap() { return store_; }
+
+  // The event loop's side.
+  void HandleInput(const InputEvent& e);
+  bool NeedsRepaint() const { return !dirty_.IsEmpty(); }
+  // Repaints the invalidated area: the form's colour, then each visible control that meets it,
+  // in stacking order.
+  void RepaintDirty();
+  // The areas changed since the last call, to be presented.
+  std::vector<TRect> TakeChanged();
+  TControl* Hovered() const { return hovered_; }
+  TControl* Captured() const { return captured_; }
+
+  // ControlParent.
+  Bitmap* BackingStore() override { return &store_; }
+  void InvalidateArea(const TRect& area) override;
+  void AreaDrawn(const TRect& area) override;
+  void CursorChanged(TControl& control) override;
+  TColor ParentColorValue() const override { return color_; }
+  const TFont& ParentFontValue() const override { return font_; }
+
+ private:
+  TControl* ControlAt(std::int32_t x, std::int32_t y) const;
+  void SetHovered(TControl* control);
+
+  std::string caption_;
+  std::int32_t left_ = 0;
+  std::int32_t top_ = 0;
+  TFormBorderStyle border_style_ = bsSizeable;
+  TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
+  TPosition position_ = poDesigned;
+  TColor color_ = clBtnFace;
+  TFont font_;
+  bool scaled_ = true;
+  std::int32_t pixels_per_inch_ = 96;
+  bool visible_ = false;
+  bool enabled_ = true;
+  TModalResult modal_result_ = mrNone;
+
+  Bitmap store_;
+  std::vector<std::unique_ptr<TControl>> controls_;
+  TControl* hovered_ = nullptr;
+  TControl* captured_ = nullptr;
+  TControl* focused_ = nullptr;
+  HandlerTable handlers_;
+  TRect dirty_;
+  std::vector<TRect> changed_;
+};

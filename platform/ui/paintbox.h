@@ -1,0 +1,14 @@
+#pragma once
+// TPaintBox: a graphic control whose drawing is its OnPaint handler. Before each call it sets its
+// canvas's font to its own font and its brush colour to its own colour.
+
+#include "platform/ui/control.h"
+
+class TPaintBox : public TGraphicControl {
+ public:
+  explicit TPaintBox(TComponent* AOwner);
+  TNotifyEvent OnPaint;
+
+ protected:
+  void Paint() override;
+};

@@ -1,0 +1,31 @@
+// The canvas's own rules that need no pixels: brush style and colour, state that persists, and
+// the error of a canvas without a surface.
+#include <gtest/gtest.h>
+
+#include "platform/graphics/canvas.h"
+#include "tests/support/test_host.h"
+
+TEST(Brush, SettingColourMakesClearBrushSolid) {
+  TBrush b;
+  b.SetStyle(bsClear);
+  EXPECT_EQ(b.Color(), clWhite);
+  b.SetColor(0x00123456);
+  EXPECT_EQ(b.Style(), bsSolid);
+  EXPECT_EQ(b.Color(), 0x00123456u);
+}
+
+TEST(Canvas, ObserverSeesCallsInOrder) {
+  TCanvas canvas;
+  CallLog log;
+  canvas.SetObserver(&log);
+  canvas.SetPenColor(0x00808080);
+  canvas.SetBrushStyle(bsClear);
+  canvas.MoveTo(5, 10);
+  EXPECT_EQ(log.Text(), "Pen.Color=00808080\nBrush.Style=bsClear\nMoveTo(5,10)\n");
+  EXPECT_EQ(canvas.PenPos(), (TPoint{5, 10}));
+}
+
+TEST(Canvas, DrawingWithoutSurfaceThrows) {
+  TCanvas canvas;
+  EXPECT_THROW(canvas.FillRect({0, 0, 1, 1}), std::logic_error);
+}

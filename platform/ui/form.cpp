@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include <algorithm>
+#include <utility>
 
 // Property writes, ownership of controls and the backing store. Showing, modal loops and input
 // routing live further down.

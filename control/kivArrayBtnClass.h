@@ -1,0 +1,5 @@
+#pragma once
+// Makes TKivArrayBtn loadable from window descriptions: its class and published properties.
+
+// Registers the class with the loader; calling it again does nothing.
+void RegisterKivArrayBtn();

@@ -56,15 +56,22 @@ Byte Mix(std::uint32_t dst, std::uint32_t fg, std::uint32_t coverage) {
 }
 
 // Blends a coverage map (rows of `stride` bytes) in `rgb` onto the bitmap at (x, y), clipped.
-// Returns the area changed.
-TRect Blend(const raster::Target& t, std::int32_t x, std::int32_t y, std::int32_t width,
-            std::int32_t height, const Byte* coverage, std::int32_t stride, TColor rgb) {
-  const TRect area = Intersect({x, y, x + width, y + height}, t.clip);
+// Returns the area changed. Positions are 64-bit so that text far outside the bitmap cannot
+// overflow on its way to being clipped away.
+TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_t width,
+            std::int64_t height, const Byte* coverage, std::int64_t stride, TColor rgb) {
+  const TRect& clip = t.clip;
+  if (x >= clip.Right || y >= clip.Bottom || x + width <= clip.Left || y + height <= clip.Top)
+    return {};
+  const TRect area{std::int32_t(std::max<std::int64_t>(x, clip.Left)),
+                   std::int32_t(std::max<std::int64_t>(y, clip.Top)),
+                   std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
+                   std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
   if (area.IsEmpty()) return {};
   const std::uint32_t r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
   for (std::int32_t py = area.Top; py < area.Bottom; ++py) {
     TColor* row = t.bitmap.Row(py);
-    const Byte* cov = coverage ? coverage + std::ptrdiff_t(py - y) * stride : nullptr;
+    const Byte* cov = coverage ? coverage + (py - y) * stride : nullptr;
     for (std::int32_t px = area.Left; px < area.Right; ++px) {
       const std::uint32_t c = cov ? cov[px - x] : 255;
       if (c == 0) continue;
@@ -90,8 +97,9 @@ std::int32_t Height(const TFont& font, std::string_view) {
 TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_view utf8) {
   SizedFace& face = FontCache::Instance().Find(font);
   const TColor rgb = ColorToRGB(font.Color());
-  const std::int32_t baseline = at.Y + t.origin.Y + face.Ascent();
-  std::int32_t pen = at.X + t.origin.X;
+  const std::int64_t baseline = std::int64_t(at.Y) + t.origin.Y + face.Ascent();
+  const std::int64_t left = std::int64_t(at.X) + t.origin.X;
+  std::int64_t pen = left;
   TRect changed;
   ForEachGlyph(face, utf8, [&](const Glyph& g) {
     if (!g.coverage.empty())
@@ -100,7 +108,7 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
     pen += g.advance;
   });
   // The lines run under the whole advance of the text, from the cell's left edge.
-  const std::int32_t left = at.X + t.origin.X, width = pen - left;
+  const std::int64_t width = pen - left;
   if (font.Style() & fsUnderline)
     changed = Union(changed, Blend(t, left, baseline + face.UnderlineOffset(), width,
                                    face.LineThickness(), nullptr, 0, rgb));

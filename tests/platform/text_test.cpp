@@ -214,6 +214,14 @@ TEST(Text, ShiftsByTheOriginAndClips) {
   EXPECT_EQ(InkBox(clipped.bitmap), Intersect(clip, {12, 9, 12 + canvas.TextWidth("Hg"),
                                                      9 + canvas.TextHeight("Hg")}));
   EXPECT_EQ(clipped.damaged.back(), InkBox(clipped.bitmap));
+
+  // Text far outside, where positions would overflow 32 bits, is clipped away whole.
+  const std::size_t calls = clipped.damaged.size();
+  canvas.SetFont(Font("Arial", -16, fsUnderline));
+  canvas.SetBrushStyle(bsClear);
+  canvas.TextOut(2147483600, 2147483600, "Hg Hg");
+  canvas.TextOut(-2147483600, 4, "Hg Hg");
+  EXPECT_EQ(clipped.damaged.size(), calls);
 }
 
 TEST(Text, DrawingAgainGivesTheSamePixels) {

@@ -23,7 +23,8 @@ constexpr Alias Aliases[] = {{"Arial", "Liberation Sans"}, {"MS Sans Serif", "De
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -81,8 +82,13 @@ SizedFace& FontCache::Find(const TFont& font) {
 SizedFace& FontCache::Load(const FontKeyView& key) {
   const Match& match = Resolve(key.name, key.styles);
   const FT_Face face = Open(match, key.name);
-  const FaceSize size = key.height < 0 ? FaceSize{-key.height, false} : FaceSize{key.height, true};
-  auto& sized = sizes_[{face, match.synthesis.embolden, match.synthesis.oblique, size.pixels, size.is_cell}];
+  // The most negative height has no positive counterpart; any height that large is refused.
+  const std::int32_t pixels = key.height < -SizedFace::MaxPixels ? SizedFace::MaxPixels + 1
+                              : key.height < 0                   ? -key.height
+                                                                 : key.height;
+  const FaceSize size{pixels, key.height > 0};
+  auto& sized =
+      sizes_[{face, match.synthesis.embolden, match.synthesis.oblique, size.pixels, size.is_cell}];
   if (!sized) sized = std::make_unique<SizedFace>(face, size, match.synthesis);
   return *sized;
 }
@@ -115,8 +121,8 @@ const FontCache::Match& FontCache::Resolve(std::string_view name, TFontStyles st
     FcBool embolden = FcFalse;
     FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
     FcMatrix* matrix = nullptr;
-    const bool slanted = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch &&
-                         matrix->xy != 0;
+    const bool slanted =
+        FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix->xy != 0;
     // Without a synthesis rule in the configuration fontconfig may answer a lighter or upright
     // face silently; its weight and slant tell.
     int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;

@@ -45,9 +45,14 @@ class FontCache {
   };
   struct KeyLess {
     using is_transparent = void;
-    static auto Tie(const FontKey& k) { return std::tuple(std::string_view(k.name), k.height, k.styles); }
+    static auto Tie(const FontKey& k) {
+      return std::tuple(std::string_view(k.name), k.height, k.styles);
+    }
     static auto Tie(const FontKeyView& k) { return std::tuple(k.name, k.height, k.styles); }
-    template <class A, class B> bool operator()(const A& a, const B& b) const { return Tie(a) < Tie(b); }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Tie(a) < Tie(b);
+    }
   };
   struct Match {
     std::string file;

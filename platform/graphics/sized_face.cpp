@@ -14,9 +14,6 @@ namespace text {
 
 namespace {
 
-// Larger sizes are refused rather than rendered into glyph bitmaps of many megabytes.
-constexpr std::int32_t MaxPixels = 2048;
-
 // Drawing and measuring load every glyph the same way: hinted outlines (never embedded
 // bitmaps, which may be one-bit), rendered to anti-aliased grey.
 constexpr FT_Int32 LoadFlags = FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP;
@@ -44,6 +41,9 @@ VerticalMetrics MetricsOf(FT_Face face) {
 
 SizedFace::SizedFace(FT_Face face, FaceSize size, Synthesis synthesis)
     : face_(face), synthesis_(synthesis) {
+  if (size.pixels > MaxPixels)
+    throw std::runtime_error("Font size of " + std::to_string(size.pixels) +
+                             " pixels is too large (at most " + std::to_string(MaxPixels) + ")");
   const std::int32_t upem = face->units_per_EM;
   const VerticalMetrics m = MetricsOf(face);
   const std::int32_t cell_units = m.ascent + m.descent;
@@ -57,9 +57,6 @@ SizedFace::SizedFace(FT_Face face, FaceSize size, Synthesis synthesis)
     descent_ = MulDivRound(size.pixels, m.descent, upem);
   }
   em_pixels_ = std::max(em_pixels_, 1);
-  if (em_pixels_ > MaxPixels || size.pixels > MaxPixels)
-    throw std::runtime_error("Font size of " + std::to_string(size.pixels) +
-                             " pixels is too large (at most " + std::to_string(MaxPixels) + ")");
 
   if (FT_New_Size(face_, &size_) || FT_Activate_Size(size_) ||
       FT_Set_Pixel_Sizes(face_, 0, FT_UInt(em_pixels_))) {

@@ -21,8 +21,8 @@ namespace text {
 
 // A rendered glyph: anti-aliased coverage, 0 to 255, one byte per pixel, rows top to bottom.
 struct Glyph {
-  std::int32_t left = 0;     // from the pen position to the bitmap's left column
-  std::int32_t top = 0;      // from the baseline up to the bitmap's top row
+  std::int32_t left = 0;  // from the pen position to the bitmap's left column
+  std::int32_t top = 0;   // from the baseline up to the bitmap's top row
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t advance = 0;  // whole pixels
@@ -45,7 +45,11 @@ struct Synthesis {
 
 class SizedFace {
  public:
+  // Larger sizes are refused rather than rendered into glyph bitmaps of many megabytes.
+  static constexpr std::int32_t MaxPixels = 2048;
+
   // Borrows the face, which must outlive this object; owns a size object of its own on it.
+  // Throws std::runtime_error for sizes above MaxPixels.
   SizedFace(FT_Face face, FaceSize size, Synthesis synthesis);
   ~SizedFace();
   SizedFace(const SizedFace&) = delete;

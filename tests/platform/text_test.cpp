@@ -51,9 +51,9 @@ struct TextCase {
   const char* name;
   std::int32_t height;
   TFontStyles style;
-  std::int32_t cell;       // TextHeight
-  std::int32_t load;       // TextWidth("load")
-  std::int32_t baseline;   // rows from the cell's top to the baseline: the ascent
+  std::int32_t cell;      // TextHeight
+  std::int32_t load;      // TextWidth("load")
+  std::int32_t baseline;  // rows from the cell's top to the baseline: the ascent
 };
 
 // Measured once with Liberation Sans and DejaVu Sans (unitsPerEm 2048; win ascent and descent
@@ -80,8 +80,8 @@ TEST_P(TextMetrics, CellWidthAndBaselineAreThePinnedOnes) {
   EXPECT_EQ(text::Height(font, "load"), c.cell);
   EXPECT_EQ(text::Width(font, "load"), c.load);
   // No kerning: a text is as wide as its glyphs one by one.
-  EXPECT_EQ(text::Width(font, "AVAT"), text::Width(font, "A") * 2 + text::Width(font, "V") +
-                                           text::Width(font, "T"));
+  EXPECT_EQ(text::Width(font, "AVAT"),
+            text::Width(font, "A") * 2 + text::Width(font, "V") + text::Width(font, "T"));
   EXPECT_EQ(text::Width(font, ""), 0);
 
   // "H" stands on the baseline; "Hg" keeps its ink inside the cell (neither glyph overhangs its
@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, TextMetrics, testing::ValuesIn(Cases));
 
 TEST(Text, BoldIsAtLeastAsWideAsRegular) {
   for (const char* name : {"Arial", "MS Sans Serif"})
-    EXPECT_GE(text::Width(Font(name, 20, fsBold), "load"), text::Width(Font(name, 20), "load")) << name;
+    EXPECT_GE(text::Width(Font(name, 20, fsBold), "load"), text::Width(Font(name, 20), "load"))
+        << name;
 }
 
 TEST(Text, BlackOnWhiteIsGreyWithFullBlack) {
@@ -205,14 +206,15 @@ TEST(Text, ShiftsByTheOriginAndClips) {
   canvas.TextOut(2, 4, "Hg");
   for (std::int32_t y = 0; y < 40; ++y)
     for (std::int32_t x = 0; x < 80; ++x)
-      ASSERT_EQ(clipped.bitmap.Pixel(x, y), clip.Contains(x, y) ? plain.bitmap.Pixel(x, y) : clWhite)
+      ASSERT_EQ(clipped.bitmap.Pixel(x, y),
+                clip.Contains(x, y) ? plain.bitmap.Pixel(x, y) : clWhite)
           << x << "," << y;
   EXPECT_EQ(clipped.damaged.back(), Intersect(InkBox(plain.bitmap), clip));
 
   canvas.SetBrushColor(clAqua);
   canvas.TextOut(2, 4, "Hg");
-  EXPECT_EQ(InkBox(clipped.bitmap), Intersect(clip, {12, 9, 12 + canvas.TextWidth("Hg"),
-                                                     9 + canvas.TextHeight("Hg")}));
+  EXPECT_EQ(InkBox(clipped.bitmap),
+            Intersect(clip, {12, 9, 12 + canvas.TextWidth("Hg"), 9 + canvas.TextHeight("Hg")}));
   EXPECT_EQ(clipped.damaged.back(), InkBox(clipped.bitmap));
 
   // Text far outside, where positions would overflow 32 bits, is clipped away whole.
@@ -240,23 +242,27 @@ TEST(Text, UnknownNameFallsBackAndHugeHeightIsRefused) {
   EXPECT_GT(text::Width(unknown, "load"), 0);
   EXPECT_GT(text::Height(unknown, "load"), 0);
   EXPECT_THROW(text::Height(Font("Arial", -100000), "x"), std::runtime_error);
+  EXPECT_THROW(text::Width(Font("Arial", INT32_MIN), "x"), std::runtime_error);
+  EXPECT_THROW(text::Width(Font("Arial", 3000), "x"), std::runtime_error);
   EXPECT_EQ(text::Height(Font("Arial", -13), "x"), 15);  // and the cache still serves others
 }
 
 TEST(Text, InvalidUtf8BecomesReplacementGlyphs) {
   const TFont font = Font("MS Sans Serif", -11);
   const std::int32_t replacement = text::Width(font, "\xEF\xBF\xBD");
-  const std::int32_t ab = text::Width(font, "ab");
+  const std::int32_t az = text::Width(font, "az");
   struct Bad {
     const char* text;
     int replacements;  // one per byte that starts no well-formed sequence
   };
-  const Bad bad[] = {{"a\xFF" "b", 1},         {"a\xC3" "b", 1},         {"a\xE2\x82" "b", 2},
-                     {"a\xED\xA0\x80" "b", 3}, {"a\xC0\xAF" "b", 2},     {"a\xF4\x90\x80\x80" "b", 4},
-                     {"a\x80" "b", 1}};
+  // 'z' is no hex digit, so it ends each escape.
+  const Bad bad[] = {
+      {"a\xFFz", 1},         {"a\xC3z", 1},     {"a\xE2\x82z", 2},         {"a\x80z", 1},
+      {"a\xED\xA0\x80z", 3}, {"a\xC0\xAFz", 2}, {"a\xF4\x90\x80\x80z", 4},
+  };
   Bitmap bitmap(60, 20, clWhite);
   for (const Bad& b : bad) {
-    EXPECT_EQ(text::Width(font, b.text), ab + b.replacements * replacement) << b.text;
+    EXPECT_EQ(text::Width(font, b.text), az + b.replacements * replacement) << b.text;
     text::Draw({bitmap, {}, bitmap.Bounds()}, font, {0, 0}, b.text);
   }
   EXPECT_EQ(text::Width(font, "\xC3\xA9"), text::Width(font, "e"));  // é is one glyph

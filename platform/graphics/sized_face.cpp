@@ -61,7 +61,8 @@ SizedFace::SizedFace(FT_Face face, FaceSize size, Synthesis synthesis)
   if (FT_New_Size(face_, &size_) || FT_Activate_Size(size_) ||
       FT_Set_Pixel_Sizes(face_, 0, FT_UInt(em_pixels_))) {
     if (size_) FT_Done_Size(size_);
-    throw std::runtime_error("Cannot size font face '" + std::string(face->family_name ? face->family_name : "?") + "' to " +
+    const std::string family = face->family_name ? face->family_name : "?";
+    throw std::runtime_error("Cannot size font face '" + family + "' to " +
                              std::to_string(em_pixels_) + " pixels");
   }
 

@@ -65,6 +65,13 @@ void WritePng(const Bitmap& bitmap, const std::string& path) {
 // Any PNG that libpng reads is accepted; colours are converted to 8-bit RGB and an alpha channel
 // is dropped, keeping the colour values as stored.
 Bitmap ReadPng(const std::string& path) {
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    png_byte signature[8] = {};
+    const std::size_t n = std::fread(signature, 1, sizeof signature, f);
+    std::fclose(f);
+    if (n != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0)
+      Fail("Cannot read PNG", path, "not a PNG file");
+  }
   Image png;
   if (!png_image_begin_read_from_file(&png.image, path.c_str()))
     Fail("Cannot read PNG", path, png.image.message);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "platform/graphics/canvas.h"
@@ -343,6 +344,32 @@ TEST_F(Raster, ClipAndOrigin) {
     EXPECT_EQ(Map(clipped.bitmap, clipped.bitmap.Bounds(), legend),
               Map(expected, expected.Bounds(), legend));
     EXPECT_EQ(clipped.DamagedArea(), clipped.InkBounds(Paper));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Arguments at the ends of their range draw what lies in the bitmap, with no overflow on the way.
+TEST_F(Raster, ExtremeArguments) {
+  constexpr std::int32_t Min = INT32_MIN, Max = INT32_MAX;
+  const std::function<void(TCanvas&)> draws[] = {
+      [](TCanvas& c) { c.MoveTo(Min, Min); c.LineTo(Max, Max); },
+      [](TCanvas& c) { c.SetPenWidth(Max); c.MoveTo(Max, 3); c.LineTo(Min, 40); },
+      [](TCanvas& c) { c.FillRect({Min, Min, Max, Max}); },
+      [](TCanvas& c) { c.Rectangle(Max, Max, Min, Min); },
+      [](TCanvas& c) { c.SetPenWidth(Max); c.Ellipse(Min, Min, Max, Max); },
+      [](TCanvas& c) { c.SetPenWidth(7); c.Ellipse(Min, 10, Max, 40); },
+      [](TCanvas& c) { c.RoundRect(Min, Min, Max, Max, Max, Max); },
+      [](TCanvas& c) { c.RoundRect(-10, -10, 30, 30, Min, 40); },
+  };
+  for (const auto& draw : draws) {
+    surface.bitmap.Fill(surface.bitmap.Bounds(), Paper);
+    surface.damaged.clear();
+    canvas.SetPenWidth(1);
+    draw(canvas);
+    ExpectDamageIsInk();
   }
 }
 

@@ -76,12 +76,26 @@ u64 Isqrt(u64 v) {
 
 // The minor offset at step i of a line that moves `minor` across `major` steps, rounded to the
 // nearest pixel with halves going back toward the start: floor((2 minor i + major - 1) / 2 major).
-// Products are split so that nothing overflows for any 32-bit end points.
-i64 MinorAt(u64 major, u64 minor, u64 i) {
-  const u64 p = minor * i;  // both below 2^32
-  const u64 q = p / major, s = p % major;
-  return i64(q + (2 * s + major - 1) / (2 * major));
-}
+// It keeps minor i as q major + s, so that a step costs no division; the first product is split
+// so that nothing overflows for any 32-bit end points.
+struct MinorStep {
+  MinorStep(u64 major, u64 minor, u64 i) : major_(major), minor_(minor) {
+    const u64 p = minor * i;  // both below 2^32
+    q_ = p / major, s_ = p % major;
+  }
+  i64 Offset() const { return i64(q_ + (2 * s_ > major_)); }
+  void Forward() {
+    s_ += minor_;
+    if (s_ >= major_) s_ -= major_, ++q_;
+  }
+  void Back() {
+    if (s_ < minor_) s_ += major_, --q_;
+    s_ -= minor_;
+  }
+
+ private:
+  u64 major_, minor_, q_, s_;
+};
 
 }  // namespace
 
@@ -132,17 +146,13 @@ TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor r
   const i64 clip_lo = x_major ? t.clip.Left : t.clip.Top;
   const i64 clip_hi = x_major ? t.clip.Right : t.clip.Bottom;
   const i64 first = std::max(a_mj, clip_lo), last = std::min(b_mj, clip_hi - 1);
-  for (i64 mj = first; mj <= last; ++mj) {
+  if (first > last) return {};
+  MinorStep from_a(major, minor, u64(first - a_mj)), from_b(major, minor, u64(b_mj - first));
+  for (i64 mj = first; mj <= last; ++mj, from_a.Forward(), from_b.Back()) {
     if (mj == end_mj) continue;
-    const u64 i = u64(mj - a_mj), j = major - i;
-    i64 mn;
-    if (2 * i < major) {
-      mn = a_mn + dir * MinorAt(major, minor, i);
-    } else if (2 * i > major) {
-      mn = b_mn - dir * MinorAt(major, minor, j);
-    } else {
-      mn = std::min(a_mn + dir * MinorAt(major, minor, i), b_mn - dir * MinorAt(major, minor, j));
-    }
+    const u64 twice_i = 2 * u64(mj - a_mj);
+    const i64 mn_a = a_mn + dir * from_a.Offset(), mn_b = b_mn - dir * from_b.Offset();
+    const i64 mn = twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
     if (x_major) Column(t, mj, mn - lo, mn + hi + 1, rgb, d);
     else Span(t, mj, mn - lo, mn + hi + 1, rgb, d);
   }

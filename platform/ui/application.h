@@ -38,14 +38,23 @@ class TApplication : public TComponent {
   // Destroys the forms (in reverse creation order).
   void DestroyForms();
 
+  // The stack of modal showings, kept by TForm::ShowModal. The innermost showing that has a
+  // ModalResult stops ProcessMessages from taking further events.
+  void BeginModal(TForm& form) { modal_stack_.push_back(&form); }
+  void EndModal(TForm& form);
+  TForm* ActiveModal() const { return modal_stack_.empty() ? nullptr : modal_stack_.back(); }
+
  private:
   void AddForm(std::unique_ptr<TForm> form);
   void Dispatch(const InputEvent& e);
+  bool ShouldYield() const;
+  void Present(bool repaint);
 
   Backend* backend_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
   bool terminated_ = false;
+  std::vector<TForm*> modal_stack_;
 };
 
 extern TApplication* Application;

@@ -100,7 +100,9 @@ class TForm : public TComponent, public ControlParent {
   TModalResult ModalResult() const { return modal_result_; }
   void SetModalResult(TModalResult v) { modal_result_ = v; }
   bool Enabled() const { return enabled_; }
+  // A disabled window drops its input; disabling it ends the hover and any capture.
   void SetEnabled(bool v);
+  bool Modal() const { return modal_; }  // shown by ShowModal and not yet hidden
 
   // Controls: the form owns them; creation order is stacking order.
   TControl& InsertControl(std::unique_ptr<TControl> control);
@@ -108,6 +110,8 @@ class TForm : public TComponent, public ControlParent {
   const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
   TControl* FocusedControl() const { return focused_; }
   void SetFocusedControl(TControl* control);
+  // Moves the focus to the next (or previous) control in tab order that can take it.
+  void SelectNext(bool forward);
 
   // The handlers that a window description binds by name.
   HandlerTable& Handlers() { return handlers_; }
@@ -137,6 +141,11 @@ class TForm : public TComponent, public ControlParent {
  private:
   TControl* ControlAt(std::int32_t x, std::int32_t y) const;
   void SetHovered(TControl* control);
+  void TrackPointer(std::int32_t x, std::int32_t y);
+  void ReleaseCapture();
+  void UpdateCursor();
+  void HandleKey(std::uint16_t key, TShiftState shift);
+  std::vector<TControl*> TabList() const;
 
   std::string caption_;
   std::int32_t left_ = 0;
@@ -151,6 +160,8 @@ class TForm : public TComponent, public ControlParent {
   bool visible_ = false;
   bool enabled_ = true;
   TModalResult modal_result_ = mrNone;
+  bool modal_ = false;
+  bool placed_ = false;  // centred once, at the first showing
 
   Bitmap store_;
   std::vector<std::unique_ptr<TControl>> controls_;
@@ -159,5 +170,6 @@ class TForm : public TComponent, public ControlParent {
   TControl* focused_ = nullptr;
   HandlerTable handlers_;
   TRect dirty_;
+  TRect repainting_;  // the area that RepaintDirty is painting, already counted as changed
   std::vector<TRect> changed_;
 };

@@ -111,6 +111,13 @@ void HeadlessBackend::Resolve(const Entry& entry) {
     e.x += e.form->Left();
     e.y += e.form->Top();
   }
+  // A press or release somewhere else comes after a move there, as from a real pointer.
+  if (e.kind != InputEvent::MouseMove && (e.x != pointer_.X || e.y != pointer_.Y)) {
+    Entry move = entry;
+    move.event.kind = InputEvent::MouseMove;
+    move.event.shift = 0;
+    Resolve(move);
+  }
   pointer_ = {e.x, e.y};
   if (e.kind == InputEvent::MouseDown) buttons_ = TShiftState(buttons_ | ButtonFlag(e.button));
   if (e.kind == InputEvent::MouseUp) buttons_ = TShiftState(buttons_ & ~ButtonFlag(e.button));

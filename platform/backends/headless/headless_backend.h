@@ -7,7 +7,8 @@
 // Pointer entries carry screen coordinates, or coordinates in a form's client area (turned into
 // screen coordinates with the form's position at that moment). The pointer goes to the topmost
 // shown window under it, or to the capturing window while a left press is held; a move off a
-// window first gives that window PointerLeft. Key entries without a form go to the focused window
+// window first gives that window PointerLeft, and a press or release away from the pointer's
+// position comes after a move there. Key entries without a form go to the focused window
 // (the one shown last, or given the focus by FocusWindow).
 //
 // Each entry is a separate arrival: the loop repaints and presents between two entries, as it

@@ -62,17 +62,15 @@ void TBitBtn::Paint() {
   c.FillRect(ClientRect());
 
   // Raised: light top and left, black bottom and right with a shadow line inside.
-  // Sunken: a black frame with a shadow line inside it.
+  // Sunken: a black frame with a shadow line inside it. The edges are one-pixel fills.
   const auto edge = [&c](TColor top_left, TColor bottom_right, TRect r) {
-    c.SetPenColor(top_left);
-    c.MoveTo(r.Left, r.Bottom - 1);
-    c.LineTo(r.Left, r.Top);
-    c.LineTo(r.Right - 1, r.Top);
-    c.SetPenColor(bottom_right);
-    c.LineTo(r.Right - 1, r.Bottom - 1);
-    c.LineTo(r.Left - 1, r.Bottom - 1);
+    c.SetBrushColor(top_left);
+    c.FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1});
+    c.FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1});
+    c.SetBrushColor(bottom_right);
+    c.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
+    c.FillRect({r.Left, r.Bottom - 1, r.Right - 1, r.Bottom});
   };
-  c.SetPenWidth(1);
   if (sunken) {
     edge(clBlack, clBlack, {0, 0, w, h});
     edge(clBtnShadow, clBtnFace, {1, 1, w - 1, h - 1});
@@ -92,12 +90,9 @@ void TBitBtn::Paint() {
 
   if (focused_) {
     // A dotted frame, every other pixel, four pixels inside the edge.
-    c.SetPenColor(clBlack);
+    c.SetBrushColor(clBlack);
     const TRect f{4, 4, w - 4, h - 4};
-    const auto dot = [&c](std::int32_t x, std::int32_t y) {
-      c.MoveTo(x, y);
-      c.LineTo(x + 1, y);
-    };
+    const auto dot = [&c](std::int32_t x, std::int32_t y) { c.FillRect({x, y, x + 1, y + 1}); };
     for (std::int32_t x = f.Left; x < f.Right; x += 2) {
       dot(x, f.Top);
       dot(x, f.Bottom - 1);

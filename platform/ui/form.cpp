@@ -25,7 +25,9 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
   font_.SetHeight(-11);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  if (Backend* b = TheBackend(); b && visible_) b->HideWindow(*this);
+}
 
 void TForm::SetCaption(std::string caption) {
   caption_ = std::move(caption);

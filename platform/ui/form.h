@@ -92,7 +92,8 @@ class TForm : public TComponent, public ControlParent {
   bool Visible() const { return visible_; }
   void Show();
   void Hide();
-  // Closing: a modally shown form gets mrCancel; the main form ends the application.
+  // Closing: a modally shown form gets mrCancel; the main form ends the application; any other
+  // form is hidden.
   void Close();
   // Sets ModalResult to 0, disables the other windows, shows the form and runs a nested loop
   // until ModalResult is non-zero; then hides the form and enables the others again.
@@ -119,7 +120,10 @@ class TForm : public TComponent, public ControlParent {
   // The backing store.
   Bitmap& ClientBitmap() { return store_; }
 
-  // The event loop's side.
+  // The event loop's side. Pointer input goes to the topmost visible, enabled control under the
+  // pointer, or to the control that holds the capture from a left press to its release; keys go
+  // to the focused control, except Tab (focus in tab order), Alt+F4 (Close), and Escape and
+  // Enter when a Cancel or Default button takes them. A hidden or disabled form drops input.
   void HandleInput(const InputEvent& e);
   bool NeedsRepaint() const { return !dirty_.IsEmpty(); }
   // Repaints the invalidated area: the form's colour, then each visible control that meets it,

@@ -138,6 +138,29 @@ TEST_F(Routing, ScreenShowsPresentedWindowsOverGrey) {
   EXPECT_EQ(screen.Pixel(110, 60), clWhite) << "a's colour";
 }
 
+TEST_F(Routing, ExposedRepaintsAndPresentsTheWholeWindow) {
+  backend.ClearFrames();
+  backend.Expose(*main);
+  RunScript();
+  EXPECT_EQ(log.Text(), "a paint\nb paint\n");
+  ASSERT_EQ(backend.Frames().size(), 1u);
+  EXPECT_EQ(backend.Frames()[0].areas, (std::vector<TRect>{{0, 0, 200, 100}}));
+}
+
+class Showing : public WindowTest {};
+
+TEST_F(Showing, ScreenCentreAppliesAtTheFirstShowingOnly) {
+  main->SetPosition(poScreenCenter);
+  main->Show();
+  EXPECT_EQ(main->Left(), (1280 - 200) / 2);
+  EXPECT_EQ(main->Top(), (1024 - 100) / 2);
+  main->Hide();
+  main->SetLeft(7);
+  main->Show();
+  EXPECT_EQ(main->Left(), 7);
+  EXPECT_EQ(backend.Windows(), std::vector<TForm*>{main});
+}
+
 class TabOrder : public WindowTest {};
 
 TEST_F(TabOrder, FocusFollowsTabOrderAmongFocusableControls) {

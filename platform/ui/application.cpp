@@ -112,11 +112,9 @@ void TApplication::Present(bool repaint) {
 }
 
 void TApplication::DestroyForms() {
-  while (!forms_.empty()) {
-    TForm& form = *forms_.back();
-    if (form.Visible()) form.Hide();
-    if (main_form_ == &form) main_form_ = nullptr;
-    forms_.pop_back();
-  }
+  // Hiding may notify controls, whose handlers may reach other forms: all still exist then.
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->Hide();
+  main_form_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
   modal_stack_.clear();
 }

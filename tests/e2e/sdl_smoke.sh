@@ -97,14 +97,15 @@ fi
 smoke_pid=
 
 # Without a display the program says so and fails instead of running invisibly.
-env -u DISPLAY -u WAYLAND_DISPLAY "$smoke" >/dev/null 2>"$work/err"
+env -u DISPLAY -u WAYLAND_DISPLAY "$smoke" >/dev/null 2>"$work/err_no_display"
 rc=$?
 [ "$rc" -ne 0 ] || fail "without a display the program exited 0"
-grep -q "no display: set DISPLAY, or run under Xvfb" "$work/err" ||
-  fail "without a display the message was: $(cat "$work/err")"
+grep -q "no display: set DISPLAY, or run under Xvfb" "$work/err_no_display" ||
+  fail "without a display the message was: $(cat "$work/err_no_display")"
 
 if [ "$failures" -ne 0 ]; then
   echo "--- program output"; cat "$work/out"
+  echo "--- program errors"; cat "$work/err"
   exit 1
 fi
 echo "PASS"

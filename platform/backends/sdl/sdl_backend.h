@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_input.h"
+#include "platform/backends/sdl/sdl_x11_errors.h"
 #include "platform/ui/backend.h"
 
 struct SDL_Window;
@@ -61,4 +62,6 @@ class SdlBackend : public Backend {
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* shown_cursor_ = nullptr;
   SdlInput input_;
+  // In place before SDL_Init and after SDL_Quit, which is where a late wakeup's error comes in.
+  X11WakeupErrors x11_errors_;
 };

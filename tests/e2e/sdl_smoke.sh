@@ -54,6 +54,7 @@ expect_pixel() {
 "$smoke" >"$work/out" 2>"$work/err" &
 smoke_pid=$!
 expect_line "exposed 0 0 button=0 shift=0 key=0"
+expect_line "screen 0 0 1280 1024"
 
 # The form sits at Left 100, Top 80 with a client area of 240 x 120 in clBtnFace.
 expect_pixel 100 80 F0F0F0 "the client area's top-left"
@@ -84,7 +85,14 @@ expect_line "move 400 320 button=0 shift=8 key=0"
 xdotool mouseup 1
 expect_line "up 400 320 button=0 shift=0 key=0"
 
-"$xclose" "SDL smoke" || fail "xclose found no window"
+# Tab moves the window 20 pixels to the right and renames it.
+xdotool key Tab
+expect_line "keydown 0 0 button=0 shift=0 key=9"
+expect_pixel 119 80 000000 "left of the moved window"
+expect_pixel 120 80 F0F0F0 "the moved window's top-left"
+expect_pixel 359 199 F0F0F0 "the moved window's bottom-right"
+
+"$xclose" "SDL smoke moved" || fail "xclose found no window"
 expect_line "close 0 0 button=0 shift=0 key=0"
 for _ in $(seq 50); do kill -0 "$smoke_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$smoke_pid" 2>/dev/null; then

@@ -3,8 +3,8 @@
 // input event is printed on one line, for scripts that drive the program with xdotool.
 //
 // The left swatch shows the hand cursor and latches on a click; the right one keeps the arrow and
-// only shows its press. Space or Return latches the left swatch too; Escape, Alt+F4 or closing
-// the window ends the program.
+// only shows its press. Space or Return latches the left swatch too; Tab moves the window 20
+// pixels to the right and renames it; Escape, Alt+F4 or closing the window ends the program.
 
 #include <cstdio>
 #include <exception>
@@ -147,6 +147,9 @@ int Run() {
   form.RepaintDirty();
   form.TakeChanged();
   backend.ShowWindow(form);
+  backend.FocusWindow(form);
+  const TRect screen = backend.ScreenRect();
+  std::printf("screen %d %d %d %d\n", screen.Left, screen.Top, screen.Right, screen.Bottom);
   Router router(form, backend);
 
   InputEvent e;
@@ -158,6 +161,12 @@ int Run() {
       router.Route(e);
       const bool key_down = e.kind == InputEvent::KeyDown;
       if (key_down && (e.key == VK_SPACE || e.key == VK_RETURN)) left.Toggle();
+      if (key_down && e.key == VK_TAB) {
+        form.SetLeft(form.Left() + 20);
+        backend.MoveWindow(form);
+        form.SetCaption("SDL smoke moved");
+        backend.WindowCaptionChanged(form);
+      }
       done = e.kind == InputEvent::Close || e.kind == InputEvent::Quit ||
              (key_down && e.key == VK_ESCAPE) || (key_down && e.key == VK_F4 && (e.shift & ssAlt));
     } while (!done && backend.PollEvent(e));

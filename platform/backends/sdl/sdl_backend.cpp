@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -23,6 +24,15 @@ SDL_Surface* CreateIcon() {
   return s;
 }
 
+// The message names the display that was tried, if any, and SDL's reason when it gave one.
+ESdlBackend NoDisplay(const char* reason) {
+  std::string message = "no display: set DISPLAY, or run under Xvfb";
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) message += std::string(" (cannot open display '") + display + "')";
+  else if (reason && *reason) message += std::string(" (") + reason + ")";
+  return ESdlBackend(message);
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() : input_([this](std::uint32_t id) { return FormOf(id); }) {
@@ -34,16 +44,14 @@ SdlBackend::SdlBackend() : input_([this](std::uint32_t id) { return FormOf(id); 
   // SDL's own capture follows the keyboard focus, which nothing moves without a window manager;
   // the platform captures explicitly during a left press instead.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0)
-    throw ESdlBackend(std::string("no display: set DISPLAY, or run under Xvfb (") + SDL_GetError() +
-                      ")");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
   // Without a display SDL may quietly pick a driver that shows nothing; refuse it rather than run
   // invisibly.
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver ? driver : "";
   if (name.empty() || name == "offscreen" || name == "dummy") {
     SDL_Quit();
-    throw ESdlBackend("no display: set DISPLAY, or run under Xvfb");
+    throw NoDisplay(nullptr);
   }
   icon_ = CreateIcon();
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);

@@ -2,6 +2,8 @@
 // The SDL2 backend: one window per shown form, placed with its client area's top-left at the
 // form's Left/Top, not resizable, titled by its Caption. Pixels go through the window surface
 // without OpenGL. SDL stays out of this header so that users need not see its include path.
+// BorderIcons are not shown: SDL2 can only make a window resizable or not, which leaves the
+// window manager's boxes as they are.
 
 #include <cstdint>
 #include <stdexcept>

@@ -9,6 +9,8 @@
 
 class TApplication : public TComponent {
  public:
+  // The first application created becomes `Application` until it is destroyed. The backend must
+  // outlive it: its destruction hides the windows that are still shown.
   TApplication();
   ~TApplication() override;
 
@@ -29,8 +31,10 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return main_form_; }
   const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
 
-  // One turn of the loop: handles every waiting event, then repaints and presents. Blocks for
-  // the first event when `wait` is true. Returns false when no more input will come.
+  // One turn of the loop: handles every waiting event, presenting what each one drew directly
+  // after it, then repaints the dirty forms and presents them. It stops taking events early when
+  // the innermost modal showing has its ModalResult or the application is terminated. Blocks
+  // for the first event when `wait` is true. Returns false when no more input will come.
   bool ProcessMessages(bool wait);
   // Repaints every dirty form and presents what changed.
   void Flush();
@@ -38,14 +42,23 @@ class TApplication : public TComponent {
   // Destroys the forms (in reverse creation order).
   void DestroyForms();
 
+  // The stack of modal showings, kept by TForm::ShowModal. The innermost showing that has a
+  // ModalResult stops ProcessMessages from taking further events.
+  void BeginModal(TForm& form) { modal_stack_.push_back(&form); }
+  void EndModal(TForm& form);
+  TForm* ActiveModal() const { return modal_stack_.empty() ? nullptr : modal_stack_.back(); }
+
  private:
   void AddForm(std::unique_ptr<TForm> form);
   void Dispatch(const InputEvent& e);
+  bool ShouldYield() const;
+  void Present(bool repaint);
 
   Backend* backend_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
   bool terminated_ = false;
+  std::vector<TForm*> modal_stack_;
 };
 
 extern TApplication* Application;

@@ -26,6 +26,8 @@ class Backend {
 
   // The pointer.
   virtual void SetCursor(TCursor cursor) = 0;
+  // Capture is asked for while a window handles a left press, for that window, and released
+  // before the matching release is handled (or when the window is disabled or hidden).
   virtual void CaptureMouse(bool on) = 0;
 
   // Input. WaitEvent blocks until an event comes; false means no more will come (the end of a

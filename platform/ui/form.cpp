@@ -3,21 +3,48 @@
 #include <algorithm>
 #include <utility>
 
-// Property writes, ownership of controls and the backing store. Showing, modal loops and input
-// routing live further down.
+#include "platform/ui/application.h"
+#include "platform/ui/bitbtn.h"
+
+// Property writes, ownership of controls and the backing store first; then showing, the modal
+// loop, and the routing of input to controls.
+
+namespace {
+
+Backend* TheBackend() { return Application ? Application->GetBackend() : nullptr; }
+
+bool Contains(const TRect& outer, const TRect& inner) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
+}  // namespace
 
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
   font_.SetName("MS Sans Serif");
   font_.SetHeight(-11);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  if (Backend* b = TheBackend(); b && visible_) b->HideWindow(*this);
+}
 
-void TForm::SetCaption(std::string caption) { caption_ = std::move(caption); }
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (Backend* b = TheBackend(); b && visible_) b->WindowCaptionChanged(*this);
+}
 
-void TForm::SetLeft(std::int32_t v) { left_ = v; }
+void TForm::SetLeft(std::int32_t v) {
+  if (v == left_) return;
+  left_ = v;
+  if (Backend* b = TheBackend(); b && visible_) b->MoveWindow(*this);
+}
 
-void TForm::SetTop(std::int32_t v) { top_ = v; }
+void TForm::SetTop(std::int32_t v) {
+  if (v == top_) return;
+  top_ = v;
+  if (Backend* b = TheBackend(); b && visible_) b->MoveWindow(*this);
+}
 
 void TForm::SetClientWidth(std::int32_t v) {
   if (v == store_.Width()) return;
@@ -44,7 +71,13 @@ void TForm::SetFont(const TFont& f) {
   for (auto& control : controls_) control->FollowParent();
 }
 
-void TForm::SetEnabled(bool v) { enabled_ = v; }
+void TForm::SetEnabled(bool v) {
+  if (v == enabled_) return;
+  enabled_ = v;
+  if (v) return;
+  ReleaseCapture();
+  SetHovered(nullptr);
+}
 
 TControl& TForm::InsertControl(std::unique_ptr<TControl> control) {
   TControl& c = *control;
@@ -73,10 +106,14 @@ void TForm::InvalidateArea(const TRect& area) {
 
 void TForm::AreaDrawn(const TRect& area) {
   const TRect a = Intersect(area, store_.Bounds());
-  if (!a.IsEmpty()) changed_.push_back(a);
+  // A repaint already counts its whole area as changed; drawing inside it adds nothing.
+  if (a.IsEmpty() || Contains(repainting_, a)) return;
+  changed_.push_back(a);
 }
 
-void TForm::CursorChanged(TControl&) {}
+void TForm::CursorChanged(TControl& control) {
+  if (&control == captured_ || (!captured_ && &control == hovered_)) UpdateCursor();
+}
 
 void TForm::RepaintDirty() {
   if (dirty_.IsEmpty()) return;
@@ -84,21 +121,244 @@ void TForm::RepaintDirty() {
   dirty_ = {};
   store_.Fill(area, ColorToRGB(color_));
   changed_.push_back(area);
-  for (auto& c : controls_) {
-    if (!c->Visible()) continue;
-    const TRect part = Intersect(area, c->BoundsRect());
+  repainting_ = area;
+  struct Done {
+    TRect& r;
+    ~Done() { r = {}; }
+  } done{repainting_};
+  // By index: a Paint handler may add controls.
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    TControl& c = *controls_[i];
+    if (!c.Visible()) continue;
+    const TRect part = Intersect(area, c.BoundsRect());
     if (part.IsEmpty()) continue;
-    c->PaintArea(part.Offset(-c->Left(), -c->Top()));
+    c.PaintArea(part.Offset(-c.Left(), -c.Top()));
   }
 }
 
 std::vector<TRect> TForm::TakeChanged() { return std::exchange(changed_, {}); }
 
-// Placeholders for showing and input, completed with the event loop.
-void TForm::Show() { visible_ = true; }
-void TForm::Hide() { visible_ = false; }
-void TForm::Close() { modal_result_ = mrCancel; }
-TModalResult TForm::ShowModal() { return modal_result_; }
-void TForm::HandleInput(const InputEvent&) {}
-TControl* TForm::ControlAt(std::int32_t, std::int32_t) const { return nullptr; }
-void TForm::SetHovered(TControl*) {}
+
+// Showing and closing.
+
+void TForm::Show() {
+  if (visible_) return;
+  Backend* backend = TheBackend();
+  if (position_ == poScreenCenter && !placed_ && backend) {
+    const TRect screen = backend->ScreenRect();
+    left_ = screen.Left + (screen.Width() - ClientWidth()) / 2;
+    top_ = screen.Top + (screen.Height() - ClientHeight()) / 2;
+  }
+  placed_ = true;
+  visible_ = true;
+  // The window's pixels are new on the screen: all of it is presented with the next repaint.
+  InvalidateArea(store_.Bounds());
+  if (backend) backend->ShowWindow(*this);
+  if (!focused_ || !focused_->CanFocus()) {
+    const auto tabs = TabList();
+    SetFocusedControl(tabs.empty() ? nullptr : tabs.front());
+  }
+}
+
+void TForm::Hide() {
+  if (!visible_) return;
+  ReleaseCapture();
+  SetHovered(nullptr);
+  visible_ = false;
+  modal_ = false;
+  changed_.clear();
+  if (Backend* b = TheBackend()) b->HideWindow(*this);
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modal_result_ = mrCancel;
+  } else if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+TModalResult TForm::ShowModal() {
+  if (visible_ || modal_) throw EInvalidOperation("Cannot make a visible window modal");
+  if (!Application) throw EInvalidOperation("ShowModal needs an application");
+  modal_result_ = mrNone;
+  // Ends the showing however the loop is left, an error from a handler included: only the
+  // windows that this showing disabled are enabled again.
+  struct Showing {
+    TForm& form;
+    std::vector<TForm*> disabled;
+    ~Showing() {
+      form.Hide();
+      Application->EndModal(form);
+      for (TForm* f : disabled) f->SetEnabled(true);
+      Backend* b = Application->GetBackend();
+      TForm* owner = Application->ActiveModal() ? Application->ActiveModal()
+                                                : Application->MainForm();
+      if (b && owner && owner->Visible()) b->FocusWindow(*owner);
+    }
+  } showing{*this, {}};
+  for (const auto& f : Application->Forms()) {
+    if (f.get() == this || !f->Enabled()) continue;
+    f->SetEnabled(false);
+    showing.disabled.push_back(f.get());
+  }
+  Application->BeginModal(*this);
+  Show();
+  modal_ = true;
+  while (modal_result_ == mrNone) {
+    // The input ended, the application is ending, or the form was hidden under the loop.
+    if (!Application->ProcessMessages(true) || Application->Terminated() || !modal_) {
+      if (modal_result_ == mrNone) modal_result_ = mrCancel;
+    }
+  }
+  return modal_result_;
+}
+
+// Focus and tab order.
+
+std::vector<TControl*> TForm::TabList() const {
+  std::vector<TControl*> list;
+  for (const auto& c : controls_)
+    if (c->CanFocus()) list.push_back(c.get());
+  // Controls without a tab order come after the numbered ones; ties keep creation order.
+  std::stable_sort(list.begin(), list.end(), [](const TControl* a, const TControl* b) {
+    const auto key = [](const TControl* c) {
+      return c->TabOrder() < 0 ? INT32_MAX : c->TabOrder();
+    };
+    return key(a) < key(b);
+  });
+  return list;
+}
+
+void TForm::SelectNext(bool forward) {
+  const auto tabs = TabList();
+  if (tabs.empty()) return;
+  const auto at = std::find(tabs.begin(), tabs.end(), focused_);
+  std::size_t i = 0;
+  if (at == tabs.end()) {
+    i = forward ? 0 : tabs.size() - 1;
+  } else {
+    const std::size_t n = tabs.size();
+    const std::size_t k = std::size_t(at - tabs.begin());
+    i = forward ? (k + 1) % n : (k + n - 1) % n;
+  }
+  SetFocusedControl(tabs[i]);
+}
+
+// Pointer routing.
+
+TControl* TForm::ControlAt(std::int32_t x, std::int32_t y) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    const TControl& c = **it;
+    if (c.Visible() && c.Enabled() && c.BoundsRect().Contains(x, y)) return it->get();
+  }
+  return nullptr;
+}
+
+// While a control holds the capture, only it hears of the pointer coming and going.
+void TForm::TrackPointer(std::int32_t x, std::int32_t y) {
+  TControl* under = ControlAt(x, y);
+  if (captured_ && under != captured_) under = nullptr;
+  SetHovered(under);
+}
+
+void TForm::SetHovered(TControl* control) {
+  if (control == hovered_) return;
+  TControl* old = hovered_;
+  hovered_ = control;
+  if (old) old->MouseLeave();
+  // The leave handler may have moved the hover on (for example by a modal showing).
+  if (control && hovered_ == control) control->MouseEnter();
+  UpdateCursor();
+}
+
+void TForm::ReleaseCapture() {
+  if (!captured_) return;
+  captured_ = nullptr;
+  if (Backend* b = TheBackend()) b->CaptureMouse(false);
+  UpdateCursor();
+}
+
+void TForm::UpdateCursor() {
+  if (!visible_) return;
+  Backend* b = TheBackend();
+  if (!b) return;
+  const TControl* source = captured_ ? captured_ : hovered_;
+  const TCursor cursor = source ? source->Cursor() : crDefault;
+  b->SetCursor(cursor == crDefault ? crArrow : cursor);
+}
+
+void TForm::HandleInput(const InputEvent& e) {
+  if (e.kind == InputEvent::Exposed) {
+    InvalidateArea(store_.Bounds());
+    return;
+  }
+  if (!visible_ || !enabled_) return;  // a disabled window takes no input
+  switch (e.kind) {
+    case InputEvent::Close:
+      Close();
+      return;
+    case InputEvent::PointerLeft:
+      SetHovered(nullptr);
+      return;
+    case InputEvent::KeyDown:
+      HandleKey(e.key, e.shift);
+      return;
+    case InputEvent::MouseMove: {
+      TrackPointer(e.x, e.y);
+      TControl* target = captured_ ? captured_ : hovered_;
+      if (target) target->MouseMove(e.shift, e.x - target->Left(), e.y - target->Top());
+      return;
+    }
+    case InputEvent::MouseDown: {
+      TrackPointer(e.x, e.y);
+      TControl* target = captured_ ? captured_ : hovered_;
+      if (!target) return;
+      if (e.button == mbLeft && !captured_) {
+        captured_ = target;
+        if (Backend* b = TheBackend()) b->CaptureMouse(true);
+      }
+      if (e.button == mbLeft && target->CanFocus()) SetFocusedControl(target);
+      target->MouseDown(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
+      return;
+    }
+    case InputEvent::MouseUp: {
+      if (!captured_) TrackPointer(e.x, e.y);
+      TControl* target = captured_ ? captured_ : hovered_;
+      if (e.button == mbLeft && captured_) ReleaseCapture();
+      if (target) target->MouseUp(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
+      // Without the capture, the control under the pointer hears that it is there again.
+      if (visible_ && enabled_) TrackPointer(e.x, e.y);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void TForm::HandleKey(std::uint16_t key, TShiftState shift) {
+  if (key == VK_F4 && (shift & ssAlt)) {
+    Close();
+    return;
+  }
+  if (key == VK_TAB) {
+    SelectNext((shift & ssShift) == 0);
+    return;
+  }
+  // Escape clicks the cancel button; Enter clicks the default button unless a button has the
+  // focus, which then takes Enter itself.
+  const bool button_focused = dynamic_cast<TBitBtn*>(focused_) != nullptr;
+  if (key == VK_ESCAPE || (key == VK_RETURN && !button_focused)) {
+    for (const auto& c : controls_) {
+      auto* btn = dynamic_cast<TBitBtn*>(c.get());
+      if (!btn || !btn->Visible() || !btn->Enabled()) continue;
+      if (key == VK_ESCAPE ? btn->Cancel() : btn->Default()) {
+        btn->Click();
+        return;
+      }
+    }
+  }
+  if (focused_) focused_->KeyDown(key, shift);
+}

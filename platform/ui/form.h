@@ -92,7 +92,8 @@ class TForm : public TComponent, public ControlParent {
   bool Visible() const { return visible_; }
   void Show();
   void Hide();
-  // Closing: a modally shown form gets mrCancel; the main form ends the application.
+  // Closing: a modally shown form gets mrCancel; the main form ends the application; any other
+  // form is hidden.
   void Close();
   // Sets ModalResult to 0, disables the other windows, shows the form and runs a nested loop
   // until ModalResult is non-zero; then hides the form and enables the others again.
@@ -100,7 +101,9 @@ class TForm : public TComponent, public ControlParent {
   TModalResult ModalResult() const { return modal_result_; }
   void SetModalResult(TModalResult v) { modal_result_ = v; }
   bool Enabled() const { return enabled_; }
+  // A disabled window drops its input; disabling it ends the hover and any capture.
   void SetEnabled(bool v);
+  bool Modal() const { return modal_; }  // shown by ShowModal and not yet hidden
 
   // Controls: the form owns them; creation order is stacking order.
   TControl& InsertControl(std::unique_ptr<TControl> control);
@@ -108,6 +111,8 @@ class TForm : public TComponent, public ControlParent {
   const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
   TControl* FocusedControl() const { return focused_; }
   void SetFocusedControl(TControl* control);
+  // Moves the focus to the next (or previous) control in tab order that can take it.
+  void SelectNext(bool forward);
 
   // The handlers that a window description binds by name.
   HandlerTable& Handlers() { return handlers_; }
@@ -115,7 +120,10 @@ class TForm : public TComponent, public ControlParent {
   // The backing store.
   Bitmap& ClientBitmap() { return store_; }
 
-  // The event loop's side.
+  // The event loop's side. Pointer input goes to the topmost visible, enabled control under the
+  // pointer, or to the control that holds the capture from a left press to its release; keys go
+  // to the focused control, except Tab (focus in tab order), Alt+F4 (Close), and Escape and
+  // Enter when a Cancel or Default button takes them. A hidden or disabled form drops input.
   void HandleInput(const InputEvent& e);
   bool NeedsRepaint() const { return !dirty_.IsEmpty(); }
   // Repaints the invalidated area: the form's colour, then each visible control that meets it,
@@ -137,6 +145,11 @@ class TForm : public TComponent, public ControlParent {
  private:
   TControl* ControlAt(std::int32_t x, std::int32_t y) const;
   void SetHovered(TControl* control);
+  void TrackPointer(std::int32_t x, std::int32_t y);
+  void ReleaseCapture();
+  void UpdateCursor();
+  void HandleKey(std::uint16_t key, TShiftState shift);
+  std::vector<TControl*> TabList() const;
 
   std::string caption_;
   std::int32_t left_ = 0;
@@ -151,6 +164,8 @@ class TForm : public TComponent, public ControlParent {
   bool visible_ = false;
   bool enabled_ = true;
   TModalResult modal_result_ = mrNone;
+  bool modal_ = false;
+  bool placed_ = false;  // centred once, at the first showing
 
   Bitmap store_;
   std::vector<std::unique_ptr<TControl>> controls_;
@@ -159,5 +174,6 @@ class TForm : public TComponent, public ControlParent {
   TControl* focused_ = nullptr;
   HandlerTable handlers_;
   TRect dirty_;
+  TRect repainting_;  // the area that RepaintDirty is painting, already counted as changed
   std::vector<TRect> changed_;
 };

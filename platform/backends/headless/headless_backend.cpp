@@ -1,0 +1,268 @@
+#include "platform/backends/headless/headless_backend.h"
+
+#include <algorithm>
+
+#include "platform/graphics/png.h"
+
+namespace {
+
+TShiftState ButtonFlag(TMouseButton b) {
+  return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+}
+
+TRect ScreenBounds(const TForm& form) {
+  return {form.Left(), form.Top(), form.Left() + form.ClientWidth(),
+          form.Top() + form.ClientHeight()};
+}
+
+// Copies the part of `area` (source coordinates) that lies in both bitmaps, to `at` in `dst`.
+void Blit(const Bitmap& src, const TRect& area, Bitmap& dst, TPoint at) {
+  TRect r = Intersect(area, src.Bounds());
+  r = Intersect(r.Offset(at.X, at.Y), dst.Bounds()).Offset(-at.X, -at.Y);
+  if (r.IsEmpty()) return;
+  for (std::int32_t y = r.Top; y < r.Bottom; ++y)
+    std::copy(src.Row(y) + r.Left, src.Row(y) + r.Right, dst.Row(y + at.Y) + r.Left + at.X);
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(std::int32_t screen_width, std::int32_t screen_height)
+    : screen_width_(screen_width), screen_height_(screen_height) {}
+
+// The script.
+
+void HeadlessBackend::Add(const InputEvent& e, Target target) {
+  script_.push_back({e, target, batching_});
+}
+
+void HeadlessBackend::Move(std::int32_t x, std::int32_t y, TShiftState shift) {
+  Add({InputEvent::MouseMove, nullptr, x, y, mbLeft, shift, 0}, Target::Screen);
+}
+void HeadlessBackend::Press(std::int32_t x, std::int32_t y, TMouseButton button,
+                            TShiftState shift) {
+  Add({InputEvent::MouseDown, nullptr, x, y, button, shift, 0}, Target::Screen);
+}
+void HeadlessBackend::Release(std::int32_t x, std::int32_t y, TMouseButton button,
+                              TShiftState shift) {
+  Add({InputEvent::MouseUp, nullptr, x, y, button, shift, 0}, Target::Screen);
+}
+void HeadlessBackend::Click(std::int32_t x, std::int32_t y, TMouseButton button) {
+  Press(x, y, button);
+  Release(x, y, button);
+}
+void HeadlessBackend::Move(TForm& form, std::int32_t x, std::int32_t y, TShiftState shift) {
+  Add({InputEvent::MouseMove, &form, x, y, mbLeft, shift, 0}, Target::Form);
+}
+void HeadlessBackend::Press(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button,
+                            TShiftState shift) {
+  Add({InputEvent::MouseDown, &form, x, y, button, shift, 0}, Target::Form);
+}
+void HeadlessBackend::Release(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button,
+                              TShiftState shift) {
+  Add({InputEvent::MouseUp, &form, x, y, button, shift, 0}, Target::Form);
+}
+void HeadlessBackend::Click(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button) {
+  Press(form, x, y, button);
+  Release(form, x, y, button);
+}
+
+void HeadlessBackend::KeyDown(std::uint16_t key, TShiftState shift) {
+  Add({InputEvent::KeyDown, nullptr, 0, 0, mbLeft, shift, key}, Target::Focused);
+}
+void HeadlessBackend::KeyUp(std::uint16_t key, TShiftState shift) {
+  Add({InputEvent::KeyUp, nullptr, 0, 0, mbLeft, shift, key}, Target::Focused);
+}
+void HeadlessBackend::Key(std::uint16_t key, TShiftState shift) {
+  KeyDown(key, shift);
+  KeyUp(key, shift);
+}
+void HeadlessBackend::Key(TForm& form, std::uint16_t key, TShiftState shift) {
+  Add({InputEvent::KeyDown, &form, 0, 0, mbLeft, shift, key}, Target::Raw);
+  Add({InputEvent::KeyUp, &form, 0, 0, mbLeft, shift, key}, Target::Raw);
+}
+
+void HeadlessBackend::CloseWindow(TForm& form) {
+  Add({InputEvent::Close, &form, 0, 0, mbLeft, 0, 0}, Target::Raw);
+}
+void HeadlessBackend::Expose(TForm& form) {
+  Add({InputEvent::Exposed, &form, 0, 0, mbLeft, 0, 0}, Target::Raw);
+}
+void HeadlessBackend::Quit() { Add({InputEvent::Quit, nullptr, 0, 0, mbLeft, 0, 0}, Target::Raw); }
+void HeadlessBackend::Push(const InputEvent& e) { Add(e, Target::Raw); }
+
+TShiftState HeadlessBackend::Held() const { return buttons_; }
+
+void HeadlessBackend::Resolve(const Entry& entry) {
+  InputEvent e = entry.event;
+  switch (entry.target) {
+    case Target::Raw:
+      ready_.push_back(e);
+      return;
+    case Target::Focused:
+      if (!focused_) return;
+      e.form = focused_;
+      ready_.push_back(e);
+      return;
+    case Target::Screen:
+    case Target::Form:
+      break;
+  }
+  if (entry.target == Target::Form) {
+    e.x += e.form->Left();
+    e.y += e.form->Top();
+  }
+  // A press or release somewhere else comes after a move there, as from a real pointer.
+  if (e.kind != InputEvent::MouseMove && (e.x != pointer_.X || e.y != pointer_.Y)) {
+    Entry move = entry;
+    move.event.kind = InputEvent::MouseMove;
+    move.event.shift = 0;
+    Resolve(move);
+  }
+  pointer_ = {e.x, e.y};
+  if (e.kind == InputEvent::MouseDown) buttons_ = TShiftState(buttons_ | ButtonFlag(e.button));
+  if (e.kind == InputEvent::MouseUp) buttons_ = TShiftState(buttons_ & ~ButtonFlag(e.button));
+  TForm* target = capture_ ? capture_ : WindowAt(e.x, e.y);
+  if (pointer_form_ && pointer_form_ != target)
+    ready_.push_back({InputEvent::PointerLeft, pointer_form_, 0, 0, mbLeft, 0, 0});
+  pointer_form_ = target;
+  if (!target) return;
+  e.form = target;
+  e.x -= target->Left();
+  e.y -= target->Top();
+  e.shift = TShiftState(e.shift | Held());
+  ready_.push_back(e);
+}
+
+bool HeadlessBackend::WaitEvent(InputEvent& e) {
+  while (ready_.empty()) {
+    if (script_.empty()) return false;
+    const Entry entry = script_.front();
+    script_.pop_front();
+    Resolve(entry);
+  }
+  e = ready_.front();
+  ready_.pop_front();
+  return true;
+}
+
+bool HeadlessBackend::PollEvent(InputEvent& e) {
+  while (ready_.empty() && !script_.empty() && script_.front().joined) {
+    const Entry entry = script_.front();
+    script_.pop_front();
+    Resolve(entry);
+  }
+  if (ready_.empty()) return false;
+  e = ready_.front();
+  ready_.pop_front();
+  return true;
+}
+
+// Windows.
+
+TForm* HeadlessBackend::WindowAt(std::int32_t x, std::int32_t y) const {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+    if (ScreenBounds(*it->form).Contains(x, y)) return it->form;
+  return nullptr;
+}
+
+HeadlessBackend::Window* HeadlessBackend::Find(const TForm& form) {
+  for (auto& w : windows_)
+    if (w.form == &form) return &w;
+  return nullptr;
+}
+
+const HeadlessBackend::Window* HeadlessBackend::Find(const TForm& form) const {
+  for (const auto& w : windows_)
+    if (w.form == &form) return &w;
+  return nullptr;
+}
+
+bool HeadlessBackend::IsShown(const TForm& form) const { return Find(form) != nullptr; }
+
+std::vector<TForm*> HeadlessBackend::Windows() const {
+  std::vector<TForm*> forms;
+  for (const auto& w : windows_) forms.push_back(w.form);
+  return forms;
+}
+
+void HeadlessBackend::ShowWindow(TForm& form) {
+  if (Find(form)) return;
+  // A new window shows white until its first frame is presented.
+  windows_.push_back({&form, Bitmap(form.ClientWidth(), form.ClientHeight(), clWhite)});
+  focused_ = &form;
+}
+
+void HeadlessBackend::HideWindow(TForm& form) {
+  std::erase_if(windows_, [&](const Window& w) { return w.form == &form; });
+  if (capture_ == &form) capture_ = nullptr;
+  if (pointer_form_ == &form) pointer_form_ = nullptr;
+  if (focused_ == &form) focused_ = windows_.empty() ? nullptr : windows_.back().form;
+}
+
+void HeadlessBackend::FocusWindow(TForm& form) {
+  if (Find(form)) focused_ = &form;
+}
+
+void HeadlessBackend::Present(TForm& form, const std::vector<TRect>& areas) {
+  Window* w = Find(form);
+  if (!w) return;
+  const Bitmap& src = form.ClientBitmap();
+  if (w->pixels.Width() != src.Width() || w->pixels.Height() != src.Height())
+    w->pixels.Resize(src.Width(), src.Height(), clWhite);
+  Frame frame{&form, {}};
+  for (const TRect& a : areas) {
+    const TRect r = Intersect(a, src.Bounds());
+    if (r.IsEmpty()) continue;
+    Blit(src, r, w->pixels, {0, 0});
+    presented_pixels_ += std::int64_t(r.Width()) * r.Height();
+    frame.areas.push_back(r);
+  }
+  ++present_count_;
+  frames_.push_back(std::move(frame));
+}
+
+void HeadlessBackend::ClearFrames() {
+  frames_.clear();
+  present_count_ = 0;
+  presented_pixels_ = 0;
+}
+
+// The pointer.
+
+void HeadlessBackend::SetCursor(TCursor cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  ++cursor_changes_;
+}
+
+void HeadlessBackend::CaptureMouse(bool on) {
+  if (on) {
+    capture_ = pointer_form_;
+    return;
+  }
+  capture_ = nullptr;
+  // A pointer that was let go outside its window has left it.
+  if (pointer_form_ && !ScreenBounds(*pointer_form_).Contains(pointer_.X, pointer_.Y)) {
+    ready_.push_front({InputEvent::PointerLeft, pointer_form_, 0, 0, mbLeft, 0, 0});
+    pointer_form_ = WindowAt(pointer_.X, pointer_.Y);
+  }
+}
+
+// Screenshots.
+
+Bitmap HeadlessBackend::WindowImage(const TForm& form) const {
+  const Window* w = Find(form);
+  return w ? w->pixels : Bitmap();
+}
+
+Bitmap HeadlessBackend::ScreenImage() const {
+  Bitmap screen(screen_width_, screen_height_, kBackground);
+  for (const auto& w : windows_) Blit(w.pixels, w.pixels.Bounds(), screen, {w.form->Left(), w.form->Top()});
+  return screen;
+}
+
+void HeadlessBackend::SaveWindow(const TForm& form, const std::string& path) const {
+  WritePng(WindowImage(form), path);
+}
+
+void HeadlessBackend::SaveScreen(const std::string& path) const { WritePng(ScreenImage(), path); }

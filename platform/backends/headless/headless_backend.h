@@ -1,0 +1,139 @@
+#pragma once
+// The headless backend: a virtual screen, windows at their forms' Left/Top, a scripted input
+// queue, and a record of what reached the screen. Tests, screenshots and the replay tool use it.
+//
+// Script entries are resolved when the loop takes them, not when they are pushed: a click
+// scripted after a button that opens a dialog lands on the dialog if the dialog is there by then.
+// Pointer entries carry screen coordinates, or coordinates in a form's client area (turned into
+// screen coordinates with the form's position at that moment). The pointer goes to the topmost
+// shown window under it, or to the capturing window while a left press is held; a move off a
+// window first gives that window PointerLeft, and a press or release away from the pointer's
+// position comes after a move there. Key entries without a form go to the focused window
+// (the one shown last, or given the focus by FocusWindow).
+//
+// Each entry is a separate arrival: the loop repaints and presents between two entries, as it
+// would between two real inputs. Entries pushed while batching is on arrive together with the
+// entry before them (PollEvent hands them out without a turn of the loop in between).
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/form.h"
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(std::int32_t screen_width = 1280, std::int32_t screen_height = 1024);
+
+  // Script: the pointer, in screen coordinates or in a form's client coordinates.
+  void Move(std::int32_t x, std::int32_t y, TShiftState shift = 0);
+  void Press(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft, TShiftState shift = 0);
+  void Release(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft,
+               TShiftState shift = 0);
+  void Click(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft);  // Press, Release
+  void Move(TForm& form, std::int32_t x, std::int32_t y, TShiftState shift = 0);
+  void Press(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button = mbLeft,
+             TShiftState shift = 0);
+  void Release(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button = mbLeft,
+               TShiftState shift = 0);
+  void Click(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button = mbLeft);
+  // Script: keys, to the focused window or to a given one. Key is KeyDown then KeyUp.
+  void KeyDown(std::uint16_t key, TShiftState shift = 0);
+  void KeyUp(std::uint16_t key, TShiftState shift = 0);
+  void Key(std::uint16_t key, TShiftState shift = 0);
+  void Key(TForm& form, std::uint16_t key, TShiftState shift = 0);
+  // Script: the window system's own requests.
+  void CloseWindow(TForm& form);   // the close box
+  void Expose(TForm& form);
+  void Quit();
+  // Script: an event exactly as given, not routed (form, kind and client coordinates as set).
+  void Push(const InputEvent& e);
+  // While on, pushed entries arrive together with the entry before them.
+  void SetBatching(bool on) { batching_ = on; }
+  std::size_t Pending() const { return script_.size() + ready_.size(); }
+
+  // What reached the screen: one frame per Present call.
+  struct Frame {
+    TForm* form;
+    std::vector<TRect> areas;
+  };
+  const std::vector<Frame>& Frames() const { return frames_; }
+  std::int64_t PresentCount() const { return present_count_; }
+  std::int64_t PresentedPixels() const { return presented_pixels_; }
+  void ClearFrames();
+
+  // The pointer and the windows.
+  TCursor Cursor() const { return cursor_; }
+  std::int32_t CursorChanges() const { return cursor_changes_; }
+  bool MouseCaptured() const { return capture_ != nullptr; }
+  TForm* CaptureWindow() const { return capture_; }
+  TForm* FocusedWindow() const { return focused_; }
+  TPoint PointerPos() const { return pointer_; }
+  std::vector<TForm*> Windows() const;  // the shown windows, bottom to top
+  bool IsShown(const TForm& form) const;
+
+  // Screenshots: what was presented of one window, or the whole screen with the windows in
+  // showing order over a grey background.
+  Bitmap WindowImage(const TForm& form) const;
+  Bitmap ScreenImage() const;
+  void SaveWindow(const TForm& form, const std::string& path) const;
+  void SaveScreen(const std::string& path) const;
+
+  // Backend.
+  void ShowWindow(TForm& form) override;
+  void HideWindow(TForm& form) override;
+  void MoveWindow(TForm&) override {}
+  void WindowCaptionChanged(TForm&) override {}
+  void Present(TForm& form, const std::vector<TRect>& areas) override;
+  void FocusWindow(TForm& form) override;
+  void SetCursor(TCursor cursor) override;
+  void CaptureMouse(bool on) override;
+  bool WaitEvent(InputEvent& e) override;
+  bool PollEvent(InputEvent& e) override;
+  TRect ScreenRect() const override { return {0, 0, screen_width_, screen_height_}; }
+
+  static constexpr TColor kBackground = 0x00808080;
+
+ private:
+  // Where an entry goes: pointer entries in screen or form coordinates, keys to the focused
+  // window, anything else as it is.
+  enum class Target : Byte { Screen, Form, Focused, Raw };
+  struct Entry {
+    InputEvent event;
+    Target target = Target::Screen;
+    bool joined = false;
+  };
+  struct Window {
+    TForm* form;
+    Bitmap pixels;  // what was presented
+  };
+
+  void Add(const InputEvent& e, Target target);
+  void Resolve(const Entry& entry);
+  TForm* WindowAt(std::int32_t x, std::int32_t y) const;
+  Window* Find(const TForm& form);
+  const Window* Find(const TForm& form) const;
+  TShiftState Held() const;
+
+  std::int32_t screen_width_;
+  std::int32_t screen_height_;
+  std::deque<Entry> script_;
+  std::deque<InputEvent> ready_;  // resolved, waiting to be taken
+  bool batching_ = false;
+
+  std::vector<Window> windows_;  // bottom to top
+  TForm* focused_ = nullptr;
+  TForm* pointer_form_ = nullptr;  // the window that last had the pointer
+  TForm* capture_ = nullptr;
+  TPoint pointer_;
+  TShiftState buttons_ = 0;  // ssLeft, ssRight, ssMiddle while held
+  TCursor cursor_ = crArrow;
+  std::int32_t cursor_changes_ = 0;
+
+  std::vector<Frame> frames_;
+  std::int64_t present_count_ = 0;
+  std::int64_t presented_pixels_ = 0;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The SDL2 backend: one window per shown form, placed with its client area's top-left at the
+// form's Left/Top, not resizable, titled by its Caption. Pixels go through the window surface
+// without OpenGL. SDL stays out of this header so that users need not see its include path.
+// BorderIcons are not shown: SDL2 can only make a window resizable or not, which leaves the
+// window manager's boxes as they are.
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/backends/sdl/sdl_input.h"
+#include "platform/backends/sdl/sdl_x11_errors.h"
+#include "platform/ui/backend.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+struct SDL_Surface;
+
+// Thrown when the backend cannot start, with a message fit to show the user.
+class ESdlBackend : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SdlBackend : public Backend {
+ public:
+  // Starts SDL's video. Throws ESdlBackend when no display is reachable.
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  void ShowWindow(TForm& form) override;
+  void HideWindow(TForm& form) override;
+  void MoveWindow(TForm& form) override;
+  void WindowCaptionChanged(TForm& form) override;
+  void Present(TForm& form, const std::vector<TRect>& areas) override;
+  void FocusWindow(TForm& form) override;
+
+  void SetCursor(TCursor cursor) override;
+  void CaptureMouse(bool on) override;
+
+  bool WaitEvent(InputEvent& e) override;
+  bool PollEvent(InputEvent& e) override;
+
+  TRect ScreenRect() const override;
+
+ private:
+  struct Window {
+    TForm* form;
+    SDL_Window* window;
+    std::uint32_t id;
+  };
+  Window* Find(const TForm& form);
+  TForm* FormOf(std::uint32_t window_id) const;
+  // What the backend itself does for an event before the platform sees it.
+  void Received(const InputEvent& e);
+  void PresentAll(TForm& form);
+
+  std::vector<Window> windows_;
+  SDL_Surface* icon_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  SDL_Cursor* hand_ = nullptr;
+  SDL_Cursor* shown_cursor_ = nullptr;
+  SdlInput input_;
+  // In place before SDL_Init and after SDL_Quit, which is where a late wakeup's error comes in.
+  X11WakeupErrors x11_errors_;
+};

@@ -1,0 +1,108 @@
+#include "platform/backends/sdl/sdl_input.h"
+
+#include <SDL.h>
+
+namespace {
+
+TShiftState ModifiersOf(std::uint16_t mod) {
+  TShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  return s;
+}
+
+TShiftState HeldOf(std::uint32_t mask) {
+  TShiftState s = 0;
+  if (mask & SDL_BUTTON_LMASK) s |= ssLeft;
+  if (mask & SDL_BUTTON_RMASK) s |= ssRight;
+  if (mask & SDL_BUTTON_MMASK) s |= ssMiddle;
+  return s;
+}
+
+// The buttons the platform knows; X1 and X2 are not among them.
+bool ButtonOf(std::uint8_t sdl_button, TMouseButton& button, TShiftState& bit) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: button = mbLeft; bit = ssLeft; return true;
+    case SDL_BUTTON_RIGHT: button = mbRight; bit = ssRight; return true;
+    case SDL_BUTTON_MIDDLE: button = mbMiddle; bit = ssMiddle; return true;
+    default: return false;
+  }
+}
+
+bool VirtualKeyOf(SDL_Keycode sym, std::uint16_t& key) {
+  switch (sym) {
+    case SDLK_TAB: key = VK_TAB; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = VK_RETURN; return true;
+    case SDLK_SPACE: key = VK_SPACE; return true;
+    case SDLK_ESCAPE: key = VK_ESCAPE; return true;
+    case SDLK_F4: key = VK_F4; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool SdlInput::Translate(const SDL_Event& sdl, InputEvent& e) {
+  e = {};
+  switch (sdl.type) {
+    case SDL_QUIT:
+      e.kind = InputEvent::Quit;
+      return true;
+    case SDL_WINDOWEVENT:
+      return TranslateWindowEvent(sdl, e);
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return TranslateMouse(sdl, e);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return TranslateKey(sdl, e);
+    default:
+      return false;
+  }
+}
+
+bool SdlInput::TranslateWindowEvent(const SDL_Event& sdl, InputEvent& e) {
+  switch (sdl.window.event) {
+    case SDL_WINDOWEVENT_LEAVE: e.kind = InputEvent::PointerLeft; break;
+    case SDL_WINDOWEVENT_EXPOSED: e.kind = InputEvent::Exposed; break;
+    case SDL_WINDOWEVENT_CLOSE: e.kind = InputEvent::Close; break;
+    default: return false;
+  }
+  e.form = lookup_(sdl.window.windowID);
+  return e.form != nullptr;
+}
+
+bool SdlInput::TranslateMouse(const SDL_Event& sdl, InputEvent& e) {
+  if (sdl.type == SDL_MOUSEMOTION) {
+    held_ = HeldOf(sdl.motion.state);
+    e.kind = InputEvent::MouseMove;
+    e.form = lookup_(sdl.motion.windowID);
+    e.x = sdl.motion.x;
+    e.y = sdl.motion.y;
+    e.shift = TShiftState(held_ | ModifiersOf(std::uint16_t(SDL_GetModState())));
+    return e.form != nullptr;
+  }
+  const SDL_MouseButtonEvent& b = sdl.button;
+  TShiftState bit = 0;
+  if (!ButtonOf(b.button, e.button, bit)) return false;
+  const bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
+  held_ = TShiftState(down ? held_ | bit : held_ & ~bit);
+  e.kind = down ? InputEvent::MouseDown : InputEvent::MouseUp;
+  e.form = lookup_(b.windowID);
+  e.x = b.x;
+  e.y = b.y;
+  e.shift = TShiftState(held_ | ModifiersOf(std::uint16_t(SDL_GetModState())));
+  if (down && b.clicks == 2) e.shift |= ssDouble;
+  return e.form != nullptr;
+}
+
+bool SdlInput::TranslateKey(const SDL_Event& sdl, InputEvent& e) {
+  if (!VirtualKeyOf(sdl.key.keysym.sym, e.key)) return false;
+  e.kind = sdl.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
+  e.form = lookup_(sdl.key.windowID);
+  e.shift = TShiftState(held_ | ModifiersOf(sdl.key.keysym.mod));
+  return e.form != nullptr;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Copies pixels of a backing store (0x00BBGGRR) into an SDL surface of any packed format.
+
+#include "platform/graphics/bitmap.h"
+
+struct SDL_Surface;
+
+// Copies `area` of `bitmap` to the same place on `surface`, clipped to both. Returns the part
+// copied (empty when none).
+TRect CopyToSurface(const Bitmap& bitmap, const TRect& area, SDL_Surface& surface);

@@ -1,0 +1,20 @@
+#pragma once
+// While SDL waits for events on X11 it wakes itself by sending a message to one of its windows
+// over a second connection. One such message can still be on its way when the window is
+// destroyed; the server then answers with BadWindow, and Xlib's default handler ends the
+// program with status 1 as SDL closes that connection. This guard, alive from before SDL_Init to
+// after SDL_Quit, ignores exactly that error and hands every other one to Xlib's own handler.
+// It must come first: SDL keeps the handler that it finds at start and puts it back at the end,
+// before it closes the connection.
+
+class X11WakeupErrors {
+ public:
+  // Does nothing where libX11 is not installed.
+  X11WakeupErrors();
+  ~X11WakeupErrors();
+  X11WakeupErrors(const X11WakeupErrors&) = delete;
+  X11WakeupErrors& operator=(const X11WakeupErrors&) = delete;
+
+ private:
+  void* library_ = nullptr;  // libX11, loaded ahead of SDL, which then shares it
+};

@@ -1,0 +1,10 @@
+#include "platform/ui/paintbox.h"
+
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
+
+void TPaintBox::Paint() {
+  TCanvas& canvas = Canvas();
+  canvas.SetFont(Font());
+  canvas.SetBrushColor(Color());  // which also makes a clear brush solid
+  if (OnPaint) OnPaint(this);
+}

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The SDL2 backend under Xvfb: window placement, presenting, pointer input with capture and
+# double clicks, closing by the window manager's message, and the refusal to run without a
+# display. Usage: sdl_smoke.sh SDL_SMOKE XCLOSE
+set -uo pipefail
+
+smoke=$1
+xclose=$2
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed"
+  exit 0
+fi
+for tool in xdotool convert import; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+smoke_pid=
+cleanup() {
+  [ -n "$smoke_pid" ] && kill "$smoke_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Xvfb picks a free display number itself and writes it to the given descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Waits up to five seconds for a line of the program's output.
+expect_line() {
+  for _ in $(seq 50); do grep -qx -- "$1" "$work/out" && return 0; sleep 0.1; done
+  fail "no line '$1' in the output"
+}
+# The colour of a screen pixel, as RRGGBB.
+pixel() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:
+}
+expect_pixel() {
+  local got
+  for _ in $(seq 20); do got=$(pixel "$1" "$2"); [ "$got" = "$3" ] && return 0; sleep 0.1; done
+  fail "pixel ($1,$2) is $got, not $3 ($4)"
+}
+
+"$smoke" >"$work/out" 2>"$work/err" &
+smoke_pid=$!
+expect_line "exposed 0 0 button=0 shift=0 key=0"
+expect_line "screen 0 0 1280 1024"
+
+# The form sits at Left 100, Top 80 with a client area of 240 x 120 in clBtnFace.
+expect_pixel 100 80 F0F0F0 "the client area's top-left"
+expect_pixel 339 199 F0F0F0 "the client area's bottom-right"
+expect_pixel 99 79 000000 "outside the window"
+expect_pixel 340 200 000000 "outside the window"
+expect_pixel 160 150 E1E1E1 "the left swatch at rest"
+
+xdotool mousemove --sync 160 150
+expect_line "move 60 70 button=0 shift=0 key=0"
+expect_pixel 160 150 FAFAFA "the left swatch under the pointer"
+
+xdotool click 1
+expect_line "down 60 70 button=0 shift=8 key=0"
+expect_line "up 60 70 button=0 shift=0 key=0"
+expect_pixel 160 150 3C7DD2 "the left swatch latched"
+
+# A double click on the right swatch: the second press carries ssDouble.
+sleep 0.6
+xdotool mousemove --sync 270 150 click --repeat 2 --delay 100 1
+expect_line "down 170 70 button=0 shift=72 key=0"
+
+# A left press captures the pointer: the moves and the release outside still come.
+sleep 0.6
+xdotool mousedown 1
+xdotool mousemove --sync 500 400
+expect_line "move 400 320 button=0 shift=8 key=0"
+xdotool mouseup 1
+expect_line "up 400 320 button=0 shift=0 key=0"
+
+# Tab moves the window 20 pixels to the right and renames it.
+xdotool key Tab
+expect_line "keydown 0 0 button=0 shift=0 key=9"
+expect_pixel 119 80 000000 "left of the moved window"
+expect_pixel 120 80 F0F0F0 "the moved window's top-left"
+expect_pixel 359 199 F0F0F0 "the moved window's bottom-right"
+
+"$xclose" "SDL smoke moved" || fail "xclose found no window"
+expect_line "close 0 0 button=0 shift=0 key=0"
+for _ in $(seq 50); do kill -0 "$smoke_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$smoke_pid" 2>/dev/null; then
+  fail "the program did not end after its window was closed"
+else
+  wait "$smoke_pid"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "the program exited with $rc after its window was closed"
+fi
+smoke_pid=
+
+# Without a display the program says so and fails instead of running invisibly.
+env -u DISPLAY -u WAYLAND_DISPLAY "$smoke" >/dev/null 2>"$work/err_no_display"
+rc=$?
+[ "$rc" -ne 0 ] || fail "without a display the program exited 0"
+grep -q "no display: set DISPLAY, or run under Xvfb" "$work/err_no_display" ||
+  fail "without a display the message was: $(cat "$work/err_no_display")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- program output"; cat "$work/out"
+  echo "--- program errors"; cat "$work/err"
+  exit 1
+fi
+echo "PASS"

@@ -1,0 +1,94 @@
+#pragma once
+// Windows on the headless backend for tests: an application with a main form, and controls that
+// log every notice they receive into one CallLog.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/ui/application.h"
+#include "tests/support/test_host.h"
+
+// Logs "<name> <notice>" for pointer and key notices and "<name> paint" for each repaint, which
+// fills the control with its colour.
+class LogControl : public TGraphicControl {
+ public:
+  LogControl(TComponent* owner, CallLog& log) : TGraphicControl(owner), log_(log) {}
+
+  void MouseDown(TMouseButton b, TShiftState s, std::int32_t x, std::int32_t y) override {
+    Note("down", b, s, x, y);
+    if (OnDown) OnDown();
+  }
+  void MouseMove(TShiftState s, std::int32_t x, std::int32_t y) override {
+    log_.Add(Name() + " move " + std::to_string(x) + "," + std::to_string(y) +
+             ((s & ssLeft) ? " L" : ""));
+  }
+  void MouseUp(TMouseButton b, TShiftState s, std::int32_t x, std::int32_t y) override {
+    Note("up", b, s, x, y);
+  }
+  void MouseEnter() override { log_.Add(Name() + " enter"); }
+  void MouseLeave() override { log_.Add(Name() + " leave"); }
+  void KeyDown(std::uint16_t key, TShiftState) override {
+    log_.Add(Name() + " key " + std::to_string(key));
+  }
+  bool CanFocus() const override { return focusable; }
+
+  std::function<void()> OnDown;  // runs inside MouseDown, after the log line
+  bool focusable = false;
+
+ protected:
+  void Paint() override {
+    log_.Add(Name() + " paint");
+    Canvas().SetBrushColor(Color());
+    Canvas().FillRect(ClientRect());
+  }
+
+ private:
+  void Note(const char* what, TMouseButton b, TShiftState, std::int32_t x, std::int32_t y) {
+    static const char* const names[] = {"left", "right", "middle"};
+    log_.Add(Name() + " " + what + " " + names[b] + " " + std::to_string(x) + "," +
+             std::to_string(y));
+  }
+  CallLog& log_;
+};
+
+// An application with a 200 x 100 main form at (100, 50), shown and painted.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app.SetBackend(&backend);
+    app.Initialize();
+    app.CreateForm(main);
+    main->SetName("main");
+    main->SetLeft(100);
+    main->SetTop(50);
+    main->SetClientWidth(200);
+    main->SetClientHeight(100);
+  }
+
+  template <class T = LogControl>
+  T& Add(TForm& form, const std::string& name, TRect r) {
+    std::unique_ptr<T> c;
+    if constexpr (std::is_same_v<T, LogControl>) c = std::make_unique<T>(&form, log);
+    else c = std::make_unique<T>(&form);
+    c->SetName(name);
+    c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    return static_cast<T&>(form.InsertControl(std::move(c)));
+  }
+
+  // Shows the main form and runs the loop until the script ends.
+  void ShowAndRun() {
+    main->Show();
+    RunScript();
+  }
+  void RunScript() {
+    while (app.ProcessMessages(true)) {
+    }
+  }
+
+  CallLog log;              // the controls log into it until the end
+  HeadlessBackend backend;  // outlives the application's windows
+  TApplication app;
+  TForm* main = nullptr;
+};

@@ -1,0 +1,192 @@
+// One window with two plain test controls on the SDL2 backend, driven by a loop of its own: the
+// pointer is routed here, not by the form, so that the backend can be tried on its own. Every
+// input event is printed on one line, for scripts that drive the program with xdotool.
+//
+// The left swatch shows the hand cursor and latches on a click; the right one keeps the arrow and
+// only shows its press. Space or Return latches the left swatch too; Tab moves the window 20
+// pixels to the right and renames it; Escape, Alt+F4 or closing the window ends the program.
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/ui/form.h"
+
+namespace {
+
+class Swatch : public TGraphicControl {
+ public:
+  Swatch(TComponent* owner, TColor latched_color) : TGraphicControl(owner), latched_color_(latched_color) {}
+
+  void Toggle() {
+    latched_ = !latched_;
+    Invalidate();
+  }
+  bool latches = false;
+
+  void MouseEnter() override { SetHot(true); }
+  void MouseLeave() override { SetHot(false); }
+  void MouseDown(TMouseButton button, TShiftState, std::int32_t, std::int32_t) override {
+    if (button != mbLeft) return;
+    down_ = true;
+    Invalidate();
+  }
+  void MouseUp(TMouseButton button, TShiftState, std::int32_t x, std::int32_t y) override {
+    if (button != mbLeft || !down_) return;
+    down_ = false;
+    if (latches && ClientRect().Contains(x, y)) latched_ = !latched_;
+    Invalidate();
+  }
+
+ protected:
+  void Paint() override {
+    const bool sunken = down_ || latched_;
+    const TColor face = latched_ ? latched_color_ : hot_ ? RGB(0xFA, 0xFA, 0xFA) : RGB(0xE1, 0xE1, 0xE1);
+    const TColor top_left = sunken ? RGB(0x50, 0x50, 0x50) : clWhite;
+    const TColor bottom_right = sunken ? clWhite : RGB(0x50, 0x50, 0x50);
+    const std::int32_t w = Width();
+    const std::int32_t h = Height();
+    TCanvas& c = Canvas();
+    c.SetBrushColor(face);
+    c.FillRect({0, 0, w, h});
+    c.SetBrushColor(top_left);
+    c.FillRect({0, 0, w, 2});
+    c.FillRect({0, 0, 2, h});
+    c.SetBrushColor(bottom_right);
+    c.FillRect({0, h - 2, w, h});
+    c.FillRect({w - 2, 0, w, h});
+  }
+
+ private:
+  void SetHot(bool on) {
+    if (hot_ == on) return;
+    hot_ = on;
+    Invalidate();
+  }
+
+  TColor latched_color_;
+  bool hot_ = false;
+  bool down_ = false;
+  bool latched_ = false;
+};
+
+const char* KindName(InputEvent::Kind k) {
+  static const char* const names[] = {"move",         "down",  "up",      "keydown", "keyup",
+                                      "pointerleave", "close", "exposed", "quit"};
+  return names[k];
+}
+
+// The pointer routing that the form will own: hover, capture during a left press, the cursor.
+class Router {
+ public:
+  Router(TForm& form, Backend& backend) : form_(form), backend_(backend) {}
+
+  void Route(const InputEvent& e) {
+    if (e.kind == InputEvent::PointerLeft) return SetHovered(nullptr);
+    if (e.kind != InputEvent::MouseMove && e.kind != InputEvent::MouseDown &&
+        e.kind != InputEvent::MouseUp)
+      return;
+    TControl* target = captured_ ? captured_ : ControlAt(e.x, e.y);
+    SetHovered(ControlAt(e.x, e.y));
+    if (!target) return;
+    const std::int32_t x = e.x - target->Left();
+    const std::int32_t y = e.y - target->Top();
+    if (e.kind == InputEvent::MouseMove) return target->MouseMove(e.shift, x, y);
+    if (e.kind == InputEvent::MouseDown) {
+      if (e.button == mbLeft) {
+        captured_ = target;
+        backend_.CaptureMouse(true);
+      }
+      return target->MouseDown(e.button, e.shift, x, y);
+    }
+    if (e.button == mbLeft && captured_) {
+      captured_ = nullptr;
+      backend_.CaptureMouse(false);
+    }
+    target->MouseUp(e.button, e.shift, x, y);
+  }
+
+ private:
+  TControl* ControlAt(std::int32_t x, std::int32_t y) const {
+    const auto& controls = form_.Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+      if ((*it)->Visible() && (*it)->BoundsRect().Contains(x, y)) return it->get();
+    return nullptr;
+  }
+  void SetHovered(TControl* c) {
+    if (c == hovered_) return;
+    if (hovered_) hovered_->MouseLeave();
+    hovered_ = c;
+    if (hovered_) hovered_->MouseEnter();
+    backend_.SetCursor(hovered_ ? hovered_->Cursor() : crArrow);
+  }
+
+  TForm& form_;
+  Backend& backend_;
+  TControl* hovered_ = nullptr;
+  TControl* captured_ = nullptr;
+};
+
+int Run() {
+  SdlBackend backend;
+  TForm form(nullptr);
+  form.SetCaption("SDL smoke");
+  form.SetLeft(100);
+  form.SetTop(80);
+  form.SetClientWidth(240);
+  form.SetClientHeight(120);
+  auto& left = static_cast<Swatch&>(
+      form.InsertControl(std::make_unique<Swatch>(&form, RGB(0x3C, 0x7D, 0xD2))));
+  left.SetBounds(20, 20, 90, 80);
+  left.SetCursor(crHandPoint);
+  left.latches = true;
+  auto& right = form.InsertControl(std::make_unique<Swatch>(&form, clBlack));
+  right.SetBounds(130, 20, 90, 80);
+
+  form.RepaintDirty();
+  form.TakeChanged();
+  backend.ShowWindow(form);
+  backend.FocusWindow(form);
+  const TRect screen = backend.ScreenRect();
+  std::printf("screen %d %d %d %d\n", screen.Left, screen.Top, screen.Right, screen.Bottom);
+  Router router(form, backend);
+
+  InputEvent e;
+  bool done = false;
+  while (!done && backend.WaitEvent(e)) {
+    do {
+      std::printf("%s %d %d button=%d shift=%d key=%d\n", KindName(e.kind), e.x, e.y,
+                  int(e.button), int(e.shift), int(e.key));
+      router.Route(e);
+      const bool key_down = e.kind == InputEvent::KeyDown;
+      if (key_down && (e.key == VK_SPACE || e.key == VK_RETURN)) left.Toggle();
+      if (key_down && e.key == VK_TAB) {
+        form.SetLeft(form.Left() + 20);
+        backend.MoveWindow(form);
+        form.SetCaption("SDL smoke moved");
+        backend.WindowCaptionChanged(form);
+      }
+      done = e.kind == InputEvent::Close || e.kind == InputEvent::Quit ||
+             (key_down && e.key == VK_ESCAPE) || (key_down && e.key == VK_F4 && (e.shift & ssAlt));
+    } while (!done && backend.PollEvent(e));
+    // The queue is empty: repaint and present what changed, then block again.
+    std::fflush(stdout);
+    form.RepaintDirty();
+    backend.Present(form, form.TakeChanged());
+  }
+  backend.HideWindow(form);
+  std::printf("closed\n");
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return Run();
+  } catch (const std::exception& ex) {
+    std::fprintf(stderr, "sdl_smoke: %s\n", ex.what());
+    return 1;
+  }
+}

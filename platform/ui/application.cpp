@@ -65,9 +65,11 @@ bool TApplication::ProcessMessages(bool wait) {
   if (!backend_) return false;
   InputEvent e;
   if (wait) {
-    if (!backend_->WaitEvent(e)) {
+    // Whatever is dirty is painted before the loop blocks: the screen is up to date whenever
+    // no input is waiting.
+    if (!backend_->PollEvent(e)) {
       Flush();
-      return false;
+      if (!backend_->WaitEvent(e)) return false;
     }
   } else if (!backend_->PollEvent(e)) {
     Flush();

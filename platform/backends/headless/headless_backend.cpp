@@ -90,6 +90,13 @@ void HeadlessBackend::Expose(TForm& form) {
 void HeadlessBackend::Quit() { Add({InputEvent::Quit, nullptr, 0, 0, mbLeft, 0, 0}, Target::Raw); }
 void HeadlessBackend::Push(const InputEvent& e) { Add(e, Target::Raw); }
 
+void HeadlessBackend::Action(std::function<void()> action) {
+  Entry entry;
+  entry.target = Target::Action;
+  entry.action = std::move(action);
+  script_.push_back(std::move(entry));
+}
+
 TShiftState HeadlessBackend::Held() const { return buttons_; }
 
 void HeadlessBackend::Resolve(const Entry& entry) {
@@ -97,6 +104,9 @@ void HeadlessBackend::Resolve(const Entry& entry) {
   switch (entry.target) {
     case Target::Raw:
       ready_.push_back(e);
+      return;
+    case Target::Action:
+      entry.action();
       return;
     case Target::Focused:
       if (!focused_) return;

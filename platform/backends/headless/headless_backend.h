@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class HeadlessBackend : public Backend {
   void Quit();
   // Script: an event exactly as given, not routed (form, kind and client coordinates as set).
   void Push(const InputEvent& e);
+  // Script: runs a function when the loop reaches this point of the script, after everything
+  // before it has been handled, repainted and presented (screenshots, checks inside a dialog).
+  void Action(std::function<void()> action);
   // While on, pushed entries arrive together with the entry before them.
   void SetBatching(bool on) { batching_ = on; }
   std::size_t Pending() const { return script_.size() + ready_.size(); }
@@ -100,11 +104,12 @@ class HeadlessBackend : public Backend {
  private:
   // Where an entry goes: pointer entries in screen or form coordinates, keys to the focused
   // window, anything else as it is.
-  enum class Target : Byte { Screen, Form, Focused, Raw };
+  enum class Target : Byte { Screen, Form, Focused, Raw, Action };
   struct Entry {
     InputEvent event;
     Target target = Target::Screen;
     bool joined = false;
+    std::function<void()> action;  // Target::Action only
   };
   struct Window {
     TForm* form;

@@ -1,0 +1,30 @@
+#include "tests/demo/demo_fixture.h"
+
+void DemoTest::SetUp() {
+  // The program's unit-level state starts afresh for every scenario.
+  SelectedTool = 7;
+  SelectedProp = 2;
+  PenWidth = 0;
+  PenColor = 0x00000000;
+  PenWidthChoice = 10;
+  ChannelLevel = {0, 0, 0};
+  MixedColor = 0x00000000;
+  PreviewColor = 0x00000000;
+
+  app = std::make_unique<TApplication>();
+  app->SetBackend(&backend);
+  Application->Initialize();
+  Application->CreateForm(Form1);
+  Application->CreateForm(penwidthform);
+  Application->CreateForm(colorform);
+}
+
+void DemoTest::TearDown() {
+  app->DestroyForms();
+  app.reset();
+  Form1 = nullptr;
+  penwidthform = nullptr;
+  colorform = nullptr;
+}
+
+void DemoTest::Run() { Application->Run(); }

@@ -169,8 +169,10 @@ class Parser {
       p.name += '.' + Name("a name after '.'");
     }
     if (!Accept('=')) Fail("expected '=' after property name " + p.name);
-    SkipSpace();
-    if (AtEnd()) Fail("expected a value after '" + p.name + " ='");
+    // The value starts on the line of its name, so a forgotten value is not taken from the
+    // next line.
+    while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\r')) ++pos_;
+    if (AtEnd() || Peek() == '\n') Fail("expected a value after '" + p.name + " ='");
     p.value = Value(p.name);
     return p;
   }

@@ -12,10 +12,14 @@ namespace {
 
 const char* KindName(PropertyValue::Kind kind) {
   switch (kind) {
-    case PropertyValue::Integer: return "an integer";
-    case PropertyValue::Identifier: return "an identifier";
-    case PropertyValue::String: return "a string";
-    case PropertyValue::Set: return "a set";
+    case PropertyValue::Integer:
+      return "an integer";
+    case PropertyValue::Identifier:
+      return "an identifier";
+    case PropertyValue::String:
+      return "a string";
+    case PropertyValue::Set:
+      return "a set";
   }
   return "a value";
 }
@@ -64,12 +68,17 @@ bool SameWord(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A character code in a string: Latin-1, written out as UTF-8.
+// A character code in a string names a character of the basic multilingual plane; the string
+// keeps it as UTF-8.
 void AppendCode(std::string& out, unsigned code) {
   if (code < 0x80) {
     out += char(code);
-  } else {
+  } else if (code < 0x800) {
     out += char(0xC0 | (code >> 6));
+    out += char(0x80 | (code & 0x3F));
+  } else {
+    out += char(0xE0 | (code >> 12));
+    out += char(0x80 | ((code >> 6) & 0x3F));
     out += char(0x80 | (code & 0x3F));
   }
 }
@@ -224,9 +233,12 @@ class Parser {
         unsigned code = 0;
         while (!AtEnd() && IsDigit(Peek())) {
           code = code * 10 + unsigned(Peek() - '0');
-          if (code > 255) Fail("character code out of range 0 to 255");
+          if (code > 0xFFFF) Fail("character code out of range 0 to 65535");
           ++pos_;
         }
+        // Halves of a UTF-16 pair are not characters of their own.
+        if (code >= 0xD800 && code <= 0xDFFF)
+          Fail("character code " + std::to_string(code) + " is half of a pair");
         AppendCode(out, code);
       } else {
         ++pos_;
@@ -268,8 +280,8 @@ class Parser {
         return std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10;
       return -1;
     };
-    if (AtEnd() || digit(Peek()) < 0) Fail(hex ? "expected hexadecimal digits after '$'"
-                                                : "expected digits after the sign");
+    if (AtEnd() || digit(Peek()) < 0)
+      Fail(hex ? "expected hexadecimal digits after '$'" : "expected digits after the sign");
     constexpr std::uint64_t kMax = std::numeric_limits<std::int64_t>::max();
     std::uint64_t magnitude = 0;
     while (!AtEnd() && digit(Peek()) >= 0) {
@@ -291,7 +303,7 @@ class Parser {
 
 ObjectNode ParseDescription(std::string_view text) {
   if (text.size() > kMaxDescriptionLength)
-    throw LoadError(1, "description longer than " + std::to_string(kMaxDescriptionLength) +
-                           " characters");
+    throw LoadError(
+        1, "description longer than " + std::to_string(kMaxDescriptionLength) + " characters");
   return Parser(text).Document();
 }

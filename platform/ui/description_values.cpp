@@ -5,57 +5,72 @@
 namespace {
 
 constexpr NamedConstant kColors[] = {
-    {"clBlack", clBlack},     {"clMaroon", clMaroon},   {"clGreen", clGreen},
-    {"clOlive", clOlive},     {"clNavy", clNavy},       {"clPurple", clPurple},
-    {"clTeal", clTeal},       {"clGray", clGray},       {"clSilver", clSilver},
-    {"clRed", clRed},         {"clLime", clLime},       {"clYellow", clYellow},
-    {"clBlue", clBlue},       {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-    {"clWhite", clWhite},     {"clWindow", clWindow},   {"clWindowText", clWindowText},
-    {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow}, {"clBtnText", clBtnText},
-    {"clBtnHighlight", clBtnHighlight},
+    {"clBlack", clBlack},     {"clMaroon", clMaroon},
+    {"clGreen", clGreen},     {"clOlive", clOlive},
+    {"clNavy", clNavy},       {"clPurple", clPurple},
+    {"clTeal", clTeal},       {"clGray", clGray},
+    {"clSilver", clSilver},   {"clRed", clRed},
+    {"clLime", clLime},       {"clYellow", clYellow},
+    {"clBlue", clBlue},       {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},       {"clWhite", clWhite},
+    {"clWindow", clWindow},   {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
+    {"clBtnText", clBtnText}, {"clBtnHighlight", clBtnHighlight},
 };
 
 constexpr NamedConstant kCharsets[] = {
-    {"ANSI_CHARSET", ANSI_CHARSET}, {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-    {"SYMBOL_CHARSET", 2},          {"OEM_CHARSET", 255},
+    {"ANSI_CHARSET", ANSI_CHARSET},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"SYMBOL_CHARSET", 2},
+    {"OEM_CHARSET", 255},
 };
 
 constexpr NamedConstant kFontStyles[] = {
-    {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
+    {"fsBold", fsBold},
+    {"fsItalic", fsItalic},
+    {"fsUnderline", fsUnderline},
     {"fsStrikeOut", fsStrikeOut},
 };
 
 constexpr NamedConstant kCursors[] = {
-    {"crDefault", crDefault}, {"crNone", -1},    {"crArrow", crArrow},     {"crCross", -3},
-    {"crIBeam", -4},          {"crSizeNESW", -6}, {"crSizeNS", -7},        {"crSizeNWSE", -8},
-    {"crSizeWE", -9},         {"crUpArrow", -10}, {"crHourGlass", -11},    {"crDrag", -12},
-    {"crNoDrop", -13},        {"crHSplit", -14},  {"crVSplit", -15},       {"crMultiDrag", -16},
-    {"crSQLWait", -17},       {"crNo", -18},      {"crAppStart", -19},     {"crHelp", -20},
-    {"crHandPoint", crHandPoint}, {"crSizeAll", -22},
+    {"crDefault", crDefault}, {"crNone", -1},       {"crArrow", crArrow},
+    {"crCross", -3},          {"crIBeam", -4},      {"crSizeNESW", -6},
+    {"crSizeNS", -7},         {"crSizeNWSE", -8},   {"crSizeWE", -9},
+    {"crUpArrow", -10},       {"crHourGlass", -11}, {"crDrag", -12},
+    {"crNoDrop", -13},        {"crHSplit", -14},    {"crVSplit", -15},
+    {"crMultiDrag", -16},     {"crSQLWait", -17},   {"crNo", -18},
+    {"crAppStart", -19},      {"crHelp", -20},      {"crHandPoint", crHandPoint},
+    {"crSizeAll", -22},
 };
 
 constexpr NamedConstant kBorderStyles[] = {
-    {"bsNone", bsNone},             {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
-    {"bsDialog", bsDialog},         {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin},
+    {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
+    {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin},
 };
 
 constexpr NamedConstant kBorderIcons[] = {
-    {"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize},
+    {"biSystemMenu", biSystemMenu},
+    {"biMinimize", biMinimize},
+    {"biMaximize", biMaximize},
     {"biHelp", biHelp},
 };
 
 constexpr NamedConstant kPositions[] = {
-    {"poDesigned", poDesigned},             {"poDefault", poDefault},
-    {"poDefaultPosOnly", poDefaultPosOnly}, {"poDefaultSizeOnly", poDefaultSizeOnly},
-    {"poScreenCenter", poScreenCenter},     {"poDesktopCenter", poDesktopCenter},
-    {"poMainFormCenter", poMainFormCenter}, {"poOwnerFormCenter", poOwnerFormCenter},
+    {"poDesigned", poDesigned},
+    {"poDefault", poDefault},
+    {"poDefaultPosOnly", poDefaultPosOnly},
+    {"poDefaultSizeOnly", poDefaultSizeOnly},
+    {"poScreenCenter", poScreenCenter},
+    {"poDesktopCenter", poDesktopCenter},
+    {"poMainFormCenter", poMainFormCenter},
+    {"poOwnerFormCenter", poOwnerFormCenter},
 };
 
 constexpr NamedConstant kHelpTypes[] = {{"htKeyword", 0}, {"htContext", 1}};
 
 constexpr NamedConstant kModalResults[] = {
-    {"mrNone", mrNone},     {"mrOk", mrOk},   {"mrCancel", mrCancel}, {"mrAbort", mrAbort},
-    {"mrRetry", mrRetry},   {"mrIgnore", mrIgnore}, {"mrYes", mrYes}, {"mrNo", mrNo},
+    {"mrNone", mrNone},   {"mrOk", mrOk},         {"mrCancel", mrCancel}, {"mrAbort", mrAbort},
+    {"mrRetry", mrRetry}, {"mrIgnore", mrIgnore}, {"mrYes", mrYes},       {"mrNo", mrNo},
 };
 
 const NamedConstant* Find(std::span<const NamedConstant> table, std::string_view name) {
@@ -70,7 +85,8 @@ std::int64_t ConstantValue(const PropertyValue& v, std::span<const NamedConstant
                            std::string_view what, std::int64_t min, std::int64_t max) {
   if (v.kind == PropertyValue::Integer && min <= max) return v.AsInteger(min, max);
   if (v.kind != PropertyValue::Identifier)
-    throw LoadError(v.line, "expected " + std::string(what) + (min <= max ? " name or number" : " name"));
+    throw LoadError(v.line,
+                    "expected " + std::string(what) + (min <= max ? " name or number" : " name"));
   if (const NamedConstant* c = Find(table, v.text)) return c->value;
   throw LoadError(v.line, "'" + v.text + "' is not " + std::string(what));
 }
@@ -125,5 +141,6 @@ TPosition PositionValue(const PropertyValue& v) {
 void CheckHelpTypeValue(const PropertyValue& v) { ConstantValue(v, kHelpTypes, "a help type"); }
 
 TModalResult ModalResultValue(const PropertyValue& v) {
-  return TModalResult(ConstantValue(v, kModalResults, "a modal result", -2147483648LL, 2147483647LL));
+  return TModalResult(
+      ConstantValue(v, kModalResults, "a modal result", -2147483648LL, 2147483647LL));
 }

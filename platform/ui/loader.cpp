@@ -34,19 +34,24 @@ using FontReader = FontEdit (*)(const PropertyValue&);
 
 const std::map<std::string, FontReader, std::less<>>& FontReaders() {
   static const std::map<std::string, FontReader, std::less<>> readers = {
-      {"Font.Charset", [](const PropertyValue& v) -> FontEdit {
+      {"Font.Charset",
+       [](const PropertyValue& v) -> FontEdit {
          return [c = CharsetValue(v)](TFont& f) { f.SetCharset(c); };
        }},
-      {"Font.Color", [](const PropertyValue& v) -> FontEdit {
+      {"Font.Color",
+       [](const PropertyValue& v) -> FontEdit {
          return [c = ColorValue(v)](TFont& f) { f.SetColor(c); };
        }},
-      {"Font.Height", [](const PropertyValue& v) -> FontEdit {
+      {"Font.Height",
+       [](const PropertyValue& v) -> FontEdit {
          return [h = FontHeight(v)](TFont& f) { f.SetHeight(h); };
        }},
-      {"Font.Name", [](const PropertyValue& v) -> FontEdit {
+      {"Font.Name",
+       [](const PropertyValue& v) -> FontEdit {
          return [n = FontName(v)](TFont& f) { f.SetName(n); };
        }},
-      {"Font.Style", [](const PropertyValue& v) -> FontEdit {
+      {"Font.Style",
+       [](const PropertyValue& v) -> FontEdit {
          return [s = FontStylesValue(v)](TFont& f) { f.SetStyle(s); };
        }},
   };
@@ -64,50 +69,64 @@ using FormReader = FormWrite (*)(const PropertyValue&);
 
 const std::map<std::string, FormReader, std::less<>>& FormReaders() {
   static const std::map<std::string, FormReader, std::less<>> readers = {
-      {"Caption", [](const PropertyValue& v) -> FormWrite {
+      {"Caption",
+       [](const PropertyValue& v) -> FormWrite {
          return {[s = v.AsString()](TForm& f) { f.SetCaption(s); }};
        }},
-      {"Left", [](const PropertyValue& v) -> FormWrite {
+      {"Left",
+       [](const PropertyValue& v) -> FormWrite {
          return {[n = Coordinate(v)](TForm& f) { f.SetLeft(n); }};
        }},
-      {"Top", [](const PropertyValue& v) -> FormWrite {
+      {"Top",
+       [](const PropertyValue& v) -> FormWrite {
          return {[n = Coordinate(v)](TForm& f) { f.SetTop(n); }};
        }},
       // The backing store is allocated at this size, so it is kept to what a screen can show.
-      {"ClientWidth", [](const PropertyValue& v) -> FormWrite {
+      {"ClientWidth",
+       [](const PropertyValue& v) -> FormWrite {
          return {[n = std::int32_t(v.AsInteger(0, 4096))](TForm& f) { f.SetClientWidth(n); }};
        }},
-      {"ClientHeight", [](const PropertyValue& v) -> FormWrite {
+      {"ClientHeight",
+       [](const PropertyValue& v) -> FormWrite {
          return {[n = std::int32_t(v.AsInteger(0, 4096))](TForm& f) { f.SetClientHeight(n); }};
        }},
-      {"BorderStyle", [](const PropertyValue& v) -> FormWrite {
+      {"BorderStyle",
+       [](const PropertyValue& v) -> FormWrite {
          return {[s = BorderStyleValue(v)](TForm& f) { f.SetBorderStyle(s); }};
        }},
-      {"BorderIcons", [](const PropertyValue& v) -> FormWrite {
+      {"BorderIcons",
+       [](const PropertyValue& v) -> FormWrite {
          return {[s = BorderIconsValue(v)](TForm& f) { f.SetBorderIcons(s); }};
        }},
-      {"Position", [](const PropertyValue& v) -> FormWrite {
+      {"Position",
+       [](const PropertyValue& v) -> FormWrite {
          return {[p = PositionValue(v)](TForm& f) { f.SetPosition(p); }};
        }},
-      {"Color", [](const PropertyValue& v) -> FormWrite {
+      {"Color",
+       [](const PropertyValue& v) -> FormWrite {
          return {[c = ColorValue(v)](TForm& f) { f.SetColor(c); }, true};
        }},
-      {"Scaled", [](const PropertyValue& v) -> FormWrite {
+      {"Scaled",
+       [](const PropertyValue& v) -> FormWrite {
          return {[b = v.AsBoolean()](TForm& f) { f.SetScaled(b); }};
        }},
-      {"PixelsPerInch", [](const PropertyValue& v) -> FormWrite {
+      {"PixelsPerInch",
+       [](const PropertyValue& v) -> FormWrite {
          return {[n = std::int32_t(v.AsInteger(1, 1200))](TForm& f) { f.SetPixelsPerInch(n); }};
        }},
       // The layout's font height and the old order of creation events mean nothing here.
-      {"TextHeight", [](const PropertyValue& v) -> FormWrite {
+      {"TextHeight",
+       [](const PropertyValue& v) -> FormWrite {
          v.AsInteger(0, 1024);
          return {[](TForm&) {}};
        }},
-      {"OldCreateOrder", [](const PropertyValue& v) -> FormWrite {
+      {"OldCreateOrder",
+       [](const PropertyValue& v) -> FormWrite {
          v.AsBoolean();
          return {[](TForm&) {}};
        }},
-      {"Visible", [](const PropertyValue& v) -> FormWrite {
+      {"Visible",
+       [](const PropertyValue& v) -> FormWrite {
          return {[b = v.AsBoolean()](TForm& f) { b ? f.Show() : f.Hide(); }, false, true};
        }},
   };
@@ -138,8 +157,8 @@ void CheckControls(const TForm& form, const ObjectNode& root, const FieldTable& 
   std::set<std::string, std::less<>> names;
   for (const ObjectNode& child : root.children) {
     if (!FindControlClass(child.class_name))
-      throw LoadError(child.line, "unknown class '" + child.class_name + "' of object " +
-                                      child.name);
+      throw LoadError(child.line,
+                      "unknown class '" + child.class_name + "' of object " + child.name);
     if (!child.children.empty())
       throw LoadError(child.children.front().line,
                       child.class_name + " " + child.name + " cannot hold other controls");
@@ -168,8 +187,7 @@ TControl& BuildControl(TForm& form, const ObjectNode& node, const FieldTable* fi
   control.SetLoading(true);
   for (const PropertyNode& p : node.properties) {
     const PropertyWriter* write = FindWriter(cls, p.name);
-    if (!write)
-      throw LoadError(p.line, node.class_name + " has no property '" + p.name + "'");
+    if (!write) throw LoadError(p.line, node.class_name + " has no property '" + p.name + "'");
     try {
       (*write)(control, form, p.value);
     } catch (const LoadError&) {
@@ -219,7 +237,8 @@ const std::map<std::string, PropertyWriter, std::less<>>& BaseWriters() {
         {"Top", [](TControl& c, TForm&, const PropertyValue& v) { c.SetTop(Coordinate(v)); }},
         {"Width", [](TControl& c, TForm&, const PropertyValue& v) { c.SetWidth(Extent(v)); }},
         {"Height", [](TControl& c, TForm&, const PropertyValue& v) { c.SetHeight(Extent(v)); }},
-        {"Cursor", [](TControl& c, TForm&, const PropertyValue& v) { c.SetCursor(CursorValue(v)); }},
+        {"Cursor",
+         [](TControl& c, TForm&, const PropertyValue& v) { c.SetCursor(CursorValue(v)); }},
         // Hints and help are read and checked; this platform shows neither.
         {"Hint", [](TControl&, TForm&, const PropertyValue& v) { v.AsString(); }},
         {"HelpType", [](TControl&, TForm&, const PropertyValue& v) { CheckHelpTypeValue(v); }},
@@ -228,14 +247,18 @@ const std::map<std::string, PropertyWriter, std::less<>>& BaseWriters() {
         {"ShowHint", [](TControl&, TForm&, const PropertyValue& v) { v.AsBoolean(); }},
         {"ParentShowHint", [](TControl&, TForm&, const PropertyValue& v) { v.AsBoolean(); }},
         {"Color", [](TControl& c, TForm&, const PropertyValue& v) { c.SetColor(ColorValue(v)); }},
-        {"Enabled", [](TControl& c, TForm&, const PropertyValue& v) { c.SetEnabled(v.AsBoolean()); }},
+        {"Enabled",
+         [](TControl& c, TForm&, const PropertyValue& v) { c.SetEnabled(v.AsBoolean()); }},
         {"ParentColor",
          [](TControl& c, TForm&, const PropertyValue& v) { c.SetParentColor(v.AsBoolean()); }},
         {"ParentFont",
          [](TControl& c, TForm&, const PropertyValue& v) { c.SetParentFont(v.AsBoolean()); }},
         {"TabOrder",
-         [](TControl& c, TForm&, const PropertyValue& v) { c.SetTabOrder(std::int32_t(v.AsInteger(-1, 32767))); }},
-        {"Visible", [](TControl& c, TForm&, const PropertyValue& v) { c.SetVisible(v.AsBoolean()); }},
+         [](TControl& c, TForm&, const PropertyValue& v) {
+           c.SetTabOrder(std::int32_t(v.AsInteger(-1, 32767)));
+         }},
+        {"Visible",
+         [](TControl& c, TForm&, const PropertyValue& v) { c.SetVisible(v.AsBoolean()); }},
     };
     // Each font attribute writes the whole font, which ends following the parent's.
     for (const auto& [name, read] : FontReaders()) {
@@ -254,8 +277,8 @@ void LoadForm(TForm& form, std::string_view form_class, std::string_view descrip
               const FieldTable& fields) {
   const ObjectNode root = ParseDescription(description);
   if (root.class_name != form_class)
-    throw LoadError(root.line, "the description is of class '" + root.class_name +
-                                   "', not '" + std::string(form_class) + "'");
+    throw LoadError(root.line, "the description is of class '" + root.class_name + "', not '" +
+                                   std::string(form_class) + "'");
   const std::vector<FormWrite> writes = ReadFormProperties(root);
   CheckControls(form, root, fields);
 

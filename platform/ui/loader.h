@@ -12,10 +12,19 @@
 //     end
 //   end
 //
-// Values: integers (optionally negative, or hexadecimal after '$'), identifiers (True, False,
-// clBtnFace, bsSingle, handler names), 'quoted strings' ('' is a quote; #39-style character codes
-// may stand beside the quoted parts), and [sets, of, identifiers]. Names are case-sensitive; the
-// words 'object' and 'end' are not.
+// The text, exactly:
+//   object   := 'object' Name ':' ClassName { property | object } 'end'
+//   property := Name { '.' Name } '=' value        (no blanks around '.'; the value starts on
+//                                                   the line of the name)
+//   value    := integer | Identifier | string | '[' [ Identifier { ',' Identifier } ] ']'
+//   integer  := ['-' | '+'] digits | ['-' | '+'] '$' hexdigits
+//   string   := part { part }, part := 'quoted text' | '#' code
+//                                                   ('' inside quotes is a quote; #39 is a
+//                                                   character code up to 65535, kept as UTF-8)
+// Names are letters, digits and '_', not starting with a digit, and are case-sensitive; the words
+// 'object' and 'end' are not. Blanks, tabs and line breaks separate tokens; there are no comments.
+// Limits: 16 nested objects, names of 255 characters, strings of 4096, sets of 64 elements and
+// 1 MiB of text.
 //
 // Loading creates each control through its registered class with the form as owner, places it
 // on the form, applies its stored properties one by one in the stored order through their write
@@ -36,7 +45,10 @@
 #include "platform/ui/description_values.h"
 #include "platform/ui/form.h"
 
-// Writes one property of a control. `form` gives the handler table for events.
+// Writes one property of a control. `form` gives the handler table for events. A writer checks
+// its value (throwing LoadError, or any std::exception, which becomes one on the property's line)
+// and may depend only on its control and the value: each runs twice, first on a rehearsal window
+// that is thrown away, so that a refused value fails the load before the real form changes.
 using PropertyWriter = std::function<void(TControl& control, TForm& form, const PropertyValue& v)>;
 
 // A class registered for loading. Its own writers are looked up before the writers that every

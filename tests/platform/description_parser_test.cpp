@@ -1,11 +1,11 @@
 // The text of window descriptions: the tree it gives, and the line and reason of every refusal.
+#include "platform/ui/description_parser.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
-
-#include "platform/ui/description_parser.h"
 
 TEST(DescriptionParser, ReadsNestedObjectsWithLinesAndValues) {
   const ObjectNode root = ParseDescription(
@@ -41,9 +41,9 @@ TEST(DescriptionParser, ReadsNestedObjectsWithLinesAndValues) {
   EXPECT_EQ(btn.properties[1].value.line, 9);
 }
 
-TEST(DescriptionParser, CharacterCodesAboveAsciiBecomeUtf8) {
-  const ObjectNode root = ParseDescription("object F: T\n C = #233'x'\nend");
-  EXPECT_EQ(root.properties[0].value.text, "\xC3\xA9x");
+TEST(DescriptionParser, CharacterCodesBecomeUtf8) {
+  const ObjectNode root = ParseDescription("object F: T\n C = #233'x'#8364\nend");
+  EXPECT_EQ(root.properties[0].value.text, "\xC3\xA9x\xE2\x82\xAC");
 }
 
 TEST(DescriptionParser, TypedReadsNameTheLine) {
@@ -113,12 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"object F: T\n Caption = 'abc\nend", 2, "unterminated string"},
         BadText{"object F: T\n Caption = 'abc", 2, "unterminated string"},
         BadText{"object F: T\n Caption = #\nend", 2, "expected a character code after '#'"},
-        BadText{"object F: T\n Caption = #256\nend", 2, "character code out of range 0 to 255"},
+        BadText{"object F: T\n Caption = #65536\nend", 2, "character code out of range 0 to 65535"},
+        BadText{"object F: T\n Caption = #55357\nend", 2, "character code 55357 is half of a pair"},
         BadText{"object F: T\n Left = 99999999999999999999\nend", 2, "integer out of range"},
         BadText{"object F: T\n Left = -\nend", 2, "expected digits after the sign"},
         BadText{"object F: T\n Left = $\nend", 2, "expected hexadecimal digits after '$'"},
         BadText{"object F: T\n Left = 12px\nend", 2, "expected the end of the integer, found 'p'"},
-        BadText{"object F: T\n Left = 1.5\nend", 2, "expected a property name, 'object' or 'end', found '.'"},
+        BadText{"object F: T\n Left = 1.5\nend", 2,
+                "expected a property name, 'object' or 'end', found '.'"},
         BadText{"object F: T\n Left = (1)\nend", 2, "expected a value for Left, found '('"},
         BadText{"object F: T\n S = [a b]\nend", 2, "expected ',' or ']', found 'b'"},
         BadText{"object F: T\n S = [a,]\nend", 2, "expected an identifier in the set"},

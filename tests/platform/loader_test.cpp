@@ -1,5 +1,7 @@
 // Loading window descriptions onto forms: the order of writes, following the parent, checking
 // before changing anything, and binding of handlers and fields.
+#include "platform/ui/loader.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/ui/bitbtn.h"
-#include "platform/ui/loader.h"
 #include "platform/ui/paintbox.h"
 
 namespace {
@@ -46,13 +47,15 @@ void RegisterLogControl() {
   cls.create = [](TComponent* owner) { return std::make_unique<TLogControl>(owner); };
   cls.properties = {
       // Refuses 13 the way a control's own setter refuses a value.
-      {"Alpha", [](TControl& c, TForm&, const PropertyValue& v) {
+      {"Alpha",
+       [](TControl& c, TForm&, const PropertyValue& v) {
          const auto n = v.AsInteger(0, 100);
          if (n == 13) throw std::invalid_argument("13 is unlucky");
          Logged(c).Log("Alpha " + std::to_string(n) + " at " + std::to_string(c.Width()) + "x" +
                        std::to_string(c.Height()));
        }},
-      {"OnPing", [](TControl& c, TForm& form, const PropertyValue& v) {
+      {"OnPing",
+       [](TControl& c, TForm& form, const PropertyValue& v) {
          Logged(c).OnPing = FindHandler<TNotifyEvent>(form, v);
          Logged(c).Log("OnPing");
        }},
@@ -255,13 +258,14 @@ TEST_P(LoaderRefusal, NamesLineAndReasonAndLeavesTheFormUntouched) {
   form.SetName("Untouched");
   form.SetCaption("before");
   bool bound = false;
-  const std::string text = "object Form1: TForm1\n"
-                           "  Caption = 'after'\n"
-                           "  Color = clRed\n"
-                           "  object a: TLogControl\n"
-                           "    Alpha = 1\n"
-                           "  end\n" +
-                           GetParam().body + "end\n";
+  const std::string text =
+      "object Form1: TForm1\n"
+      "  Caption = 'after'\n"
+      "  Color = clRed\n"
+      "  object a: TLogControl\n"
+      "    Alpha = 1\n"
+      "  end\n" +
+      GetParam().body + "end\n";
   try {
     LoadForm(form, "TForm1", text, {{"a", [&](TControl&) { bound = true; }}});
     FAIL() << "loaded";
@@ -280,7 +284,8 @@ TEST_P(LoaderRefusal, NamesLineAndReasonAndLeavesTheFormUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderRefusal,
     testing::Values(
-        Refusal{"UnknownFormProperty", "  Colour = clRed\n", 7, "the form has no property 'Colour'"},
+        Refusal{"UnknownFormProperty", "  Colour = clRed\n", 7,
+                "the form has no property 'Colour'"},
         Refusal{"BadFormValue", "  BorderStyle = bsFlat\n", 7, "'bsFlat' is not a border style"},
         Refusal{"BadIcon", "  BorderIcons = [biSystemMenu, biClose]\n", 7,
                 "'biClose' is not a border icon"},
@@ -291,8 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DuplicateName", "  object a: TLogControl\n  end\n", 7, "duplicate name 'a'"},
         Refusal{"NameOfTheForm", "  object Form1: TLogControl\n  end\n", 7,
                 "duplicate name 'Form1'"},
-        Refusal{"NestedControl", "  object b: TLogControl\n    object c: TLogControl\n    end\n  end\n",
-                8, "TLogControl b cannot hold other controls"},
+        Refusal{"NestedControl",
+                "  object b: TLogControl\n    object c: TLogControl\n    end\n  end\n", 8,
+                "TLogControl b cannot hold other controls"},
         Refusal{"UnknownProperty", "  object b: TLogControl\n    Beta = 1\n  end\n", 8,
                 "TLogControl has no property 'Beta'"},
         Refusal{"WrongKind", "  object b: TLogControl\n    Left = '8'\n  end\n", 8,

@@ -1,5 +1,6 @@
 #include "platform/ui/loader.h"
 
+#include <new>
 #include <set>
 #include <utility>
 
@@ -191,6 +192,8 @@ TControl& BuildControl(TForm& form, const ObjectNode& node, const FieldTable* fi
     try {
       (*write)(control, form, p.value);
     } catch (const LoadError&) {
+      throw;
+    } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& e) {
       // A write that refuses its value is a fault of the description, not of the program.

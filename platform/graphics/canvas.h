@@ -15,9 +15,18 @@
 //  6. Coordinates are relative to the canvas's origin and drawing is clipped to its area. A canvas
 //     can be drawn on at any time; what it draws shows at once on its surface.
 //
-// Wide pens (Width > 1) are centred on the one-pixel path; an even width puts its extra pixel
-// on the right of, or below, the path. A line thickens across its major direction only, so its
-// length along that direction is exactly that of the one-pixel line.
+// Lines step from end to end one pixel per column (more wide than tall) or per row (taller than
+// wide; an exact diagonal counts as wider), rounded to the nearest pixel, and cover the same
+// pixels whichever way they are drawn. A pen of width w (below 1 counts as 1, above 1024 as 1024)
+// turns each point (x, y) of a line into a run across the line only: rows y-(w-1)/2 to y+w/2 for
+// a wide line, columns x-(w-1)/2 to x+w/2 for a tall one. So the line's length along its major
+// direction is that of the one-pixel line, and an even width puts its extra pixel below or right.
+// Figures are regions of whole pixels: a rectangle; an ellipse, holding pixel (x, y) when
+// (2x+1-(X1+X2))^2 H^2 + (2y+1-(Y1+Y2))^2 W^2 <= W^2 H^2; a rounded rectangle, whose corners are
+// cut by the quarters of the corner ellipse placed in each corner. A pen of width w grows the
+// bounds by (w-1)/2 on every side (and the corner ellipse by twice that); the outline is then
+// every pixel of the grown region within w 4-neighbour steps of its outside, the inside the rest.
+// So a one-pixel outline is the region's edge and an even width puts its extra pixel inside.
 
 #include <cstdint>
 #include <string>

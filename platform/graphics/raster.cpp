@@ -1,7 +1,103 @@
 #include "platform/graphics/raster.h"
 
-// Placeholder until the rasteriser lands: fills rectangles, draws nothing else.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// Every figure is a region of whole pixels, described row by row as one span per row, so that
+// drawing is a run of std::fill calls and the same integer tests give the same pixels on every
+// machine. The region of an ellipse is exact: pixel (x, y) of bounds W x H lies inside when its
+// centre satisfies (2x+1-(X1+X2))^2 H^2 + (2y+1-(Y1+Y2))^2 W^2 <= W^2 H^2, which makes every
+// figure symmetric in both axes.
+
 namespace raster {
+namespace {
+
+using i64 = std::int64_t;
+using u64 = std::uint64_t;
+__extension__ using u128 = unsigned __int128;
+
+// Pens wider than this draw as this; it bounds the work of a call whatever its arguments.
+constexpr i64 kMaxPen = 1024;
+// Figures are computed on bounds clamped to this range, so that the ellipse test fits in 128 bits.
+constexpr i64 kMaxCoord = i64(1) << 30;
+
+i64 PenOf(std::int32_t width) { return std::clamp<i64>(width, 1, kMaxPen); }
+
+// Collects the bounding box of what a call painted.
+struct Damage {
+  i64 left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  void Add(i64 l, i64 t, i64 r, i64 b) {
+    if (!any) {
+      left = l, top = t, right = r, bottom = b;
+      any = true;
+      return;
+    }
+    left = std::min(left, l), top = std::min(top, t);
+    right = std::max(right, r), bottom = std::max(bottom, b);
+  }
+  TRect Rect() const {
+    if (!any) return {};
+    return {std::int32_t(left), std::int32_t(top), std::int32_t(right), std::int32_t(bottom)};
+  }
+};
+
+// Paints columns l..r-1 of row y (bitmap coordinates), clipped.
+void Span(const Target& t, i64 y, i64 l, i64 r, TColor rgb, Damage& d) {
+  if (y < t.clip.Top || y >= t.clip.Bottom) return;
+  l = std::max<i64>(l, t.clip.Left);
+  r = std::min<i64>(r, t.clip.Right);
+  if (l >= r) return;
+  TColor* row = t.bitmap.Row(std::int32_t(y));
+  std::fill(row + l, row + r, rgb);
+  d.Add(l, y, r, y + 1);
+}
+
+// Paints rows t..b-1 of column x (bitmap coordinates), clipped.
+void Column(const Target& tg, i64 x, i64 t, i64 b, TColor rgb, Damage& d) {
+  if (x < tg.clip.Left || x >= tg.clip.Right) return;
+  t = std::max<i64>(t, tg.clip.Top);
+  b = std::min<i64>(b, tg.clip.Bottom);
+  if (t >= b) return;
+  for (i64 y = t; y < b; ++y) tg.bitmap.Row(std::int32_t(y))[x] = rgb;
+  d.Add(x, t, x + 1, b);
+}
+
+u64 Isqrt(u64 v) {
+  u64 m = u64(std::sqrt(static_cast<long double>(v)));
+  while (u128(m) * m > v) --m;
+  while (u128(m + 1) * (m + 1) <= v) ++m;
+  return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines.
+
+// The minor offset at step i of a line that moves `minor` across `major` steps, rounded to the
+// nearest pixel with halves going back toward the start: floor((2 minor i + major - 1) / 2 major).
+// It keeps minor i as q major + s, so that a step costs no division; the first product is split
+// so that nothing overflows for any 32-bit end points.
+struct MinorStep {
+  MinorStep(u64 major, u64 minor, u64 i) : major_(major), minor_(minor) {
+    const u64 p = minor * i;  // both below 2^32
+    q_ = p / major, s_ = p % major;
+  }
+  i64 Offset() const { return i64(q_ + (2 * s_ > major_)); }
+  void Forward() {
+    s_ += minor_;
+    if (s_ >= major_) s_ -= major_, ++q_;
+  }
+  void Back() {
+    if (s_ < minor_) s_ += major_, --q_;
+    s_ -= minor_;
+  }
+
+ private:
+  u64 major_, minor_, q_, s_;
+};
+
+}  // namespace
 
 TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
   const TRect a = Intersect(r.Offset(t.origin.X, t.origin.Y), t.clip);
@@ -10,12 +106,169 @@ TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
   return a;
 }
 
-TRect Line(const Target&, TPoint, TPoint, std::int32_t, TColor) { return {}; }
-TRect Rectangle(const Target&, const TRect&, std::int32_t, TColor, std::optional<TColor>) { return {}; }
-TRect Ellipse(const Target&, const TRect&, std::int32_t, TColor, std::optional<TColor>) { return {}; }
-TRect RoundRect(const Target&, const TRect&, std::int32_t, std::int32_t, std::int32_t, TColor,
-                std::optional<TColor>) {
-  return {};
+// The pixels of a line do not depend on the direction it is drawn in: each half of the line is
+// stepped from its own end, halves rounding back toward that end, and at the exact centre of a
+// line with a tie the smaller minor coordinate wins. Only the excluded end point differs. An
+// exact diagonal counts as x-major, so its wide pen thickens vertically.
+TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb) {
+  if (from == to) return {};
+  const i64 w = PenOf(width);
+  const i64 lo = (w - 1) / 2, hi = w / 2;  // a point becomes the run -lo..+hi across the line
+  const i64 ox = t.origin.X, oy = t.origin.Y;
+  const i64 fx = from.X + ox, fy = from.Y + oy, tx = to.X + ox, ty = to.Y + oy;
+  const bool x_major = std::abs(tx - fx) >= std::abs(ty - fy);
+
+  // Work in (major, minor) coordinates, from the end with the smaller major coordinate.
+  i64 a_mj = x_major ? fx : fy, a_mn = x_major ? fy : fx;
+  i64 b_mj = x_major ? tx : ty, b_mn = x_major ? ty : tx;
+  if (b_mj < a_mj) std::swap(a_mj, b_mj), std::swap(a_mn, b_mn);
+  const u64 major = u64(b_mj - a_mj);
+  const i64 dir = b_mn >= a_mn ? 1 : -1;
+  const u64 minor = u64((b_mn - a_mn) * dir);
+  const i64 end_mj = x_major ? tx : ty;  // the excluded point
+
+  Damage d;
+  if (minor == 0) {
+    // Straight lines are one rectangle.
+    i64 l = a_mj, r = b_mj + 1;
+    if (end_mj == a_mj) ++l;
+    else --r;
+    if (x_major) {
+      for (i64 y = a_mn - lo; y <= a_mn + hi; ++y) Span(t, y, l, r, rgb, d);
+    } else {
+      for (i64 y = std::max<i64>(l, t.clip.Top); y < std::min<i64>(r, t.clip.Bottom); ++y)
+        Span(t, y, a_mn - lo, a_mn + hi + 1, rgb, d);
+    }
+    return d.Rect();
+  }
+
+  // Only the major positions that can reach the clip are stepped.
+  const i64 clip_lo = x_major ? t.clip.Left : t.clip.Top;
+  const i64 clip_hi = x_major ? t.clip.Right : t.clip.Bottom;
+  const i64 first = std::max(a_mj, clip_lo), last = std::min(b_mj, clip_hi - 1);
+  if (first > last) return {};
+  MinorStep from_a(major, minor, u64(first - a_mj)), from_b(major, minor, u64(b_mj - first));
+  for (i64 mj = first; mj <= last; ++mj, from_a.Forward(), from_b.Back()) {
+    if (mj == end_mj) continue;
+    const u64 twice_i = 2 * u64(mj - a_mj);
+    const i64 mn_a = a_mn + dir * from_a.Offset(), mn_b = b_mn - dir * from_b.Offset();
+    const i64 mn = twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
+    if (x_major) Column(t, mj, mn - lo, mn + hi + 1, rgb, d);
+    else Span(t, mj, mn - lo, mn + hi + 1, rgb, d);
+  }
+  return d.Rect();
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Figures.
+
+// A rectangle with its corners cut by the quarters of a cw x ch ellipse placed in each corner.
+// Corners of 0 give a plain rectangle, corners of the full size an ellipse.
+struct Shape {
+  i64 x1, y1, x2, y2, cw, ch;
+
+  bool Plain() const { return cw <= 0 || ch <= 0; }
+
+  // How many pixels the corner takes from each end of row y (y1 <= y < y2).
+  i64 Cut(i64 y) const {
+    if (Plain()) return 0;
+    const i64 r = std::min(y - y1, y2 - 1 - y);  // rows from the nearer edge
+    if (r >= ch / 2) return 0;
+    // Row r of the corner ellipse: the largest m of the ellipse's parity with
+    // m^2 ch^2 <= cw^2 (ch^2 - e^2), e = 2r + 1 - ch; the row covers cw - m - 1 halves less.
+    const i64 e = 2 * r + 1 - ch;
+    const u64 k = u64(ch) * u64(ch) - u64(e * e);
+    const u128 wide = u128(u64(cw) * u64(cw)) * k / (u128(u64(ch)) * u64(ch));
+    i64 m = i64(Isqrt(u64(wide)));
+    if ((m & 1) != ((cw + 1) & 1)) --m;
+    return std::min((cw - m - 1) / 2, cw / 2);
+  }
+};
+
+Shape MakeShape(const Target& t, const TRect& bounds, i64 cw, i64 ch, i64 grow) {
+  auto c = [](i64 v) { return std::clamp(v, -kMaxCoord, kMaxCoord); };
+  i64 x1 = c(bounds.Left), y1 = c(bounds.Top), x2 = c(bounds.Right), y2 = c(bounds.Bottom);
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  x1 += t.origin.X - grow, x2 += t.origin.X + grow;
+  y1 += t.origin.Y - grow, y2 += t.origin.Y + grow;
+  // Rounded corners grow with the figure, so that the outline keeps its curve.
+  if (cw > 0 && ch > 0) cw += 2 * grow, ch += 2 * grow;
+  return {x1, y1, x2, y2, std::min(cw, x2 - x1), std::min(ch, y2 - y1)};
+}
+
+// The spans of the rows that one call looks at, reused from call to call.
+thread_local std::vector<i64> row_cut;
+
+// Draws a figure: the outline is every pixel of the region within `pen` 4-neighbour steps of its
+// outside, the fill the rest.
+TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::optional<TColor> fill) {
+  Damage d;
+  const i64 top = std::max<i64>(s.y1, t.clip.Top), bottom = std::min<i64>(s.y2, t.clip.Bottom);
+  if (s.x1 >= s.x2 || top >= bottom) return {};
+  // Rows top - pen .. bottom + pen of the figure decide the fill of the visible rows.
+  const i64 first = std::max(s.y1, top - pen), last = std::min(s.y2, bottom + pen);
+  if (!s.Plain()) {
+    row_cut.resize(std::size_t(last - first));
+    for (i64 y = first; y < last; ++y) row_cut[std::size_t(y - first)] = s.Cut(y);
+  }
+  const i64 half_w = (s.x2 - s.x1 + 1) / 2;  // a cut this deep empties the row
+  for (i64 y = top; y < bottom; ++y) {
+    const i64 cut = s.Plain() ? 0 : row_cut[std::size_t(y - first)];
+    const i64 l = s.x1 + cut, r = s.x2 - cut;
+    if (l >= r) continue;
+    // The fill: pixels whose whole diamond of radius `pen` lies inside the figure.
+    i64 fl = l, fr = l;
+    if (y - pen >= s.y1 && y + pen < s.y2) {
+      if (s.Plain()) {
+        fl = s.x1 + pen, fr = s.x2 - pen;
+      } else {
+        i64 most = cut + pen;
+        for (i64 dy = 1; dy <= pen && most < half_w; ++dy) {
+          const i64 reach = pen - dy;
+          most = std::max({most, row_cut[std::size_t(y - dy - first)] + reach,
+                           row_cut[std::size_t(y + dy - first)] + reach});
+        }
+        fl = s.x1 + most, fr = s.x2 - most;
+      }
+    }
+    if (fl >= fr) {
+      Span(t, y, l, r, pen_rgb, d);
+      continue;
+    }
+    Span(t, y, l, fl, pen_rgb, d);
+    Span(t, y, fr, r, pen_rgb, d);
+    if (fill) Span(t, y, fl, fr, *fill, d);
+  }
+  return d.Rect();
+}
+
+TRect DrawFigure(const Target& t, const TRect& bounds, i64 cw, i64 ch, std::int32_t pen_width,
+                 TColor pen, std::optional<TColor> fill) {
+  const i64 w = PenOf(pen_width);
+  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen, fill);
+}
+
+}  // namespace
+
+TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill) {
+  return DrawFigure(t, bounds, 0, 0, pen_width, pen, fill);
+}
+
+TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+              std::optional<TColor> fill) {
+  // Corners as large as the bounds leave nothing of the rectangle but the ellipse.
+  const i64 w = std::abs(i64(bounds.Right) - bounds.Left);
+  const i64 h = std::abs(i64(bounds.Bottom) - bounds.Top);
+  return DrawFigure(t, bounds, w, h, pen_width, pen, fill);
+}
+
+TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
+                std::int32_t pen_width, TColor pen, std::optional<TColor> fill) {
+  return DrawFigure(t, bounds, corner_w, corner_h, pen_width, pen, fill);
 }
 
 }  // namespace raster

@@ -1,12 +1,122 @@
 #include "platform/graphics/text.h"
 
-// Placeholder until text rendering lands.
+#include <algorithm>
+
+#include "platform/graphics/font_cache.h"
+
 namespace text {
 
-std::int32_t Width(const TFont&, std::string_view utf8) { return std::int32_t(utf8.size()) * 6; }
-std::int32_t Height(const TFont& font, std::string_view) {
-  return font.Height() < 0 ? -font.Height() * 5 / 4 : font.Height();
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// Decodes the code point at s[i] and moves i past it. A byte that does not start a well-formed
+// sequence (overlong, surrogate, beyond U+10FFFF, cut short) becomes U+FFFD and is skipped alone.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  std::size_t length = 0;
+  char32_t code = 0, least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, code = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, code = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, code = lead & 0x07, least = 0x10000;
+  }
+  if (length == 0 || i + length > s.size()) {
+    ++i;
+    return Replacement;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return Replacement;
+    }
+    code = code << 6 | (byte(i + k) & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    ++i;
+    return Replacement;
+  }
+  i += length;
+  return code;
 }
-TRect Draw(const raster::Target&, const TFont&, TPoint, std::string_view) { return {}; }
+
+template <class F>
+void ForEachGlyph(SizedFace& face, std::string_view s, F&& f) {
+  for (std::size_t i = 0; i < s.size();) f(face.GlyphOf(NextCodePoint(s, i)));
+}
+
+Byte Mix(std::uint32_t dst, std::uint32_t fg, std::uint32_t coverage) {
+  return Byte((dst * (255 - coverage) + fg * coverage + 127) / 255);
+}
+
+// Blends a coverage map (rows of `stride` bytes) in `rgb` onto the bitmap at (x, y), clipped.
+// Returns the area changed. Positions are 64-bit so that text far outside the bitmap cannot
+// overflow on its way to being clipped away.
+TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_t width,
+            std::int64_t height, const Byte* coverage, std::int64_t stride, TColor rgb) {
+  const TRect& clip = t.clip;
+  if (x >= clip.Right || y >= clip.Bottom || x + width <= clip.Left || y + height <= clip.Top)
+    return {};
+  const TRect area{std::int32_t(std::max<std::int64_t>(x, clip.Left)),
+                   std::int32_t(std::max<std::int64_t>(y, clip.Top)),
+                   std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
+                   std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
+  if (area.IsEmpty()) return {};
+  const std::uint32_t r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+  for (std::int32_t py = area.Top; py < area.Bottom; ++py) {
+    TColor* row = t.bitmap.Row(py);
+    const Byte* cov = coverage ? coverage + (py - y) * stride : nullptr;
+    for (std::int32_t px = area.Left; px < area.Right; ++px) {
+      const std::uint32_t c = cov ? cov[px - x] : 255;
+      if (c == 0) continue;
+      const TColor d = row[px];
+      row[px] = RGB(Mix(GetRValue(d), r, c), Mix(GetGValue(d), g, c), Mix(GetBValue(d), b, c));
+    }
+  }
+  return area;
+}
+
+}  // namespace
+
+std::int32_t Width(const TFont& font, std::string_view utf8) {
+  std::int32_t width = 0;
+  ForEachGlyph(FontCache::Instance().Find(font), utf8, [&](const Glyph& g) { width += g.advance; });
+  return width;
+}
+
+std::int32_t Height(const TFont& font, std::string_view) {
+  return FontCache::Instance().Find(font).CellHeight();
+}
+
+TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_view utf8) {
+  SizedFace& face = FontCache::Instance().Find(font);
+  const TColor rgb = ColorToRGB(font.Color());
+  const std::int64_t baseline = std::int64_t(at.Y) + t.origin.Y + face.Ascent();
+  const std::int64_t left = std::int64_t(at.X) + t.origin.X;
+  std::int64_t pen = left;
+  TRect changed;
+  ForEachGlyph(face, utf8, [&](const Glyph& g) {
+    if (!g.coverage.empty())
+      changed = Union(changed, Blend(t, pen + g.left, baseline - g.top, g.width, g.height,
+                                     g.coverage.data(), g.width, rgb));
+    pen += g.advance;
+  });
+  // The lines run under the whole advance of the text, from the cell's left edge.
+  const std::int64_t width = pen - left;
+  if (font.Style() & fsUnderline)
+    changed = Union(changed, Blend(t, left, baseline + face.UnderlineOffset(), width,
+                                   face.LineThickness(), nullptr, 0, rgb));
+  if (font.Style() & fsStrikeOut)
+    changed = Union(changed, Blend(t, left, baseline + face.StrikeOutOffset(), width,
+                                   face.LineThickness(), nullptr, 0, rgb));
+  return changed;
+}
 
 }  // namespace text

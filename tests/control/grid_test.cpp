@@ -43,8 +43,8 @@ TEST(Grid, ButtonRectanglesArePureArithmetic) {
     Byte n;
     TRect r;
   } cases[] = {
-      {0, {10, 10, 50, 40}},   {1, {55, 10, 95, 40}},       {3, {55, 45, 95, 75}},
-      {4, {10, 80, 50, 110}},  {NoBtn, {10, 850, 50, 880}}, {255, {55, 4455, 95, 4485}},
+      {0, {10, 10, 50, 40}},  {1, {55, 10, 95, 40}},       {3, {55, 45, 95, 75}},
+      {4, {10, 80, 50, 110}}, {NoBtn, {10, 850, 50, 880}}, {255, {55, 4455, 95, 4485}},
   };
   for (const auto& c : cases) EXPECT_EQ(btn.GetBtnRect(c.n), c.r) << int(c.n);
 }
@@ -57,11 +57,11 @@ struct HitCase {
 TEST(Grid, HitTestOnNewControl) {
   TKivArrayBtn btn(nullptr);
   const HitCase cases[] = {
-      {12, 12, 0},         {11, 12, NoBtn},     {12, 11, NoBtn},     {48, 38, 0},
-      {49, 20, NoBtn},     {12, 39, NoBtn},     {57, 47, 3},         {52, 20, NoBtn},
-      {-1, 20, NoBtn},     {-35, 20, NoBtn},    {104, 84, NoBtn},    {93, 73, 3},
-      {94, 73, NoBtn},     {INT_MIN, 20, NoBtn}, {20, INT_MIN, NoBtn}, {INT_MAX, 20, NoBtn},
-      {20, INT_MAX, NoBtn}, {INT_MIN, INT_MIN, NoBtn}, {-45, -45, NoBtn}, {-33, 12, NoBtn},
+      {12, 12, 0},          {11, 12, NoBtn},           {12, 11, NoBtn},      {48, 38, 0},
+      {49, 20, NoBtn},      {12, 39, NoBtn},           {57, 47, 3},          {52, 20, NoBtn},
+      {-1, 20, NoBtn},      {-35, 20, NoBtn},          {104, 84, NoBtn},     {93, 73, 3},
+      {94, 73, NoBtn},      {INT_MIN, 20, NoBtn},      {20, INT_MIN, NoBtn}, {INT_MAX, 20, NoBtn},
+      {20, INT_MAX, NoBtn}, {INT_MIN, INT_MIN, NoBtn}, {-45, -45, NoBtn},    {-33, 12, NoBtn},
   };
   for (const auto& c : cases) EXPECT_EQ(btn.HitTest(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
@@ -82,8 +82,8 @@ TEST(Grid, HitTestInToolRow) {
     const std::int32_t x0 = 8 + 105 * k;
     const std::int32_t x1 = 102 + 105 * k;
     const HitCase cases[] = {
-        {x0, 8, Byte(k)},   {x1, 42, Byte(k)},    {x0 - 1, 20, NoBtn}, {x1 + 1, 20, NoBtn},
-        {x0, 7, NoBtn},     {x0, 43, NoBtn},      {x1, 8, Byte(k)},    {x0, 42, Byte(k)},
+        {x0, 8, Byte(k)}, {x1, 42, Byte(k)}, {x0 - 1, 20, NoBtn}, {x1 + 1, 20, NoBtn},
+        {x0, 7, NoBtn},   {x0, 43, NoBtn},   {x1, 8, Byte(k)},    {x0, 42, Byte(k)},
     };
     for (const auto& c : cases) EXPECT_EQ(btn.HitTest(c.x, c.y), c.expected) << c.x << "," << c.y;
   }
@@ -100,8 +100,8 @@ TEST(Grid, HitTestWithoutSpacingOrBorder) {
   EXPECT_EQ(btn.Height(), 20);
   // Left and top bands are BtnEdge + 1 wide, right and bottom bands BtnEdge.
   const HitCase cases[] = {
-      {1, 5, NoBtn}, {2, 5, 0},  {8, 5, 0},      {9, 5, NoBtn}, {10, 5, NoBtn}, {11, 5, NoBtn},
-      {12, 5, 1},    {5, 12, 2}, {18, 18, 3},   {-1, 5, NoBtn}, {-9, 5, NoBtn}, {20, 5, NoBtn},
+      {1, 5, NoBtn}, {2, 5, 0},  {8, 5, 0},   {9, 5, NoBtn},  {10, 5, NoBtn}, {11, 5, NoBtn},
+      {12, 5, 1},    {5, 12, 2}, {18, 18, 3}, {-1, 5, NoBtn}, {-9, 5, NoBtn}, {20, 5, NoBtn},
   };
   for (const auto& c : cases) EXPECT_EQ(btn.HitTest(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
@@ -125,10 +125,10 @@ TEST(Grid, WritesClamp) {
     const Property& p;
     Byte in, out;
   } cases[] = {
-      {kBorder, 0, 0},      {kBorder, 255, 255},   {kBtnSpacing, 0, 0}, {kBtnSpacing, 255, 255},
-      {kBtnWidth, 0, 10},   {kBtnWidth, 9, 10},    {kBtnWidth, 10, 10}, {kBtnWidth, 255, 255},
-      {kBtnHeight, 9, 10},  {kBtnHeight, 10, 10},  {kBtnEdge, 0, 1},    {kBtnEdge, 2, 2},
-      {kBtnEdge, 3, 2},     {kBtnEdge, 255, 2},    {kRows, 0, 1},       {kColumns, 0, 1},
+      {kBorder, 0, 0},     {kBorder, 255, 255},  {kBtnSpacing, 0, 0}, {kBtnSpacing, 255, 255},
+      {kBtnWidth, 0, 10},  {kBtnWidth, 9, 10},   {kBtnWidth, 10, 10}, {kBtnWidth, 255, 255},
+      {kBtnHeight, 9, 10}, {kBtnHeight, 10, 10}, {kBtnEdge, 0, 1},    {kBtnEdge, 2, 2},
+      {kBtnEdge, 3, 2},    {kBtnEdge, 255, 2},   {kRows, 0, 1},       {kColumns, 0, 1},
   };
   for (const auto& c : cases) {
     TestHost host(600, 600);
@@ -146,7 +146,7 @@ TEST(Grid, OversizedGridCollapsesTheOtherDimension) {
     Byte v;
     Byte rows_after, columns_after;
   } cases[] = {
-      {2, 2, kRows, 200, 48, 1}, {1, 7, kRows, 7, 7, 1},   {1, 7, kRows, 6, 6, 7},
+      {2, 2, kRows, 200, 48, 1}, {1, 7, kRows, 7, 7, 1},      {1, 7, kRows, 6, 6, 7},
       {1, 6, kRows, 8, 8, 6},    {2, 2, kColumns, 49, 1, 48}, {7, 1, kColumns, 7, 1, 7},
       {6, 1, kColumns, 8, 6, 8}, {2, 2, kRows, 0, 1, 2},
   };
@@ -179,7 +179,8 @@ TEST(Grid, WritesAskForRepaintsOnlyWhenSomethingChanged) {
   auto& inv = rig.host.invalidated;
   inv.clear();
   btn.SetBorder(5);
-  EXPECT_EQ(inv, (std::vector<TRect>{{0, 0, 105, 85}, {0, 0, 95, 85}, {0, 0, 95, 85}, {0, 0, 95, 75}}));
+  EXPECT_EQ(inv,
+            (std::vector<TRect>{{0, 0, 105, 85}, {0, 0, 95, 85}, {0, 0, 95, 85}, {0, 0, 95, 75}}));
   inv.clear();
   btn.SetBtnWidth(50);
   EXPECT_EQ(inv, (std::vector<TRect>{{0, 0, 95, 75}, {0, 0, 115, 75}}));
@@ -222,9 +223,16 @@ TEST(Grid, LoaderOrderOfToolRow) {
   step([&] { btn.SetBtnEdge(2); });
   step([&] { btn.SetColumns(7); });
   step([&] { btn.SetRows(1); });
-  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{105, 85}, {105, 85}, {740, 85}, {740, 50},
-                                                     {95, 75}, {95, 95}, {215, 95}, {215, 95},
-                                                     {740, 95}, {740, 50}}));
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{105, 85},
+                                                     {105, 85},
+                                                     {740, 85},
+                                                     {740, 50},
+                                                     {95, 75},
+                                                     {95, 95},
+                                                     {215, 95},
+                                                     {215, 95},
+                                                     {740, 95},
+                                                     {740, 50}}));
   EXPECT_EQ(btn.BoundsRect(), (TRect{8, 8, 748, 58}));
 }
 
@@ -293,8 +301,10 @@ TEST(Grid, WithoutWindowStatesChangeAndNothingIsDrawn) {
     ArrayBtnRig rig;
     auto& btn = rig.btn;
     btn.SetName("tools");
-    if (placed) rig.host.has_store = false;
-    else btn.SetParent(nullptr);
+    if (placed)
+      rig.host.has_store = false;
+    else
+      btn.SetParent(nullptr);
     rig.ObserveCanvas();
     rig.MoveTo(1);
     btn.MouseDown(mbRight, 0, 0, 0);

@@ -82,10 +82,10 @@ TEST(PaintLog, FlatShapeFramesInShadowAndHasNoFrameWithoutBorder) {
   rig.ObserveCanvas();
   rig.host.Repaint(rig.btn);
   EXPECT_EQ(rig.log.Only({"Pen.Color", "MoveTo", "RoundRect", "FillRect"}),
-            (std::vector<std::string>{"Pen.Color=00808080", "FillRect(0,0,28,12)", "Pen.Color=00808080",
-                                      "MoveTo(27,0)", "Pen.Color=00808080", "Pen.Color=00808080",
-                                      "RoundRect(2,2,13,11,10,10)", "Pen.Color=00808080",
-                                      "RoundRect(16,2,27,11,10,10)"}));
+            (std::vector<std::string>{"Pen.Color=00808080", "FillRect(0,0,28,12)",
+                                      "Pen.Color=00808080", "MoveTo(27,0)", "Pen.Color=00808080",
+                                      "Pen.Color=00808080", "RoundRect(2,2,13,11,10,10)",
+                                      "Pen.Color=00808080", "RoundRect(16,2,27,11,10,10)"}));
   rig.btn.SetBorder(0);
   rig.log.Clear();
   rig.host.Repaint(rig.btn);
@@ -136,8 +136,10 @@ TEST(PaintLog, HandlerReceivesCanvasState) {
     rig.btn.onBtnPaint = [&](TObject*, Byte n, TBtnStatus) {
       if (n == 0) got = CanvasState(rig.btn);
     };
-    if (c.hot) rig.MoveTo(0);
-    else rig.host.Repaint(rig.btn);
+    if (c.hot)
+      rig.MoveTo(0);
+    else
+      rig.host.Repaint(rig.btn);
     if (c.shape == bsFlat) got = got.substr(0, got.find(" at "));
     EXPECT_EQ(got, c.expected) << int(c.shape) << " edge " << int(c.edge);
   }
@@ -163,10 +165,11 @@ TEST(PaintLog, AllButtonsIncludeHiddenCellsWithoutEvent) {
             "FillRect(10,45,50,75)\n");
   rig.log.Clear();
   rig.btn.PaintAllBtns();
-  EXPECT_EQ(rig.log.Only({"paint", "FillRect"}),
-            (std::vector<std::string>{"FillRect(10,10,50,40)", "paint 0 stFlat", "FillRect(55,10,95,40)",
-                                      "paint 1 stFlat", "FillRect(10,45,50,75)", "paint 2 stFlat",
-                                      "FillRect(55,45,95,75)", "paint 3 stFlat"}));
+  EXPECT_EQ(
+      rig.log.Only({"paint", "FillRect"}),
+      (std::vector<std::string>{"FillRect(10,10,50,40)", "paint 0 stFlat", "FillRect(55,10,95,40)",
+                                "paint 1 stFlat", "FillRect(10,45,50,75)", "paint 2 stFlat",
+                                "FillRect(55,45,95,75)", "paint 3 stFlat"}));
   rig.log.Clear();
   for (int n = 49; n <= 255; ++n) rig.btn.PaintBtn(Byte(n), stDown);
   EXPECT_EQ(rig.Take(), "");

@@ -37,7 +37,11 @@ std::string Draw(const LookCase& c, TBtnShape shape) {
   if (c.look == "hidden") btn.PaintBtn(0, stHidden);
   const auto& k = DefaultBtnColors;
   return Map(rig.host.bitmap, btn.ClientRect(),
-             {{kBackground, 'b'}, {k.Face, '.'}, {k.DownFace, ','}, {k.Shadow, 's'}, {k.Light, 'L'},
+             {{kBackground, 'b'},
+              {k.Face, '.'},
+              {k.DownFace, ','},
+              {k.Shadow, 's'},
+              {k.Light, 'L'},
               {k.Dark, 'D'}});
 }
 
@@ -57,8 +61,7 @@ TEST(Pixels, RaisedLooks) {
        "Ls..........ss\n"
        "Ls..........ss\n"
        "Lsssssssssssss\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 1, "hi",
        "LLLLLLLLLLLLLL\n"
        "LLLLLLLLLLLLLs\n"
@@ -71,8 +74,7 @@ TEST(Pixels, RaisedLooks) {
        "LL..........Ds\n"
        "LL..........Ds\n"
        "LDDDDDDDDDDDDs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 1, "down",
        "LLLLLLLLLLLLLL\n"
        "LDDDDDDDDDDDDs\n"
@@ -85,8 +87,7 @@ TEST(Pixels, RaisedLooks) {
        "LD,,,,,,,,,,Ls\n"
        "LD,,,,,,,,,,Ls\n"
        "LLLLLLLLLLLLLs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 1, "hidden",
        "LLLLLLLLLLLLLL\n"
        "Lbbbbbbbbbbbbs\n"
@@ -99,8 +100,7 @@ TEST(Pixels, RaisedLooks) {
        "Lbbbbbbbbbbbbs\n"
        "Lbbbbbbbbbbbbs\n"
        "Lbbbbbbbbbbbbs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 2, "flat",
        "LLLLLLLLLLLLLL\n"
        "Lsssssssssssss\n"
@@ -113,8 +113,7 @@ TEST(Pixels, RaisedLooks) {
        "Lss........sss\n"
        "Lsssssssssssss\n"
        "Lsssssssssssss\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 2, "hi",
        "LLLLLLLLLLLLLL\n"
        "LLLLLLLLLLLLLs\n"
@@ -127,8 +126,7 @@ TEST(Pixels, RaisedLooks) {
        "LLL........DDs\n"
        "LLDDDDDDDDDDDs\n"
        "LDDDDDDDDDDDDs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 2, "down",
        "LLLLLLLLLLLLLL\n"
        "LDDDDDDDDDDDDs\n"
@@ -141,8 +139,7 @@ TEST(Pixels, RaisedLooks) {
        "LDD,,,,,,,,LLs\n"
        "LDLLLLLLLLLLLs\n"
        "LLLLLLLLLLLLLs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {2, 1, "flat",
        "LLLLLLLLLLLLLLLL\n"
        "Lbbbbbbbbbbbbbbs\n"
@@ -157,11 +154,11 @@ TEST(Pixels, RaisedLooks) {
        "Lbs..........sbs\n"
        "Lbssssssssssssbs\n"
        "Lbbbbbbbbbbbbbbs\n"
-       "ssssssssssssssss\n"
-      },
+       "ssssssssssssssss\n"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Draw(c, bs3D), c.map) << "Border " << int(c.border) << " BtnEdge " << int(c.edge) << " " << c.look;
+    EXPECT_EQ(Draw(c, bs3D), c.map)
+        << "Border " << int(c.border) << " BtnEdge " << int(c.edge) << " " << c.look;
 }
 
 // The rounded outline leaves the cell's first row and column, and the corners outside the
@@ -180,8 +177,7 @@ TEST(Pixels, RoundedLooks) {
        "sbbs.......sbs\n"
        "sbbss.....ssbs\n"
        "sbbbbsssssbbbs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 1, "hi",
        "ssssssssssssss\n"
        "sbbbbbbbbbbbbs\n"
@@ -194,8 +190,7 @@ TEST(Pixels, RoundedLooks) {
        "sbbL.......Lbs\n"
        "sbbLL.....LLbs\n"
        "sbbbbLLLLLbbbs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 1, "down",
        "ssssssssssssss\n"
        "sbbbbbbbbbbbbs\n"
@@ -208,8 +203,7 @@ TEST(Pixels, RoundedLooks) {
        "sbbD,,,,,,,Dbs\n"
        "sbbDD,,,,,DDbs\n"
        "sbbbbDDDDDbbbs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 2, "flat",
        "ssssssssssssss\n"
        "sbbbbbbbbbbbbs\n"
@@ -222,8 +216,7 @@ TEST(Pixels, RoundedLooks) {
        "sbbss.....ssbs\n"
        "sbbsssssssssbs\n"
        "sbbbbsssssbbbs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 2, "hi",
        "ssssssssssssss\n"
        "sbbbbbbbbbbbbs\n"
@@ -236,8 +229,7 @@ TEST(Pixels, RoundedLooks) {
        "sbbLL.....LLbs\n"
        "sbbLLLLLLLLLbs\n"
        "sbbbbLLLLLbbbs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
       {1, 2, "down",
        "ssssssssssssss\n"
        "sbbbbbbbbbbbbs\n"
@@ -250,11 +242,11 @@ TEST(Pixels, RoundedLooks) {
        "sbbDD,,,,,DDbs\n"
        "sbbDDDDDDDDDbs\n"
        "sbbbbDDDDDbbbs\n"
-       "ssssssssssssss\n"
-      },
+       "ssssssssssssss\n"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Draw(c, bsFlat), c.map) << "Border " << int(c.border) << " BtnEdge " << int(c.edge) << " " << c.look;
+    EXPECT_EQ(Draw(c, bsFlat), c.map)
+        << "Border " << int(c.border) << " BtnEdge " << int(c.edge) << " " << c.look;
 }
 
 // A handler that leaves the brush clear and the pen 6 wide draws nothing itself, so the picture
@@ -285,8 +277,9 @@ TEST(Pixels, HandlerCanvasChangesLeaveThePictureAlone) {
         rig.host.Repaint(btn);  // a second time, after the handler has run for the last cell
         rig.MoveTo(1);
         const auto& k = DefaultBtnColors;
-        pictures[messy] = Map(rig.host.bitmap, btn.ClientRect(),
-                              {{clBtnFace, 'b'}, {k.Face, '.'}, {k.Shadow, 's'}, {k.Light, 'L'}, {k.Dark, 'D'}});
+        pictures[messy] =
+            Map(rig.host.bitmap, btn.ClientRect(),
+                {{clBtnFace, 'b'}, {k.Face, '.'}, {k.Shadow, 's'}, {k.Light, 'L'}, {k.Dark, 'D'}});
       }
       EXPECT_EQ(pictures[1], pictures[0]) << "shape " << int(shape) << " edge " << int(edge);
     }

@@ -76,14 +76,15 @@ TEST_F(Pointer, GroupsAreReleasedInAscendingOrderAndOnlyTheirOwn) {
 struct ModeCase {
   TBtnMode mode;
   TMouseButton button;
-  const char* first_click;   // the mouse-down, then " / " and the mouse-up
+  const char* first_click;  // the mouse-down, then " / " and the mouse-up
   const char* second_click;
 };
 
 class PointerModes : public ::testing::TestWithParam<ModeCase> {};
 
 std::string Expand(std::string s, TMouseButton b) {
-  for (std::size_t at; (at = s.find("{b}")) != std::string::npos;) s.replace(at, 3, MouseButtonName(b));
+  for (std::size_t at; (at = s.find("{b}")) != std::string::npos;)
+    s.replace(at, 3, MouseButtonName(b));
   return s;
 }
 
@@ -104,12 +105,13 @@ TEST_P(PointerModes, TwoClicks) {
 
 // The mouse buttons press alike; only the event tells them apart.
 INSTANTIATE_TEST_SUITE_P(
-    AllModes, PointerModes,
-    ::testing::ValuesIn([] {
+    AllModes, PointerModes, ::testing::ValuesIn([] {
       std::vector<ModeCase> v;
       for (TMouseButton b : {mbLeft, mbRight, mbMiddle}) {
-        v.push_back({bmPush, b, "paint 1 stDown | change 1 stDown {b} / paint 1 stFlat | change 1 stFlat {b}",
-                     "paint 1 stDown | change 1 stDown {b} / paint 1 stFlat | change 1 stFlat {b}"});
+        v.push_back(
+            {bmPush, b,
+             "paint 1 stDown | change 1 stDown {b} / paint 1 stFlat | change 1 stFlat {b}",
+             "paint 1 stDown | change 1 stDown {b} / paint 1 stFlat | change 1 stFlat {b}"});
         v.push_back({bmLatch, b, "paint 1 stDown | change 1 stDown {b} / ", " / "});
         v.push_back({bmToggle, b, "paint 1 stDown | change 1 stDown {b} / ",
                      " / paint 1 stFlat | change 1 stFlat {b}"});
@@ -139,7 +141,8 @@ TEST_F(Pointer, ArmedPushButtonSurvivesAMouseUp) {
   rig.log.Clear();
   btn.MouseUp(mbLeft, 0, 500, 500);
   btn.MouseUp(mbRight, 0, 500, 500);
-  EXPECT_EQ(rig.Take(), "paint 0 stFlat | change 0 stFlat mbLeft | paint 0 stFlat | change 0 stFlat mbRight");
+  EXPECT_EQ(rig.Take(),
+            "paint 0 stFlat | change 0 stFlat mbLeft | paint 0 stFlat | change 0 stFlat mbRight");
 }
 
 TEST_F(Pointer, HandlerMayReleaseTheButtonItWasToldOf) {
@@ -255,6 +258,7 @@ TEST_F(Pointer, NumbersOutsideTheGridChangeNothing) {
   btn.ReleaseBtn(1);
   btn.PressBtn(0);
   EXPECT_EQ(rig.Take(), "");
-  for (int n = 0; n <= NoBtn; ++n) EXPECT_EQ(btn.StateByte(Byte(n)), n == 0 ? 0x90 : n < 4 ? 0x50 : 0);
+  for (int n = 0; n <= NoBtn; ++n)
+    EXPECT_EQ(btn.StateByte(Byte(n)), n == 0 ? 0x90 : n < 4 ? 0x50 : 0);
   EXPECT_TRUE(rig.host.invalidated.size() == 2u);  // only from being placed
 }

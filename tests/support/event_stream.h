@@ -20,7 +20,8 @@ namespace event_stream {
 // A window with a backing store that can be taken away, and nothing else.
 class Window : public ControlParent {
  public:
-  Window() : bitmap_(300, 300) {}
+  // Small, because every stream gets a fresh window; drawing beyond it is clipped.
+  Window() : bitmap_(150, 150) {}
   Bitmap* BackingStore() override { return has_store ? &bitmap_ : nullptr; }
   void InvalidateArea(const TRect&) override {}
   void AreaDrawn(const TRect&) override {}
@@ -66,7 +67,9 @@ class Runner {
       const Byte op = in.Next();
       std::string broken = Step(op, in);
       if (broken.empty()) broken = Check();
-      if (!broken.empty()) return "step " + std::to_string(step) + " (op " + std::to_string(op % kOps) + "): " + broken;
+      if (!broken.empty())
+        return "step " + std::to_string(step) + " (op " + std::to_string(op % kOps) +
+               "): " + broken;
     }
     return "";
   }
@@ -84,10 +87,11 @@ class Runner {
         break;
       }
       case 1:  // near the control: gaps, border, bevel edges and just outside
-        btn_.MouseMove(0, std::int32_t(in.Next() % 300) - 20, std::int32_t(in.Next() % 300) - 20);
+        btn_.MouseMove(0, std::int32_t(in.Next()) - 20, std::int32_t(in.Next()) - 20);
         break;
       case 2: {
-        static constexpr std::int32_t far[] = {INT_MIN, INT_MIN + 1, -65536, -1, 0, 65536, INT_MAX - 1, INT_MAX};
+        static constexpr std::int32_t far[] = {INT_MIN, INT_MIN + 1, -65536,      -1,
+                                               0,       65536,       INT_MAX - 1, INT_MAX};
         btn_.MouseMove(0, far[in.Next() % 8], far[in.Next() % 8]);
         break;
       }
@@ -171,19 +175,35 @@ class Runner {
   std::string GroupHasOneDown(Byte n) {
     int down = 0;
     for (int j = 0; j < btn_.Rows() * btn_.Columns(); ++j)
-      if (btn_.GetBtnGroup(Byte(j)) == btn_.GetBtnGroup(n) && btn_.GetBtnStatus(Byte(j)) == stDown) ++down;
-    return down <= 1 ? "" : std::to_string(down) + " buttons down in the group of " + std::to_string(n);
+      if (btn_.GetBtnGroup(Byte(j)) == btn_.GetBtnGroup(n) && btn_.GetBtnStatus(Byte(j)) == stDown)
+        ++down;
+    return down <= 1 ? ""
+                     : std::to_string(down) + " buttons down in the group of " + std::to_string(n);
   }
 
   std::string WriteProperty(Byte which, Byte v) {
     switch (which % 10) {
-      case 0: btn_.SetBorder(v); break;
-      case 1: btn_.SetBtnHeight(v); break;
-      case 2: btn_.SetBtnSpacing(v); break;
-      case 3: btn_.SetBtnWidth(v); break;
-      case 4: btn_.SetColumns(v % 64); break;
-      case 5: btn_.SetRows(v % 64); break;
-      case 6: btn_.SetBtnShape(TBtnShape(v % 2)); return "";
+      case 0:
+        btn_.SetBorder(v);
+        break;
+      case 1:
+        btn_.SetBtnHeight(v);
+        break;
+      case 2:
+        btn_.SetBtnSpacing(v);
+        break;
+      case 3:
+        btn_.SetBtnWidth(v);
+        break;
+      case 4:
+        btn_.SetColumns(v % 64);
+        break;
+      case 5:
+        btn_.SetRows(v % 64);
+        break;
+      case 6:
+        btn_.SetBtnShape(TBtnShape(v % 2));
+        return "";
       case 7:
         return Painted([&] {
           try {
@@ -192,14 +212,21 @@ class Runner {
             if (window_.has_store) throw;
           }
         });
-      case 8: btn_.SetWidth(v); size_written_ = true; return "";
-      case 9: btn_.SetHeight(v); size_written_ = true; return "";
+      case 8:
+        btn_.SetWidth(v);
+        size_written_ = true;
+        return "";
+      case 9:
+        btn_.SetHeight(v);
+        size_written_ = true;
+        return "";
     }
     size_written_ = false;
     return "";
   }
 
-  template <class F> std::string Painted(F&& paint) {
+  template <class F>
+  std::string Painted(F&& paint) {
     const auto before = States();
     paint();
     return States() == before ? "" : "painting changed a status";
@@ -213,9 +240,15 @@ class Runner {
 
   void OnChange(Byte n) {
     switch (change_action_) {
-      case 1: btn_.ReleaseBtn(n); break;
-      case 2: btn_.MouseLeave(); break;  // a modal window took the pointer
-      case 3: btn_.PressBtn(Byte((n + 1) % (btn_.Rows() * btn_.Columns()))); break;
+      case 1:
+        btn_.ReleaseBtn(n);
+        break;
+      case 2:
+        btn_.MouseLeave();
+        break;  // a modal window took the pointer
+      case 3:
+        btn_.PressBtn(Byte((n + 1) % (btn_.Rows() * btn_.Columns())));
+        break;
     }
   }
 
@@ -227,22 +260,32 @@ class Runner {
 
   std::string Check() const {
     const int rows = btn_.Rows(), columns = btn_.Columns(), k = rows * columns;
-    if (rows < 1 || columns < 1 || k > MaxBtns) return "grid " + std::to_string(rows) + "x" + std::to_string(columns);
+    if (rows < 1 || columns < 1 || k > MaxBtns)
+      return "grid " + std::to_string(rows) + "x" + std::to_string(columns);
     if (btn_.BtnWidth() < 10 || btn_.BtnHeight() < 10) return "button below 10 pixels";
-    if (btn_.BtnEdge() < 1 || btn_.BtnEdge() > 2) return "BtnEdge " + std::to_string(btn_.BtnEdge());
+    if (btn_.BtnEdge() < 1 || btn_.BtnEdge() > 2)
+      return "BtnEdge " + std::to_string(btn_.BtnEdge());
     for (int i = 0; i <= NoBtn; ++i) {
       const Byte b = btn_.StateByte(Byte(i));
-      if (i >= k && b != 0) return "slot " + std::to_string(i) + " beyond the grid is " + std::to_string(b);
-      if (i < k && StatusOf(b) != stFlat && StatusOf(b) != stDown) return "slot " + std::to_string(i) + " has status " + std::to_string(StatusOf(b));
+      if (i >= k && b != 0)
+        return "slot " + std::to_string(i) + " beyond the grid is " + std::to_string(b);
+      if (i < k && StatusOf(b) != stFlat && StatusOf(b) != stDown)
+        return "slot " + std::to_string(i) + " has status " + std::to_string(StatusOf(b));
       if (i < k && ModeOf(b) > bmToggle) return "slot " + std::to_string(i) + " has mode 3";
     }
-    if (btn_.HotBtn() != NoBtn && btn_.HotBtn() >= k) return "hot button " + std::to_string(btn_.HotBtn()) + " outside the grid";
-    if (btn_.ReleaseBtnNr() != NoBtn && btn_.ReleaseBtnNr() >= k) return "armed button outside the grid";
-    if (btn_.HotBtn() != NoBtn && btn_.Cursor() != crHandPoint) return "hot button without the hand cursor";
-    if (btn_.Cursor() != crDefault && btn_.Cursor() != crArrow && btn_.Cursor() != crHandPoint) return "unknown cursor";
+    if (btn_.HotBtn() != NoBtn && btn_.HotBtn() >= k)
+      return "hot button " + std::to_string(btn_.HotBtn()) + " outside the grid";
+    if (btn_.ReleaseBtnNr() != NoBtn && btn_.ReleaseBtnNr() >= k)
+      return "armed button outside the grid";
+    if (btn_.HotBtn() != NoBtn && btn_.Cursor() != crHandPoint)
+      return "hot button without the hand cursor";
+    if (btn_.Cursor() != crDefault && btn_.Cursor() != crArrow && btn_.Cursor() != crHandPoint)
+      return "unknown cursor";
     if (!size_written_) {
-      const int w = (btn_.BtnWidth() + btn_.BtnSpacing()) * columns - btn_.BtnSpacing() + 2 * btn_.Border();
-      const int h = (btn_.BtnHeight() + btn_.BtnSpacing()) * rows - btn_.BtnSpacing() + 2 * btn_.Border();
+      const int w =
+          (btn_.BtnWidth() + btn_.BtnSpacing()) * columns - btn_.BtnSpacing() + 2 * btn_.Border();
+      const int h =
+          (btn_.BtnHeight() + btn_.BtnSpacing()) * rows - btn_.BtnSpacing() + 2 * btn_.Border();
       if (btn_.Width() != w || btn_.Height() != h) return "size not derived from the grid";
     }
     return "";

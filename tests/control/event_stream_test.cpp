@@ -9,7 +9,7 @@
 #include "tests/support/event_stream.h"
 
 TEST(EventStream, InvariantsHoldOverRandomStreams) {
-  constexpr std::uint32_t kSequences = 300;
+  constexpr std::uint32_t kSequences = 1000;
   constexpr std::size_t kBytes = 600;  // about 250 steps
   std::vector<std::uint8_t> bytes(kBytes);
   for (std::uint32_t seed = 1; seed <= kSequences; ++seed) {

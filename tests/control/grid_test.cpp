@@ -185,10 +185,10 @@ TEST(Grid, WritesAskForRepaintsOnlyWhenSomethingChanged) {
   btn.SetBtnWidth(50);
   EXPECT_EQ(inv, (std::vector<TRect>{{0, 0, 95, 75}, {0, 0, 115, 75}}));
   inv.clear();
-  btn.SetBorder(5);
-  btn.SetBtnWidth(9);
-  btn.SetBtnWidth(10);
-  inv.clear();
+  btn.SetBorder(5);  // the values it already has: no change of size, no repaint
+  btn.SetBtnWidth(50);
+  btn.SetBtnSpacing(5);
+  EXPECT_TRUE(inv.empty());
   btn.PressBtn(1);
   rig.log.Clear();
   btn.SetRows(2);  // the current value: buttons are reset, nothing else

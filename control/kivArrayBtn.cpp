@@ -1,6 +1,7 @@
 #include "control/kivArrayBtn.h"
 
 #include <stdexcept>
+#include <string>
 
 TKivArrayBtn::TKivArrayBtn(TComponent* AOwner) : TGraphicControl(AOwner) {
   // The canvas takes the default font once; the font the control later takes from its parent
@@ -39,12 +40,12 @@ void TKivArrayBtn::SetBtnStatus(Byte BtnNr, TBtnStatus status) {
 }
 
 void TKivArrayBtn::SetBtnMode(Byte BtnNr, TBtnMode mode) {
-  if (mode > bmToggle) throw std::invalid_argument("Button mode must be 0 to 2");
+  if (mode > bmToggle) throw std::invalid_argument("Button mode " + std::to_string(mode) + " is not 0, 1 or 2");
   if (BtnNr < BtnCount()) FBtnState[BtnNr] = WithMode(FBtnState[BtnNr], mode);
 }
 
 void TKivArrayBtn::SetBtnGroup(Byte BtnNr, Byte group) {
-  if (group > 15) throw std::invalid_argument("Button group must be 0 to 15");
+  if (group > 15) throw std::invalid_argument("Button group " + std::to_string(group) + " is not 0 to 15");
   if (BtnNr < BtnCount()) FBtnState[BtnNr] = WithGroup(FBtnState[BtnNr], group);
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <stdexcept>
 
 #include "tests/support/array_btn_fixture.h"
 
@@ -256,7 +257,12 @@ TEST(Grid, ModeAndGroupWritesTouchOnlyTheirBits) {
   btn.SetBtnMode(1, bmPush);
   EXPECT_EQ(btn.StateByte(1), 0x40);
   EXPECT_THROW(btn.SetBtnMode(1, TBtnMode(3)), std::invalid_argument);
-  EXPECT_THROW(btn.SetBtnGroup(1, 16), std::invalid_argument);
+  try {
+    btn.SetBtnGroup(1, 16);
+    ADD_FAILURE() << "group 16 accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Button group 16 is not 0 to 15");
+  }
   EXPECT_EQ(btn.StateByte(1), 0x40);
   for (int n : {4, 47, 48, 49, 255}) {
     btn.SetBtnMode(Byte(n), bmToggle);

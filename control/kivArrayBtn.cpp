@@ -1,0 +1,218 @@
+#include "control/kivArrayBtn.h"
+
+#include <stdexcept>
+#include <string>
+
+TKivArrayBtn::TKivArrayBtn(TComponent* AOwner) : TGraphicControl(AOwner) {
+  // The canvas takes the default font once; the font the control later takes from its parent
+  // does not reach the canvas.
+  Canvas().SetFont(Font());
+  FHotBtn = NoBtn;
+  FReleaseBtn = NoBtn;
+  FBtnShape = bs3D;
+  FBtnEdge = 1;
+  FColors = &DefaultBtnColors;
+  FRows = 2;
+  FColumns = 2;
+  ResetBtns();
+  FBtnWidth = 40;
+  FBtnHeight = 30;
+  FBtnSpacing = 5;
+  FBorder = 10;
+  CalcSize();
+}
+
+// ---- Grid and geometry ------------------------------------------------------------------------
+
+void TKivArrayBtn::ResetBtns() {
+  const int k = BtnCount();
+  for (int i = 0; i <= NoBtn; ++i) FBtnState[i] = i < k ? InitialBtnState : 0;
+}
+
+void TKivArrayBtn::CalcSize() {
+  // Two writes, so two changes of bounds: the width first.
+  SetWidth((FBtnWidth + FBtnSpacing) * FColumns - FBtnSpacing + 2 * FBorder);
+  SetHeight((FBtnHeight + FBtnSpacing) * FRows - FBtnSpacing + 2 * FBorder);
+}
+
+void TKivArrayBtn::SetBtnStatus(Byte BtnNr, TBtnStatus status) {
+  if (BtnNr <= NoBtn) FBtnState[BtnNr] = WithStatus(FBtnState[BtnNr], status);
+}
+
+void TKivArrayBtn::SetBtnMode(Byte BtnNr, TBtnMode mode) {
+  if (mode > bmToggle) throw std::invalid_argument("Button mode " + std::to_string(mode) + " is not 0, 1 or 2");
+  if (BtnNr < BtnCount()) FBtnState[BtnNr] = WithMode(FBtnState[BtnNr], mode);
+}
+
+void TKivArrayBtn::SetBtnGroup(Byte BtnNr, Byte group) {
+  if (group > 15) throw std::invalid_argument("Button group " + std::to_string(group) + " is not 0 to 15");
+  if (BtnNr < BtnCount()) FBtnState[BtnNr] = WithGroup(FBtnState[BtnNr], group);
+}
+
+// A new grid forgets the hot and the armed button, so that no later event stores or draws a
+// number that the new grid hides.
+void TKivArrayBtn::GridChanged() {
+  FHotBtn = NoBtn;
+  FReleaseBtn = NoBtn;
+  ResetBtns();
+  CalcSize();
+}
+
+// A count that would exceed MaxBtns collapses the other dimension to one, not to the largest
+// count that fits.
+void TKivArrayBtn::SetRows(Byte v) {
+  if (v == 0) v = 1;
+  if (v > MaxBtns) v = MaxBtns;
+  if (v * FColumns > MaxBtns) FColumns = 1;
+  FRows = v;
+  GridChanged();
+}
+
+void TKivArrayBtn::SetColumns(Byte v) {
+  if (v == 0) v = 1;
+  if (v > MaxBtns) v = MaxBtns;
+  if (v * FRows > MaxBtns) FRows = 1;
+  FColumns = v;
+  GridChanged();
+}
+
+void TKivArrayBtn::SetBtnWidth(Byte v) {
+  FBtnWidth = v < 10 ? Byte(10) : v;
+  CalcSize();
+}
+
+void TKivArrayBtn::SetBtnHeight(Byte v) {
+  FBtnHeight = v < 10 ? Byte(10) : v;
+  CalcSize();
+}
+
+void TKivArrayBtn::SetBtnSpacing(Byte v) {
+  FBtnSpacing = v;
+  CalcSize();
+}
+
+void TKivArrayBtn::SetBorder(Byte v) {
+  FBorder = v;
+  CalcSize();
+}
+
+void TKivArrayBtn::SetBtnEdge(Byte v) {
+  FBtnEdge = v == 0 ? Byte(1) : v > 2 ? Byte(2) : v;
+  PaintAllBtns();
+}
+
+void TKivArrayBtn::SetBtnShape(TBtnShape v) {
+  FBtnShape = v;
+  Invalidate();
+}
+
+TRect TKivArrayBtn::GetBtnRect(Byte BtnNr) const {
+  const std::int32_t c = BtnNr % FColumns;
+  const std::int32_t r = BtnNr / FColumns;
+  const std::int32_t left = c * (FBtnWidth + FBtnSpacing) + FBorder;
+  const std::int32_t top = r * (FBtnHeight + FBtnSpacing) + FBorder;
+  return {left, top, left + FBtnWidth, top + FBtnHeight};
+}
+
+Byte TKivArrayBtn::HitTest(std::int32_t X, std::int32_t Y) const {
+  // The subtraction wraps like the 32-bit arithmetic it stands for; a wrapped value lies far
+  // beyond the grid, just as the unwrapped one lies before it.
+  const auto x = std::int32_t(std::uint32_t(X) - FBorder);
+  const auto y = std::int32_t(std::uint32_t(Y) - FBorder);
+  const std::int32_t pw = FBtnWidth + FBtnSpacing;
+  const std::int32_t ph = FBtnHeight + FBtnSpacing;
+  if (x >= FColumns * pw || y >= FRows * ph) return NoBtn;
+  // Remainders truncate toward zero, so a point before the grid gets u or v at most 0.
+  const std::int32_t u = x % pw;
+  const std::int32_t v = y % ph;
+  if (!(FBtnEdge < u && u < FBtnWidth - FBtnEdge && FBtnEdge < v && v < FBtnHeight - FBtnEdge))
+    return NoBtn;
+  const auto n = Byte(x / pw + (y / ph) * FColumns);
+  return GetBtnStatus(n) == stHidden ? NoBtn : n;
+}
+
+// ---- Press, release and hover ----------------------------------------------------------------
+//
+// Mouse-down on the hot button, and the mouse-up after it:
+//   mode      up button            down button   mouse-up
+//   bmPush    press, raise stDown  nothing       release, raise stFlat
+//   bmLatch   press, raise stDown  nothing       nothing
+//   bmToggle  press, raise stDown  nothing       release, if the press found it down
+// Every handler may re-enter the control, so state is read again after each one.
+
+bool TKivArrayBtn::HasWindow() const { return Parent() && Parent()->BackingStore(); }
+
+void TKivArrayBtn::ShowBtn(Byte BtnNr, TBtnStatus status) {
+  if (HasWindow()) PaintBtn(BtnNr, status);
+}
+
+void TKivArrayBtn::MouseMove(TShiftState, std::int32_t X, std::int32_t Y) {
+  const Byte n = HitTest(X, Y);
+  if (n == FHotBtn) return;  // a move within one button costs one hit test
+  SetCursor(n == NoBtn ? crArrow : crHandPoint);
+  if (FHotBtn != NoBtn && GetBtnStatus(FHotBtn) != stDown) ShowBtn(FHotBtn, stFlat);
+  if (n != NoBtn && GetBtnStatus(n) != stDown) ShowBtn(n, stHI);
+  FHotBtn = n;
+}
+
+void TKivArrayBtn::MouseDown(TMouseButton Button, TShiftState, std::int32_t, std::int32_t) {
+  FReleaseBtn = NoBtn;
+  if (FHotBtn == NoBtn) return;
+  const TBtnStatus s = GetBtnStatus(FHotBtn);
+  if (s == stFlat) {
+    const Byte pressed = FHotBtn;
+    SetBtnStatus(pressed, stDown);
+    ShowBtn(pressed, stDown);
+    ReleaseGroup(pressed);
+    if (onBtnChange && !Designing()) onBtnChange(this, pressed, stDown, Button);
+  }
+  // The handler may have run a modal window that took the pointer away: read FHotBtn again.
+  if (FHotBtn == NoBtn) return;
+  const TBtnMode mode = GetBtnMode(FHotBtn);
+  if (mode == bmPush || (mode == bmToggle && s == stDown)) FReleaseBtn = FHotBtn;
+}
+
+void TKivArrayBtn::MouseUp(TMouseButton Button, TShiftState, std::int32_t, std::int32_t) {
+  // The armed button stays armed: only the next mouse-down disarms it.
+  const Byte n = FReleaseBtn;
+  if (n == NoBtn) return;
+  SetBtnStatus(n, stFlat);
+  ShowBtn(n, stFlat);
+  if (onBtnChange && !Designing()) onBtnChange(this, n, stFlat, Button);
+}
+
+void TKivArrayBtn::MouseEnter() {
+  if (OnEnter && !Designing()) OnEnter(this);
+}
+
+void TKivArrayBtn::MouseLeave() {
+  if (FHotBtn != NoBtn) {
+    if (GetBtnStatus(FHotBtn) != stDown) ShowBtn(FHotBtn, stFlat);
+    FHotBtn = NoBtn;
+  }
+  if (OnLeave && !Designing()) OnLeave(this);
+}
+
+void TKivArrayBtn::PressBtn(Byte BtnNr) {
+  if (GetBtnStatus(BtnNr) != stFlat) return;
+  SetBtnStatus(BtnNr, stDown);
+  ShowBtn(BtnNr, stDown);
+  ReleaseGroup(BtnNr);
+}
+
+void TKivArrayBtn::ReleaseBtn(Byte BtnNr) {
+  if (GetBtnStatus(BtnNr) != stDown) return;
+  SetBtnStatus(BtnNr, stFlat);
+  ShowBtn(BtnNr, stFlat);
+}
+
+void TKivArrayBtn::ReleaseGroup(Byte BtnNr) {
+  const Byte g = GetBtnGroup(BtnNr);
+  // The count is read on every step: a paint handler may change the grid.
+  for (int j = 0; j < BtnCount(); ++j) {
+    const auto nr = Byte(j);
+    if (nr == BtnNr || GetBtnGroup(nr) != g || GetBtnStatus(nr) != stDown) continue;
+    SetBtnStatus(nr, stFlat);
+    ShowBtn(nr, stFlat);
+  }
+}

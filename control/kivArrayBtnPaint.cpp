@@ -1,0 +1,84 @@
+// Drawing of TKivArrayBtn: the background and frame, and each button's face and edges. Pen and
+// brush persist on the canvas and handlers change them, so every drawing sets what it uses.
+#include "control/kivArrayBtn.h"
+
+void TKivArrayBtn::Paint() {
+  // Every button is about to be drawn in its stored status, so none is highlighted any more.
+  FHotBtn = NoBtn;
+  TCanvas& c = Canvas();
+  // The brush style is not set: setting the colour turns a brush a handler left clear solid.
+  c.SetBrushColor(Color());
+  c.SetPenWidth(1);
+  c.SetPenColor(FColors->Shadow);
+  c.FillRect({0, 0, Width(), Height()});
+  if (FBorder > 0) {
+    c.SetPenColor(FBtnShape == bs3D ? FColors->Light : FColors->Shadow);
+    c.MoveTo(Width() - 1, 0);
+    c.LineTo(0, 0);
+    c.LineTo(0, Height() - 1);
+    c.SetPenColor(FColors->Shadow);
+    c.LineTo(Width() - 1, Height() - 1);
+    c.LineTo(Width() - 1, 0);
+  }
+  for (int i = 0; i < BtnCount(); ++i) {
+    const TBtnStatus s = GetBtnStatus(Byte(i));
+    if (s != stHidden) PaintBtn(Byte(i), s);
+  }
+}
+
+void TKivArrayBtn::PaintAllBtns() {
+  for (int i = 0; i < BtnCount(); ++i) PaintBtn(Byte(i), GetBtnStatus(Byte(i)));
+}
+
+void TKivArrayBtn::PaintBtn(Byte BtnNr, TBtnStatus status) {
+  if (BtnNr > NoBtn) return;
+  const TRect r = GetBtnRect(BtnNr);
+  TCanvas& c = Canvas();
+  c.SetPenWidth(1);
+  c.SetBrushStyle(bsSolid);
+  TColor top_left = 0;
+  TColor bottom_right = 0;
+  switch (status) {
+    case stHidden:
+      c.SetBrushColor(Color());
+      c.SetBrushStyle(bsSolid);
+      c.FillRect(r);
+      return;
+    case stFlat:
+      c.SetBrushColor(FColors->Face);
+      top_left = bottom_right = FColors->Shadow;
+      break;
+    case stHI:
+      c.SetBrushColor(FColors->Face);
+      top_left = FColors->Light;
+      bottom_right = FColors->Dark;
+      break;
+    case stDown:
+      c.SetBrushColor(FColors->DownFace);
+      top_left = FColors->Dark;
+      bottom_right = FColors->Light;
+      break;
+  }
+  if (FBtnShape == bsFlat) {
+    // The corners follow the height alone, within 10 to 40 pixels.
+    std::int32_t corner = FBtnHeight / 2;
+    if (corner > 40) corner = 40;
+    if (corner < 10) corner = 10;
+    c.SetPenWidth(FBtnEdge);
+    c.SetPenColor(top_left);
+    // The first row and column are left alone: they show what was drawn there before.
+    c.RoundRect(r.Left + 1, r.Top + 1, r.Right, r.Bottom, corner, corner);
+  } else {
+    c.FillRect(r);
+    for (std::int32_t i = 0; i < FBtnEdge; ++i) {
+      c.SetPenColor(top_left);
+      c.MoveTo(r.Right - 1 - i, r.Top + i);
+      c.LineTo(r.Left + i, r.Top + i);
+      c.LineTo(r.Left + i, r.Bottom - 1 - i);
+      c.SetPenColor(bottom_right);
+      c.LineTo(r.Right - 1 - i, r.Bottom - 1 - i);
+      c.LineTo(r.Right - 1 - i, r.Top + i);
+    }
+  }
+  if (onBtnPaint && !Designing()) onBtnPaint(this, BtnNr, status);
+}

@@ -20,6 +20,7 @@ void DemoTest::SetUp() {
 }
 
 void DemoTest::TearDown() {
+  EXPECT_EQ(checks_run_, checks_queued_) << "a scripted check was never reached";
   app->DestroyForms();
   app.reset();
   Form1 = nullptr;

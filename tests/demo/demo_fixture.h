@@ -36,8 +36,19 @@ class DemoTest : public ::testing::Test {
   void OpenPenWidth() { ClickAt(*Form1, PropCell(0)); }
   void OpenColor() { ClickAt(*Form1, PropCell(1)); }
   // Runs a check at this point of the script (inside a dialog's modal loop, for instance).
-  void Check(std::function<void()> check) { backend.Action(std::move(check)); }
+  // Every check queued must have run by the end of the test.
+  void Check(std::function<void()> check) {
+    ++checks_queued_;
+    backend.Action([this, check = std::move(check)] {
+      ++checks_run_;
+      check();
+    });
+  }
 
   HeadlessBackend backend;
   std::unique_ptr<TApplication> app;
+
+ private:
+  int checks_queued_ = 0;
+  int checks_run_ = 0;
 };

@@ -33,7 +33,8 @@ class MainWindow : public DemoTest {
     };
   }
 
-  TColor Pixel(std::int32_t x, std::int32_t y) { return backend.WindowImage(*Form1).Pixel(x, y); }
+  // What is on the screen of the main window.
+  Bitmap Shot() { return backend.WindowImage(*Form1); }
 
   TBtnPaintProc paint;
   TBtnChangeProc change;
@@ -99,6 +100,8 @@ TEST_F(MainWindow, AFullRepaintLeavesOnlyThePressedCaptionBold) {
 
 TEST_F(MainWindow, PictogramsLieUnderTheCaptions) {
   Run();
+  const Bitmap shot = Shot();
+  auto Pixel = [&](std::int32_t x, std::int32_t y) { return shot.Pixel(x, y); };
   constexpr TColor pictogram = 0x00E0E0E0;
   auto count = [&](int n) {
     int pixels = 0;
@@ -118,6 +121,8 @@ TEST_F(MainWindow, PictogramsLieUnderTheCaptions) {
 
 TEST_F(MainWindow, InformationPanelHasAFramedPaleYellowField) {
   Run();
+  const Bitmap shot = Shot();
+  auto Pixel = [&](std::int32_t x, std::int32_t y) { return shot.Pixel(x, y); };
   EXPECT_EQ(Pixel(120, 72), clMaroon);
   EXPECT_EQ(Pixel(744, 571), clMaroon);
   EXPECT_EQ(Pixel(121, 73), 0x00E0FFFFu);

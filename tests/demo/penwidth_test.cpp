@@ -29,6 +29,8 @@ const Outcome kOutcomes[] = {
 
 }  // namespace
 
+class PenWidthDialog : public DemoTest {};
+
 class PenWidthOutcome : public DemoTest, public ::testing::WithParamInterface<Outcome> {};
 
 TEST_P(PenWidthOutcome, ReturnsAndWritesAsChosen) {
@@ -51,25 +53,25 @@ TEST_P(PenWidthOutcome, ReturnsAndWritesAsChosen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, PenWidthOutcome, ::testing::ValuesIn(kOutcomes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Outcome>& p) { return std::string(p.param.name); });
 
-TEST_F(DemoTest, PenWidthDialogPreselectsTheCurrentWidthAndClosesOnThePress) {
+TEST_F(PenWidthDialog, PenWidthDialogPreselectsTheCurrentWidthAndClosesOnThePress) {
   Check([] {
     EXPECT_TRUE(penwidthform->Visible());
     for (Byte i = 0; i < 6; ++i)
       EXPECT_EQ(penwidthform->penwidthBtn->GetBtnStatus(i), i == 3 ? stDown : stFlat);
   });
   backend.Press(*penwidthform, WidthRow(0).X, WidthRow(0).Y);
-  Check([] { EXPECT_FALSE(penwidthform->Visible()) << "closed before the mouse button is let up"; });
   backend.Release(*penwidthform, WidthRow(0).X, WidthRow(0).Y);
   Byte width = 4;
   EXPECT_TRUE(SelectPenWidth(width));
   EXPECT_EQ(width, 1);
+  EXPECT_EQ(backend.Pending(), 1u) << "the dialog closes on the press, before the release";
   EXPECT_EQ(penwidthform->penwidthBtn->GetBtnStatus(0), stDown);
   EXPECT_EQ(penwidthform->penwidthBtn->GetBtnStatus(3), stFlat);
 }
 
-TEST_F(DemoTest, PressingTheRowThatIsDownKeepsTheDialogOpen) {
+TEST_F(PenWidthDialog, PressingTheRowThatIsDownKeepsTheDialogOpen) {
   ClickAt(*penwidthform, WidthRow(2));
   Check([] { EXPECT_TRUE(penwidthform->Visible()); });
   ClickAt(*penwidthform, kWidthCancel);
@@ -78,7 +80,7 @@ TEST_F(DemoTest, PressingTheRowThatIsDownKeepsTheDialogOpen) {
   EXPECT_EQ(width, 3);
 }
 
-TEST_F(DemoTest, PenWidthDialogIsPlacedBesideThePropertyColumn) {
+TEST_F(PenWidthDialog, PenWidthDialogIsPlacedBesideThePropertyColumn) {
   Run();
   Form1->SetLeft(100);
   Form1->SetTop(50);
@@ -97,7 +99,7 @@ TEST_F(DemoTest, PenWidthDialogIsPlacedBesideThePropertyColumn) {
   Run();
 }
 
-TEST_F(DemoTest, EachRowShowsALineOfItsWidth) {
+TEST_F(PenWidthDialog, EachRowShowsALineOfItsWidth) {
   Check([this] {
     const Bitmap shot = backend.WindowImage(*penwidthform);
     for (int n = 0; n < 6; ++n) {

@@ -4,11 +4,14 @@
 class PropertyColumn : public DemoTest {
  protected:
   // A pixel of the property column, in the column's coordinates.
-  TColor At(std::int32_t x, std::int32_t y) { return backend.WindowImage(*Form1).Pixel(24 + x, 72 + y); }
+  TColor At(std::int32_t x, std::int32_t y) { return shot.Pixel(24 + x, 72 + y); }
+  void TakeShot() { shot = backend.WindowImage(*Form1); }
+  Bitmap shot;
 };
 
 TEST_F(PropertyColumn, CellsShowPenWidthsAndColourSwatches) {
   Run();
+  TakeShot();
   // Cell 0: lines of widths 1, 2 and 3 at y 15, 25 and 35, from x 10 to x 59.
   for (std::int32_t x : {10, 35, 59}) {
     EXPECT_EQ(At(x, 15), clBlack);
@@ -38,6 +41,7 @@ TEST_F(PropertyColumn, HighlightRedrawsThePictogramOnTheHighlightedFace) {
   const Bitmap before = backend.WindowImage(*Form1);
   MoveTo(*Form1, PropCell(1));
   Run();
+  TakeShot();
   EXPECT_EQ(Form1->propbtn->HotBtn(), 1);
   EXPECT_EQ(At(11 + 7, 70), clRed);
   EXPECT_EQ(At(5, 50), 0x00FFFFFFu);  // the highlighted bevel's top-left

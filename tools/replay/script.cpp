@@ -114,10 +114,12 @@ void QueueScript(std::string_view script, HeadlessBackend& backend, const Window
       expect(w, 3, 3, line, "shot WINDOW|screen FILE");
       TForm* form = w[1] == "screen" ? nullptr : window(w[1], line);
       const std::string path = w[2];
-      commands.push_back([&backend, form, path] {
-        backend.Action([&backend, form, path] {
-          if (form) backend.SaveWindow(*form, path);
-          else backend.SaveScreen(path);
+      commands.push_back([&backend, form, path, line] {
+        backend.Action([&backend, form, path, line] {
+          if (!form) return backend.SaveScreen(path);
+          if (!backend.IsShown(*form))
+            throw ScriptError(line, "shot: window '" + form->Name() + "' is not on the screen");
+          backend.SaveWindow(*form, path);
         });
       });
     } else {

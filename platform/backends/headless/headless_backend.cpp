@@ -32,7 +32,7 @@ HeadlessBackend::HeadlessBackend(std::int32_t screen_width, std::int32_t screen_
 // The script.
 
 void HeadlessBackend::Add(const InputEvent& e, Target target) {
-  script_.push_back({e, target, batching_});
+  script_.push_back({e, target, batching_, {}});
 }
 
 void HeadlessBackend::Move(std::int32_t x, std::int32_t y, TShiftState shift) {

@@ -191,8 +191,8 @@ TControl& BuildControl(TForm& form, const ObjectNode& node, const FieldTable* fi
     if (!write) throw LoadError(p.line, node.class_name + " has no property '" + p.name + "'");
     try {
       (*write)(control, form, p.value);
-    } catch (const LoadError&) {
-      throw;
+    } catch (const LoadError& e) {
+      throw LoadError(e.Line(), p.name + ": " + e.Reason());
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& e) {

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "demo/Unit1.h"
-#include "demo/colorUnit.h"
-#include "demo/penwidthunit.h"
+#include "demo/startup.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/ui/application.h"
 
@@ -13,19 +11,11 @@ int main() {
   try {
     SdlBackend backend;
     TApplication app;
-    Application = &app;
     app.SetBackend(&backend);
 
-    // The first window created is the main window; the dialogs are built once and stay hidden
-    // until the property column asks for them.
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(penwidthform);
-    Application->CreateForm(colorform);
-    Application->Run();
+    CreateDemoWindows(app);
+    app.Run();
 
-    app.DestroyForms();
-    Application = nullptr;
     return 0;
   } catch (const std::exception& e) {
     // The platform's report of an error that nothing handled.

@@ -1,5 +1,7 @@
 #include "tests/demo/demo_fixture.h"
 
+#include "demo/startup.h"
+
 void DemoTest::SetUp() {
   // The program's unit-level state starts afresh for every scenario.
   SelectedTool = 7;
@@ -13,10 +15,7 @@ void DemoTest::SetUp() {
 
   app = std::make_unique<TApplication>();
   app->SetBackend(&backend);
-  Application->Initialize();
-  Application->CreateForm(Form1);
-  Application->CreateForm(penwidthform);
-  Application->CreateForm(colorform);
+  CreateDemoWindows(*app);
 }
 
 void DemoTest::TearDown() {

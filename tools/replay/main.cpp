@@ -11,6 +11,7 @@
 #include "demo/Unit1.h"
 #include "demo/colorUnit.h"
 #include "demo/penwidthunit.h"
+#include "demo/startup.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/ui/application.h"
 #include "tools/replay/script.h"
@@ -40,13 +41,9 @@ int main(int argc, char** argv) {
     const std::string script = ReadAll(argv[1]);
     HeadlessBackend backend;
     TApplication app;
-    Application = &app;
     app.SetBackend(&backend);
 
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(penwidthform);
-    Application->CreateForm(colorform);
+    CreateDemoWindows(app);
 
     QueueScript(script, backend, [](std::string_view name) -> TForm* {
       if (name == "Form1") return Form1;
@@ -54,11 +51,10 @@ int main(int argc, char** argv) {
       if (name == "colorform") return colorform;
       return nullptr;
     });
-    Application->Run();
+    app.Run();
 
     std::printf("SelectedTool=%u\nSelectedProp=%u\nPenWidth=%u\nPenColor=0x%08X\n",
                 unsigned(SelectedTool), unsigned(SelectedProp), unsigned(PenWidth), PenColor);
-    app.DestroyForms();
     return 0;
   } catch (const ScriptError& e) {
     std::fprintf(stderr, "replay: %s: %s\n", argv[1], e.what());

@@ -1,0 +1,9 @@
+#pragma once
+// The demonstration's start-up, shared by the program, the replay tool and the tests.
+
+#include "platform/ui/application.h"
+
+// Initializes the application and creates the three windows in their order: the main window
+// Form1 first (so it becomes the main window), then the pen-width dialog and the colour mixer,
+// which stay hidden until the property column asks for them.
+void CreateDemoWindows(TApplication& app);

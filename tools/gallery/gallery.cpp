@@ -1,6 +1,8 @@
-// gallery <out.png>: every look of the array-button control on one picture. Each row is one
-// control (bs3D and bsFlat, BtnEdge 1 and 2) with four buttons: up, highlighted, down, hidden.
+// gallery <out.png> [scale]: every look of the array-button control on one labelled picture,
+// enlarged `scale` times (default 3) so that single pixels can be seen. Each row is one control
+// (bs3D and bsFlat, BtnEdge 1 and 2) with four buttons: up, highlighted, down, hidden.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "control/kivArrayBtn.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/png.h"
+#include "platform/graphics/text.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ class Sheet : public ControlParent {
   void CursorChanged(TControl&) override {}
   TColor ParentColorValue() const override { return clBtnFace; }
   const TFont& ParentFontValue() const override { return font_; }
-  const Bitmap& Pixels() const { return bitmap_; }
+  Bitmap& Pixels() { return bitmap_; }
 
  private:
   Bitmap bitmap_;
@@ -38,24 +41,47 @@ class GalleryBtn : public TKivArrayBtn {
   }
 };
 
+void Label(Bitmap& bitmap, std::int32_t x, std::int32_t y, const char* text) {
+  TFont font;
+  font.SetColor(clBlack);
+  text::Draw(raster::Target{bitmap, {0, 0}, bitmap.Bounds()}, font, {x, y}, text);
+}
+
+// Each pixel becomes a square of scale x scale pixels.
+Bitmap Enlarged(const Bitmap& small, std::int32_t scale) {
+  Bitmap big(small.Width() * scale, small.Height() * scale);
+  for (std::int32_t y = 0; y < big.Height(); ++y)
+    for (std::int32_t x = 0; x < big.Width(); ++x) big.Row(y)[x] = small.Row(y / scale)[x / scale];
+  return big;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gallery <out.png>\n");
+  const int scale = argc == 3 ? std::atoi(argv[2]) : 3;
+  if (argc < 2 || argc > 3 || scale < 1 || scale > 8) {
+    std::fprintf(stderr, "usage: gallery <out.png> [scale 1 to 8]\n");
     return 2;
   }
   const struct {
     TBtnShape shape;
     Byte edge;
-  } rows[] = {{bs3D, 1}, {bs3D, 2}, {bsFlat, 1}, {bsFlat, 2}};
-  Sheet sheet(4 * 60 + 20, 4 * 50 + 20);
+    const char* name;
+  } rows[] = {{bs3D, 1, "bs3D, edge 1"},
+              {bs3D, 2, "bs3D, edge 2"},
+              {bsFlat, 1, "bsFlat, edge 1"},
+              {bsFlat, 2, "bsFlat, edge 2"}};
+  constexpr std::int32_t kLabels = 90;  // the column of row names
+  Sheet sheet(kLabels + 4 * 56 + 16, 4 * 48 + 30);
   std::vector<std::unique_ptr<GalleryBtn>> controls;
   try {
-    std::int32_t top = 10;
+    const char* looks[] = {"stFlat", "stHI", "stDown", "stHidden"};
+    for (int i = 0; i < 4; ++i) Label(sheet.Pixels(), kLabels + 4 + 56 * i, 4, looks[i]);
+    std::int32_t top = 22;
     for (const auto& row : rows) {
+      Label(sheet.Pixels(), 6, top + 12, row.name);
       auto btn = std::make_unique<GalleryBtn>(nullptr);
-      btn->SetLeft(10);
+      btn->SetLeft(kLabels);
       btn->SetTop(top);
       btn->SetParent(&sheet);
       btn->SetBorder(4);
@@ -74,7 +100,7 @@ int main(int argc, char** argv) {
       top += btn->Height() + 10;
       controls.push_back(std::move(btn));
     }
-    WritePng(sheet.Pixels(), argv[1]);
+    WritePng(Enlarged(sheet.Pixels(), scale), argv[1]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gallery: %s\n", e.what());
     return 1;

@@ -1,7 +1,8 @@
 # Shared steps of the end-to-end flows of the demonstration program under Xvfb: a private X
 # server, the program, screenshots and their pixels, clicks and the closing of the main window.
 # A flow script sources this file with PROGRAM, XCLOSE and KEEP (the folder that keeps the
-# screenshots of failed checks) set, and calls e2e_start first and e2e_finish last.
+# screenshots of failed checks, and every screenshot when E2E_KEEP_ALL is set) set, and calls
+# e2e_start first and e2e_finish last.
 
 SCREEN_W=1280
 SCREEN_H=1024
@@ -46,6 +47,7 @@ abort() {
 shot() {
   shots=$((shots + 1))
   import -window root "$work/shot.png" || return 1
+  [ -n "${E2E_KEEP_ALL:-}" ] && cp "$work/shot.png" "$KEEP/shot-$shots.png"
   convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb"
 }
 

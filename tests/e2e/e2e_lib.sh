@@ -43,29 +43,32 @@ abort() {
   exit 1
 }
 
-# Takes a screenshot of the whole screen and unpacks it to raw RGB for the pixel readers.
+# Takes a screenshot of the whole screen.
 shot() {
   shots=$((shots + 1))
   import -window root "$work/shot.png" || return 1
   [ -n "${E2E_KEEP_ALL:-}" ] && cp "$work/shot.png" "$KEEP/shot-$shots.png"
-  convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb"
+  return 0
 }
 
-# The colour of screen pixel (X, Y) in the last screenshot, as RRGGBB.
-px() {
-  od -An -tx1 -j $((($2 * SCREEN_W + $1) * 3)) -N3 "$work/shot.rgb" | tr -d ' \n' |
-    tr 'a-f' 'A-F'
-}
-
-# Checks pixels of the last screenshot: each argument is "X Y RRGGBB what". Returns non-zero and
-# collects the mismatches in $mismatch when any pixel differs.
+# Checks pixels of the last screenshot, all read in one pass: each argument is
+# "X Y RRGGBB what". Returns non-zero and collects the mismatches in $mismatch when any pixel
+# differs.
 check_pixels() {
   mismatch=
-  local spec x y want what got
+  local spec x y want what format=
   for spec in "$@"; do
     read -r x y want what <<<"$spec"
-    got=$(px "$x" "$y")
-    [ "$got" = "$want" ] || mismatch+="${mismatch:+; }($x,$y) $what: expected $want, found $got"
+    format+="%[hex:u.p{$x,$y}] "
+  done
+  local got=()
+  read -r -a got <<<"$(convert "$work/shot.png" -format "$format" info:)"
+  local i=0
+  for spec in "$@"; do
+    read -r x y want what <<<"$spec"
+    [ "${got[i]:-none}" = "$want" ] ||
+      mismatch+="${mismatch:+; }($x,$y) $what: expected $want, found ${got[i]:-none}"
+    i=$((i + 1))
   done
   [ -z "$mismatch" ]
 }

@@ -42,11 +42,9 @@ caption_ink() {
 pixels_of() { mapfile -t specs < <("$@"); }
 
 # At rest every tool is up with a regular caption.
-shot
-for n in 0 1 2 3 4 5 6; do
-  pixels_of up "$n" "tool$n"
-  check_pixels "${specs[@]}" || fail "tool $n at rest: $mismatch"
-done
+all=()
+for n in 0 1 2 3 4 5 6; do pixels_of up "$n" "tool$n"; all+=("${specs[@]}"); done
+expect_pixels "the tools at rest" "${all[@]}"
 load_regular=$(caption_ink 0)
 line_regular=$(caption_ink 2)
 circle_regular=$(caption_ink 3)
@@ -108,10 +106,9 @@ ink_now=$(caption_ink 2)
 ink_now=$(caption_ink 3)
 [ "$ink_now" -gt "$circle_regular" ] ||
   fail "the caption 'circle' pressed has $ink_now dark pixels, expected more than $circle_regular"
-for n in 0 1 4 5 6; do
-  pixels_of up "$n" "tool$n"
-  check_pixels "${specs[@]}" || fail "tool $n after two presses: $mismatch"
-done
+all=()
+for n in 0 1 4 5 6; do pixels_of up "$n" "tool$n"; all+=("${specs[@]}"); done
+check_pixels "${all[@]}" || fail "the other tools after two presses: $mismatch"
 
 # The pointer leaving the pressed button changes nothing.
 point $((MAIN_X + 400)) $((MAIN_Y + 400))

@@ -52,6 +52,16 @@ expect_pixels "first showing" "${rows[@]}" "${specs[@]}" \
   "$DIALOG_X $DIALOG_Y F0F0F0 dialog-top-left" \
   "$((DIALOG_X + DIALOG_W - 1)) $((DIALOG_Y + DIALOG_H - 1)) F0F0F0 dialog-bottom-right"
 
+# While the dialog is shown the main window takes no input: a click on the tool "load" neither
+# highlights nor presses it.
+click $((MAIN_X + 63)) $((MAIN_Y + 33))
+sleep 0.3
+shot
+check_pixels "$((MAIN_X + 13)) $((MAIN_Y + 13)) 808080 load-top-left" \
+  "$((MAIN_X + 112)) $((MAIN_Y + 52)) 808080 load-bottom-right" \
+  "$DIALOG_X $DIALOG_Y F0F0F0 dialog-top-left" ||
+  fail "a click on the main window while the dialog is shown: $mismatch"
+
 # Width 3 (row 2) closes the dialog on the press and the cell comes up again.
 click $((DIALOG_X + 43)) $((DIALOG_Y + 98))
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after a width was chosen)"
@@ -72,5 +82,14 @@ click $((DIALOG_X + 125)) $((DIALOG_Y + 52))
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after cancel)"
 pixels_of cell C0C0C0 808080 808080
 expect_pixels "the cell after cancel" "${specs[@]}"
+
+# Closing the dialog as a window manager does ends the showing too.
+open_dialog
+pixels_of cell F0F0F0 202020 FFFFFF
+expect_pixels "third showing" "${specs[@]}"
+"$XCLOSE" penwidth || fail "xclose found no pen-width dialog"
+wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after its close box)"
+pixels_of cell C0C0C0 808080 808080
+expect_pixels "the cell after the close box" "${specs[@]}"
 
 e2e_finish

@@ -73,12 +73,12 @@ check_pixels() {
   [ -z "$mismatch" ]
 }
 
-# Like check_pixels, but takes new screenshots for up to three seconds until all pixels match,
+# Like check_pixels, but takes new screenshots for up to five seconds until all pixels match,
 # then fails with the last mismatches under the given title.
 expect_pixels() {
   local title=$1
   shift
-  local deadline=$((SECONDS + 3))
+  local deadline=$((SECONDS + 5))
   while :; do
     shot && check_pixels "$@" && return 0
     [ "$SECONDS" -ge "$deadline" ] && break
@@ -121,11 +121,11 @@ windows() {
   done
 }
 
-# Waits up to five seconds for a visible window of the program with a client area W x H and sets
-# WIN_X and WIN_Y to its position on the screen.
+# Waits up to ten seconds (a sanitized program starts slowly) for a visible window of the program
+# with a client area W x H and sets WIN_X and WIN_Y to its position on the screen.
 wait_window() {
-  local w=$1 h=$2 what=$3 line id x y ww hh
-  for _ in $(seq 50); do
+  local w=$1 h=$2 what=$3 id x y ww hh
+  for _ in $(seq 100); do
     while read -r id x y ww hh; do
       if [ "$ww" = "$w" ] && [ "$hh" = "$h" ]; then
         WIN_X=$x
@@ -203,6 +203,7 @@ e2e_close_main() {
     local rc=$?
     [ "$rc" -eq 0 ] || fail "the program exited with $rc after its main window was closed"
   fi
+  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
   app_pid=
 }
 

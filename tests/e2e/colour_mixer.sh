@@ -59,7 +59,7 @@ open_dialog() {
   [ "$DIALOG_X,$DIALOG_Y" = "$((MAIN_X + 114)),$((MAIN_Y + 112))" ] ||
     fail "the colour mixer is at ($DIALOG_X,$DIALOG_Y), expected the main window's ($MAIN_X,$MAIN_Y) + (114,112)"
 }
-pixels_of() { mapfile -t specs < <("$@"); }
+pixels_of() { mapfile -t probes < <("$@"); }
 hover_level() {
   level "$1" "$2"
   point $((LL + 10)) $((LT + 9))
@@ -73,57 +73,57 @@ click_level() {
 # cell stays pressed meanwhile.
 open_dialog
 all=()
-pixels_of level_look 0 19 808080 808080 FF0000; all+=("${specs[@]}")
-pixels_of level_look 1 9 808080 808080 00B000; all+=("${specs[@]}")
-pixels_of level_look 2 3 808080 808080 000060; all+=("${specs[@]}")
-pixels_of preview 000000; all+=("${specs[@]}")
-pixels_of cell F0F0F0 202020 FFFFFF; all+=("${specs[@]}")
+pixels_of level_look 0 19 808080 808080 FF0000; all+=("${probes[@]}")
+pixels_of level_look 1 9 808080 808080 00B000; all+=("${probes[@]}")
+pixels_of level_look 2 3 808080 808080 000060; all+=("${probes[@]}")
+pixels_of preview 000000; all+=("${probes[@]}")
+pixels_of cell F0F0F0 202020 FFFFFF; all+=("${probes[@]}")
 expect_pixels "first showing" "${all[@]}"
 
 # Hovering a level previews its intensity mixed with the committed others.
 hover_level 2 3
 pixels_of preview 000060
-expect_pixels "blue row 3 under the pointer" "${specs[@]}"
+expect_pixels "blue row 3 under the pointer" "${probes[@]}"
 pixels_of level_look 2 3 FFFFFF 202020 000060
-check_pixels "${specs[@]}" || fail "blue row 3 under the pointer: $mismatch"
+check_pixels "${probes[@]}" || fail "blue row 3 under the pointer: $mismatch"
 
 # Leaving the column shows the committed mix again.
 point $((DIALOG_X + 150)) $((DIALOG_Y + 300))
 pixels_of preview 000000
-expect_pixels "the pointer off the columns" "${specs[@]}"
+expect_pixels "the pointer off the columns" "${probes[@]}"
 
 # Red row 19, then green row 9: the preview shows their mix.
 click_level 0 19
 pixels_of preview FF0000
-expect_pixels "red row 19 pressed" "${specs[@]}"
+expect_pixels "red row 19 pressed" "${probes[@]}"
 click_level 1 9
 all=()
-pixels_of preview FFB000; all+=("${specs[@]}")
-pixels_of level_look 0 19 202020 FFFFFF FF0000; all+=("${specs[@]}")
-pixels_of level_look 1 9 202020 FFFFFF 00B000; all+=("${specs[@]}")
+pixels_of preview FFB000; all+=("${probes[@]}")
+pixels_of level_look 0 19 202020 FFFFFF FF0000; all+=("${probes[@]}")
+pixels_of level_look 1 9 202020 FFFFFF 00B000; all+=("${probes[@]}")
 expect_pixels "green row 9 pressed" "${all[@]}"
 
 # OK (at 112, 16, 75 x 25) closes the dialog and the cell comes up again.
 click $((DIALOG_X + 149)) $((DIALOG_Y + 28))
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "colour mixer (after OK)"
 pixels_of cell C0C0C0 808080 808080
-expect_pixels "the cell after OK" "${specs[@]}"
+expect_pixels "the cell after OK" "${probes[@]}"
 
 # The next showing opens as it was left.
 open_dialog
 all=()
-pixels_of preview FFB000; all+=("${specs[@]}")
-pixels_of level_look 0 19 202020 FFFFFF FF0000; all+=("${specs[@]}")
-pixels_of level_look 1 9 202020 FFFFFF 00B000; all+=("${specs[@]}")
-pixels_of level_look 2 0 808080 808080 000000; all+=("${specs[@]}")
-pixels_of level_look 0 0 808080 808080 000000; all+=("${specs[@]}")
-pixels_of level_look 1 0 808080 808080 000000; all+=("${specs[@]}")
+pixels_of preview FFB000; all+=("${probes[@]}")
+pixels_of level_look 0 19 202020 FFFFFF FF0000; all+=("${probes[@]}")
+pixels_of level_look 1 9 202020 FFFFFF 00B000; all+=("${probes[@]}")
+pixels_of level_look 2 0 808080 808080 000000; all+=("${probes[@]}")
+pixels_of level_look 0 0 808080 808080 000000; all+=("${probes[@]}")
+pixels_of level_look 1 0 808080 808080 000000; all+=("${probes[@]}")
 expect_pixels "second showing" "${all[@]}"
 
 # "cancel" (at 112, 48, 75 x 25) closes it and the cell comes up again.
 click $((DIALOG_X + 149)) $((DIALOG_Y + 60))
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "colour mixer (after cancel)"
 pixels_of cell C0C0C0 808080 808080
-expect_pixels "the cell after cancel" "${specs[@]}"
+expect_pixels "the cell after cancel" "${probes[@]}"
 
 e2e_finish

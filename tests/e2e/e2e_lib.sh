@@ -56,16 +56,16 @@ shot() {
 # differs.
 check_pixels() {
   mismatch=
-  local spec x y want what format=
-  for spec in "$@"; do
-    read -r x y want what <<<"$spec"
+  local probe x y want what format=
+  for probe in "$@"; do
+    read -r x y want what <<<"$probe"
     format+="%[hex:u.p{$x,$y}] "
   done
   local got=()
   read -r -a got <<<"$(convert "$work/shot.png" -format "$format" info:)"
   local i=0
-  for spec in "$@"; do
-    read -r x y want what <<<"$spec"
+  for probe in "$@"; do
+    read -r x y want what <<<"$probe"
     [ "${got[i]:-none}" = "$want" ] ||
       mismatch+="${mismatch:+; }($x,$y) $what: expected $want, found ${got[i]:-none}"
     i=$((i + 1))

@@ -39,11 +39,11 @@ caption_ink() {
   tool "$1"
   ink $((L + 3)) $((T + 3)) 94 34
 }
-pixels_of() { mapfile -t specs < <("$@"); }
+pixels_of() { mapfile -t probes < <("$@"); }
 
 # At rest every tool is up with a regular caption.
 all=()
-for n in 0 1 2 3 4 5 6; do pixels_of up "$n" "tool$n"; all+=("${specs[@]}"); done
+for n in 0 1 2 3 4 5 6; do pixels_of up "$n" "tool$n"; all+=("${probes[@]}"); done
 expect_pixels "the tools at rest" "${all[@]}"
 load_regular=$(caption_ink 0)
 line_regular=$(caption_ink 2)
@@ -70,7 +70,7 @@ text_ink=$(ink $((px0 + 20)) $((py0 + 20)) 400 60)
 tool 0
 point "$CX" "$CY"
 pixels_of hot 0 load
-expect_pixels "'load' under the pointer" "${specs[@]}"
+expect_pixels "'load' under the pointer" "${probes[@]}"
 load_bold=$(caption_ink 0)
 echo "caption ink of 'load': $load_regular at rest, $load_bold under the pointer"
 [ "$load_bold" -gt "$load_regular" ] ||
@@ -79,7 +79,7 @@ echo "caption ink of 'load': $load_regular at rest, $load_bold under the pointer
 # Leaving it puts it back as it was.
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
 pixels_of up 0 load
-expect_pixels "'load' after the pointer left" "${specs[@]}"
+expect_pixels "'load' after the pointer left" "${probes[@]}"
 ink_now=$(caption_ink 0)
 [ "$ink_now" = "$load_regular" ] ||
   fail "the caption 'load' after the pointer left has $ink_now dark pixels, expected $load_regular"
@@ -88,7 +88,7 @@ ink_now=$(caption_ink 0)
 tool 2
 click "$CX" "$CY"
 pixels_of down 2 line
-expect_pixels "'line' pressed" "${specs[@]}"
+expect_pixels "'line' pressed" "${probes[@]}"
 ink_now=$(caption_ink 2)
 [ "$ink_now" -gt "$line_regular" ] ||
   fail "the caption 'line' pressed has $ink_now dark pixels, expected more than $line_regular"
@@ -97,9 +97,9 @@ ink_now=$(caption_ink 2)
 tool 3
 click "$CX" "$CY"
 pixels_of down 3 circle
-specs_circle=("${specs[@]}")
+probes_circle=("${probes[@]}")
 pixels_of up 2 line
-expect_pixels "'circle' pressed after 'line'" "${specs_circle[@]}" "${specs[@]}"
+expect_pixels "'circle' pressed after 'line'" "${probes_circle[@]}" "${probes[@]}"
 ink_now=$(caption_ink 2)
 [ "$ink_now" = "$line_regular" ] ||
   fail "the caption 'line' released has $ink_now dark pixels, expected $line_regular as at rest"
@@ -107,13 +107,13 @@ ink_now=$(caption_ink 3)
 [ "$ink_now" -gt "$circle_regular" ] ||
   fail "the caption 'circle' pressed has $ink_now dark pixels, expected more than $circle_regular"
 all=()
-for n in 0 1 4 5 6; do pixels_of up "$n" "tool$n"; all+=("${specs[@]}"); done
+for n in 0 1 4 5 6; do pixels_of up "$n" "tool$n"; all+=("${probes[@]}"); done
 check_pixels "${all[@]}" || fail "the other tools after two presses: $mismatch"
 
 # The pointer leaving the pressed button changes nothing.
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
 sleep 0.3
 pixels_of down 3 circle
-expect_pixels "'circle' pressed after the pointer left" "${specs[@]}"
+expect_pixels "'circle' pressed after the pointer left" "${probes[@]}"
 
 e2e_finish

@@ -41,14 +41,14 @@ open_dialog() {
   [ "$DIALOG_X,$DIALOG_Y" = "$((MAIN_X + 104)),$((MAIN_Y + 82))" ] ||
     fail "the pen-width dialog is at ($DIALOG_X,$DIALOG_Y), expected the main window's ($MAIN_X,$MAIN_Y) + (104,82)"
 }
-pixels_of() { mapfile -t specs < <("$@"); }
+pixels_of() { mapfile -t probes < <("$@"); }
 
 # First showing: no width chosen yet, so no row is down; the cell stays pressed meanwhile.
 open_dialog
 rows=()
-for n in 0 1 2 3 4 5; do pixels_of row "$n" 808080 808080; rows+=("${specs[@]}"); done
+for n in 0 1 2 3 4 5; do pixels_of row "$n" 808080 808080; rows+=("${probes[@]}"); done
 pixels_of cell F0F0F0 202020 FFFFFF
-expect_pixels "first showing" "${rows[@]}" "${specs[@]}" \
+expect_pixels "first showing" "${rows[@]}" "${probes[@]}" \
   "$DIALOG_X $DIALOG_Y F0F0F0 dialog-top-left" \
   "$((DIALOG_X + DIALOG_W - 1)) $((DIALOG_Y + DIALOG_H - 1)) F0F0F0 dialog-bottom-right"
 
@@ -66,30 +66,30 @@ check_pixels "$((MAIN_X + 13)) $((MAIN_Y + 13)) 808080 load-top-left" \
 click $((DIALOG_X + 43)) $((DIALOG_Y + 98))
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after a width was chosen)"
 pixels_of cell C0C0C0 808080 808080
-expect_pixels "the cell after the width was chosen" "${specs[@]}"
+expect_pixels "the cell after the width was chosen" "${probes[@]}"
 
 # The next showing preselects row 2.
 open_dialog
 rows=()
-for n in 0 1 3 4 5; do pixels_of row "$n" 808080 808080; rows+=("${specs[@]}"); done
+for n in 0 1 3 4 5; do pixels_of row "$n" 808080 808080; rows+=("${probes[@]}"); done
 pixels_of row 2 202020 FFFFFF
-rows+=("${specs[@]}")
+rows+=("${probes[@]}")
 pixels_of cell F0F0F0 202020 FFFFFF
-expect_pixels "second showing" "${rows[@]}" "${specs[@]}"
+expect_pixels "second showing" "${rows[@]}" "${probes[@]}"
 
 # "cancel" (at 88, 40, 75 x 25) closes it and the cell comes up again.
 click $((DIALOG_X + 125)) $((DIALOG_Y + 52))
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after cancel)"
 pixels_of cell C0C0C0 808080 808080
-expect_pixels "the cell after cancel" "${specs[@]}"
+expect_pixels "the cell after cancel" "${probes[@]}"
 
 # Closing the dialog as a window manager does ends the showing too.
 open_dialog
 pixels_of cell F0F0F0 202020 FFFFFF
-expect_pixels "third showing" "${specs[@]}"
+expect_pixels "third showing" "${probes[@]}"
 "$XCLOSE" penwidth || fail "xclose found no pen-width dialog"
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after its close box)"
 pixels_of cell C0C0C0 808080 808080
-expect_pixels "the cell after the close box" "${specs[@]}"
+expect_pixels "the cell after the close box" "${probes[@]}"
 
 e2e_finish

@@ -1,0 +1,223 @@
+# Shared steps of the end-to-end flows of the demonstration program under Xvfb: a private X
+# server, the program, screenshots and their pixels, clicks and the closing of the main window.
+# A flow script sources this file with PROGRAM, XCLOSE and KEEP (the folder that keeps the
+# screenshots of failed checks, and every screenshot when E2E_KEEP_ALL is set) set, and calls
+# e2e_start first and e2e_finish last.
+
+SCREEN_W=1280
+SCREEN_H=1024
+# The main window's client area, centred on the screen.
+MAIN_W=762
+MAIN_H=595
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+failures=0
+shots=0
+last_click=0
+
+e2e_cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap e2e_cleanup EXIT
+
+# A failed check says what it expected and what it found, and keeps the screenshot it judged.
+fail() {
+  failures=$((failures + 1))
+  local kept="$KEEP/failure-$failures.png"
+  if [ -s "$work/shot.png" ]; then
+    cp "$work/shot.png" "$kept"
+    echo "FAIL: $* (screenshot: $kept)"
+  else
+    echo "FAIL: $*"
+  fi
+}
+
+# Gives up at once: the rest of the flow makes no sense after this failure.
+abort() {
+  fail "$@"
+  e2e_report
+  exit 1
+}
+
+# Takes a screenshot of the whole screen.
+shot() {
+  shots=$((shots + 1))
+  import -window root "$work/shot.png" || return 1
+  [ -n "${E2E_KEEP_ALL:-}" ] && cp "$work/shot.png" "$KEEP/shot-$shots.png"
+  return 0
+}
+
+# Checks pixels of the last screenshot, all read in one pass: each argument is
+# "X Y RRGGBB what". Returns non-zero and collects the mismatches in $mismatch when any pixel
+# differs.
+check_pixels() {
+  mismatch=
+  local probe x y want what format=
+  for probe in "$@"; do
+    read -r x y want what <<<"$probe"
+    format+="%[hex:u.p{$x,$y}] "
+  done
+  local got=()
+  read -r -a got <<<"$(convert "$work/shot.png" -format "$format" info:)"
+  local i=0
+  for probe in "$@"; do
+    read -r x y want what <<<"$probe"
+    [ "${got[i]:-none}" = "$want" ] ||
+      mismatch+="${mismatch:+; }($x,$y) $what: expected $want, found ${got[i]:-none}"
+    i=$((i + 1))
+  done
+  [ -z "$mismatch" ]
+}
+
+# Like check_pixels, but takes new screenshots for up to five seconds until all pixels match,
+# then fails with the last mismatches under the given title.
+expect_pixels() {
+  local title=$1
+  shift
+  local deadline=$((SECONDS + 5))
+  while :; do
+    shot && check_pixels "$@" && return 0
+    [ "$SECONDS" -ge "$deadline" ] && break
+    sleep 0.1
+  done
+  fail "$title: $mismatch"
+  return 1
+}
+
+# Counts the dark pixels (every channel below 0x60) of a rectangle X Y W H of the last screenshot:
+# the ink of black text on a light face.
+ink() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -depth 8 rgb:- |
+    od -An -v -tu1 -w3 | awk '$1 < 96 && $2 < 96 && $3 < 96 { n++ } END { print n + 0 }'
+}
+
+# Moves the pointer to absolute screen coordinates.
+point() {
+  xdotool mousemove --sync "$1" "$2"
+}
+
+# A left click at absolute screen coordinates. Clicks closer than half a second arrive as a
+# double click, so a click waits until 600 ms have passed since the previous one.
+click() {
+  local now wait_ms
+  now=$(date +%s%3N)
+  wait_ms=$((last_click + 600 - now))
+  [ "$wait_ms" -gt 0 ] && sleep "$(printf '0.%03d' "$wait_ms")"
+  point "$1" "$2"
+  xdotool click 1
+  last_click=$(date +%s%3N)
+}
+
+# The visible windows of the program, one "ID X Y W H" line each.
+windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo "$id $X $Y $WIDTH $HEIGHT"
+  done
+}
+
+# Waits up to ten seconds (a sanitized program starts slowly) for a visible window of the program
+# with a client area W x H and sets WIN_X and WIN_Y to its position on the screen.
+wait_window() {
+  local w=$1 h=$2 what=$3 id x y ww hh
+  for _ in $(seq 100); do
+    while read -r id x y ww hh; do
+      if [ "$ww" = "$w" ] && [ "$hh" = "$h" ]; then
+        WIN_X=$x
+        WIN_Y=$y
+        return 0
+      fi
+    done < <(windows)
+    sleep 0.1
+  done
+  shot
+  fail "no $w x $h window for $what appeared; visible: $(windows | tr '\n' ';')"
+  return 1
+}
+
+# Waits up to three seconds until no visible window of the program is W x H.
+wait_window_gone() {
+  local w=$1 h=$2 what=$3 id x y ww hh found
+  for _ in $(seq 30); do
+    found=
+    while read -r id x y ww hh; do
+      [ "$ww" = "$w" ] && [ "$hh" = "$h" ] && found=1
+    done < <(windows)
+    [ -z "$found" ] && return 0
+    sleep 0.1
+  done
+  shot
+  fail "the $what window is still shown"
+  return 1
+}
+
+e2e_start() {
+  if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed"
+    exit 0
+  fi
+  local tool
+  for tool in xdotool convert import od awk; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+  done
+  rm -rf "$KEEP"
+  mkdir -p "$KEEP"
+
+  # Xvfb picks a free display number itself and writes it to the given descriptor.
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+
+  "$PROGRAM" >"$work/out" 2>"$work/err" &
+  app_pid=$!
+  wait_window "$MAIN_W" "$MAIN_H" "the main window" || abort "the program did not show its window"
+  MAIN_X=$WIN_X
+  MAIN_Y=$WIN_Y
+  local cx=$(((SCREEN_W - MAIN_W) / 2)) cy=$(((SCREEN_H - MAIN_H) / 2))
+  [ "$MAIN_X,$MAIN_Y" = "$cx,$cy" ] ||
+    fail "the main window is at ($MAIN_X,$MAIN_Y), not centred at ($cx,$cy)"
+  # Drawn: the corners of the client area are the window's face and the screen is black around.
+  local r=$((MAIN_X + MAIN_W - 1)) b=$((MAIN_Y + MAIN_H - 1))
+  expect_pixels "the main window drawn" \
+    "$MAIN_X $MAIN_Y F0F0F0 client-top-left" "$r $b F0F0F0 client-bottom-right" \
+    "$((MAIN_X - 1)) $MAIN_Y 000000 left-of-the-window" "$((r + 1)) $b 000000 right-of-the-window" \
+    || abort "the main window was not drawn where it was found"
+}
+
+# Closes the main window as a window manager does and checks that the program ends with 0.
+e2e_close_main() {
+  "$XCLOSE" "arraybutton examples" || fail "xclose found no main window"
+  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "the program did not end after its main window was closed"
+  else
+    wait "$app_pid"
+    local rc=$?
+    [ "$rc" -eq 0 ] || fail "the program exited with $rc after its main window was closed"
+  fi
+  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
+  app_pid=
+}
+
+e2e_report() {
+  if [ "$failures" -ne 0 ]; then
+    echo "--- program output"; cat "$work/out"
+    echo "--- program errors"; cat "$work/err"
+    echo "$failures check(s) failed; $shots screenshots taken"
+    return 1
+  fi
+  echo "PASS ($shots screenshots)"
+}
+
+e2e_finish() {
+  e2e_close_main
+  e2e_report
+}

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "demo/Unit1.h"
@@ -98,15 +99,20 @@ BENCHMARK(BM_MoveWithinCell);
 // is taken after every move, as the event loop takes it.
 void BM_CrossingMove(benchmark::State& state) {
   TForm1& form = MainForm();
+  std::vector<TRect> taken;  // as the event loop takes the changed areas
   TKivArrayBtn& btn = *form.mainbtn;
-  btn.MouseMove(0, CellX(3), CellY);
-  form.TakeChanged();
+  // Two moves first, so that both lists of areas have their memory before counting starts.
+  for (int k : {3, 4, 3}) {
+    btn.MouseMove(0, CellX(k), CellY);
+    form.TakeChanged(taken);
+  }
   int next = 4;
   std::int64_t areas = 0;
   const AllocationCounter allocs;
   for (auto _ : state) {
     btn.MouseMove(0, CellX(next), CellY);
-    areas += std::int64_t(form.TakeChanged().size());
+    form.TakeChanged(taken);
+    areas += std::int64_t(taken.size());
     next ^= 3 ^ 4;
   }
   allocs.Report(state);
@@ -121,38 +127,46 @@ void BM_CrossingMoveThroughLoop(benchmark::State& state) {
   demo.backend.Move(*Form1, 8 + CellX(3), 8 + CellY);
   Application->ProcessMessages(true);
   demo.backend.ClearFrames();
-  const std::int64_t pixels_before = demo.backend.PresentedPixels();
-  const std::int64_t presents_before = demo.backend.PresentCount();
+  // The record of frames is emptied now and then (which zeroes its counts) to keep it small.
+  std::int64_t pixels = 0;
+  std::int64_t presents = 0;
+  auto collect = [&] {
+    pixels += demo.backend.PresentedPixels();
+    presents += demo.backend.PresentCount();
+    demo.backend.ClearFrames();
+  };
   int next = 4;
   const AllocationCounter allocs;
   for (auto _ : state) {
     demo.backend.Move(*Form1, 8 + CellX(next), 8 + CellY);
     Application->ProcessMessages(true);
     next ^= 3 ^ 4;
-    if (demo.backend.Frames().size() > 1024) demo.backend.ClearFrames();
+    if (demo.backend.Frames().size() >= 1024) collect();
   }
   allocs.Report(state);
-  const double pixels = double(demo.backend.PresentedPixels() - pixels_before);
+  collect();
   state.counters["presented_bytes_per_op"] =
-      benchmark::Counter(4 * pixels, benchmark::Counter::kAvgIterations);
-  state.counters["presents_per_op"] = benchmark::Counter(
-      double(demo.backend.PresentCount() - presents_before), benchmark::Counter::kAvgIterations);
-  demo.backend.ClearFrames();
+      benchmark::Counter(4 * double(pixels), benchmark::Counter::kAvgIterations);
+  state.counters["presents_per_op"] =
+      benchmark::Counter(double(presents), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CrossingMoveThroughLoop);
 
 // A press of a latching button releases the down button of its group: two cells drawn.
 void BM_PressReleasesGroup(benchmark::State& state) {
   TForm1& form = MainForm();
+  std::vector<TRect> taken;  // as the event loop takes the changed areas
   TKivArrayBtn& btn = *form.mainbtn;
   btn.MouseLeave();
-  btn.PressBtn(5);
-  form.TakeChanged();
+  for (Byte k : {6, 5}) {
+    btn.PressBtn(k);
+    form.TakeChanged(taken);
+  }
   Byte next = 6;
   const AllocationCounter allocs;
   for (auto _ : state) {
     btn.PressBtn(next);
-    form.TakeChanged();
+    form.TakeChanged(taken);
     next ^= 5 ^ 6;
   }
   allocs.Report(state);
@@ -165,16 +179,20 @@ BENCHMARK(BM_PressReleasesGroup);
 void BM_PaintAllBtns48(benchmark::State& state) {
   TheDemo();
   TForm form(nullptr);
+  std::vector<TRect> taken;  // as the event loop takes the changed areas
   form.SetClientWidth(700);
   form.SetClientHeight(500);
   auto& grid = static_cast<GridBtn&>(form.InsertControl(std::make_unique<GridBtn>(&form)));
   grid.SetColumns(6);
   grid.SetRows(8);
-  form.TakeChanged();
+  for (int k = 0; k < 2; ++k) {
+    grid.PaintAllBtns();
+    form.TakeChanged(taken);
+  }
   const AllocationCounter allocs;
   for (auto _ : state) {
     grid.PaintAllBtns();
-    form.TakeChanged();
+    form.TakeChanged(taken);
   }
   allocs.Report(state);
 }
@@ -184,11 +202,17 @@ BENCHMARK(BM_PaintAllBtns48);
 // text panel and the property column, all repainted.
 void BM_FullRepaintMainWindow(benchmark::State& state) {
   TForm1& form = MainForm();
+  std::vector<TRect> taken;  // as the event loop takes the changed areas
+  for (int k = 0; k < 2; ++k) {
+    form.InvalidateArea(form.ClientBitmap().Bounds());
+    form.RepaintDirty();
+    form.TakeChanged(taken);
+  }
   const AllocationCounter allocs;
   for (auto _ : state) {
     form.InvalidateArea(form.ClientBitmap().Bounds());
     form.RepaintDirty();
-    form.TakeChanged();
+    form.TakeChanged(taken);
   }
   allocs.Report(state);
 }
@@ -197,17 +221,20 @@ BENCHMARK(BM_FullRepaintMainWindow);
 // A tool-row caption in the bold 20-pixel face, its glyphs already cached.
 void BM_TextOutWarm(benchmark::State& state) {
   TForm1& form = MainForm();
+  std::vector<TRect> taken;  // as the event loop takes the changed areas
   TCanvas& canvas = form.mainbtn->Canvas();
   canvas.SetFontHeight(20);
   canvas.SetFontStyle(fsBold);
   canvas.SetFontColor(clBlack);
   canvas.SetBrushStyle(bsClear);
-  canvas.TextOut(CellX(6) - 40, 12, "roundrect");
-  form.TakeChanged();
+  for (int k = 0; k < 2; ++k) {
+    canvas.TextOut(CellX(6) - 40, 12, "roundrect");
+    form.TakeChanged(taken);
+  }
   const AllocationCounter allocs;
   for (auto _ : state) {
     canvas.TextOut(CellX(6) - 40, 12, "roundrect");
-    form.TakeChanged();
+    form.TakeChanged(taken);
   }
   allocs.Report(state);
 }

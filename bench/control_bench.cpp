@@ -52,8 +52,8 @@ class AllocationCounter {
  public:
   AllocationCounter() : start_(AllocationCount()) {}
   void Report(benchmark::State& state) const {
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        double(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_op"] =
+        benchmark::Counter(double(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
   }
 
  private:
@@ -63,8 +63,8 @@ class AllocationCounter {
 // Gives PaintAllBtns to the benchmark.
 class GridBtn : public TKivArrayBtn {
  public:
-  using TKivArrayBtn::TKivArrayBtn;
   using TKivArrayBtn::PaintAllBtns;
+  using TKivArrayBtn::TKivArrayBtn;
 };
 
 void BM_HitTest(benchmark::State& state) {
@@ -116,7 +116,8 @@ void BM_CrossingMove(benchmark::State& state) {
     next ^= 3 ^ 4;
   }
   allocs.Report(state);
-  state.counters["areas_per_op"] = benchmark::Counter(double(areas), benchmark::Counter::kAvgIterations);
+  state.counters["areas_per_op"] =
+      benchmark::Counter(double(areas), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CrossingMove);
 

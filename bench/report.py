@@ -6,7 +6,8 @@ import sys
 
 out, moves, runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 PEERS = ["fltk", "sdl", "xlib"]
-NAMES = {"ours": "arraybutton", "ours_nocompose": "arraybutton, no compose table", "fltk": "FLTK 1.3", "sdl": "bare SDL2", "xlib": "bare Xlib"}
+NAMES = {"ours": "arraybutton", "ours_nocompose": "arraybutton, no compose table",
+         "fltk": "FLTK 1.3", "sdl": "bare SDL2", "xlib": "bare Xlib"}
 misses = 0
 
 

@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   XSetErrorHandler(IgnoreErrors);
-  if (argc >= 4 && std::strcmp(argv[1], "launch") == 0) return Launch(d, std::atoi(argv[2]), argv + 3);
+  if (argc >= 4 && std::strcmp(argv[1], "launch") == 0)
+    return Launch(d, std::atoi(argv[2]), argv + 3);
   if (argc == 2 && std::strcmp(argv[1], "wait") == 0) {
     const Window w = WaitForScene(d, 120000, 0);
     if (!w) return 1;

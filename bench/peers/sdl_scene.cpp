@@ -45,7 +45,8 @@ void Line2(int x0, int y0, int x1, int y1, std::uint32_t rgb) {
 }
 
 void Ellipse2(int l, int t, int r, int b, std::uint32_t rgb) {
-  const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0 - 1, ry = (b - t) / 2.0 - 1;
+  const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0 - 1,
+               ry = (b - t) / 2.0 - 1;
   const int steps = int(4 * (rx + ry));
   for (int i = 0; i < steps; ++i) {
     const double a = 2 * M_PI * i / steps;
@@ -61,7 +62,8 @@ void Rect2(int l, int t, int r, int b, std::uint32_t rgb) {
 int TextWidth(FT_Face face, const char* text) {
   int w = 0;
   for (const char* p = text; *p; ++p)
-    if (FT_Load_Char(face, FT_ULong(*p), FT_LOAD_DEFAULT) == 0) w += int(face->glyph->advance.x >> 6);
+    if (FT_Load_Char(face, FT_ULong(*p), FT_LOAD_DEFAULT) == 0)
+      w += int(face->glyph->advance.x >> 6);
   return w;
 }
 
@@ -78,7 +80,8 @@ void Text(FT_Face face, int x, int y, const char* text) {
         const int px = x + g->bitmap_left + int(col), py = baseline - g->bitmap_top + int(row);
         if (px < 0 || py < 0 || px >= surface->w || py >= surface->h) continue;
         auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                       py * surface->pitch) + px;
+                                                       py * surface->pitch) +
+                      px;
         std::uint32_t out = 0;
         for (int shift = 0; shift < 24; shift += 8) {
           const int c = int((*pixel >> shift) & 0xFF);
@@ -97,7 +100,8 @@ void DrawButton(int n, bool hot) {
   const SDL_Rect r = ButtonRect(n);
   const int l = r.x, t = r.y, rr = r.x + r.w, b = r.y + r.h;
   Fill(l, t, r.w, r.h, 0xC0C0C0);
-  const std::uint32_t top_left = hot ? 0xFFFFFF : 0x808080, bottom_right = hot ? 0x202020 : 0x808080;
+  const std::uint32_t top_left = hot ? 0xFFFFFF : 0x808080,
+                      bottom_right = hot ? 0x202020 : 0x808080;
   for (int i = 0; i < 2; ++i) {
     Fill(l + i, t + i, r.w - 2 * i, 1, top_left);
     Fill(l + i, t + i, 1, r.h - 2 * i, top_left);
@@ -106,12 +110,21 @@ void DrawButton(int n, bool hot) {
   }
   const std::uint32_t pen = 0xE0E0E0;
   switch (n) {
-    case 2: Line2(l + 5, b - 5, rr - 5, t + 5, pen); break;
-    case 3: Ellipse2(l + 34, t + 4, l + 66, t + 36, pen); break;
-    case 4: Ellipse2(l + 8, t + 3, rr - 8, b - 3, pen); break;
+    case 2:
+      Line2(l + 5, b - 5, rr - 5, t + 5, pen);
+      break;
+    case 3:
+      Ellipse2(l + 34, t + 4, l + 66, t + 36, pen);
+      break;
+    case 4:
+      Ellipse2(l + 8, t + 3, rr - 8, b - 3, pen);
+      break;
     case 5:
-    case 6: Rect2(l + 8, t + 5, rr - 8, b - 5, pen); break;
-    default: break;
+    case 6:
+      Rect2(l + 8, t + 5, rr - 8, b - 5, pen);
+      break;
+    default:
+      break;
   }
   FT_Face face = hot ? bold : regular;
   const int h = int(face->size->metrics.height >> 6);
@@ -145,8 +158,8 @@ int main(int, char**) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("arraybutton examples", 259, 214, 762, 595, 0);
-  if (!window || FT_Init_FreeType(&library) != 0 || FT_New_Face(library, REGULAR_FONT, 0, &regular) ||
-      FT_New_Face(library, BOLD_FONT, 0, &bold))
+  if (!window || FT_Init_FreeType(&library) != 0 ||
+      FT_New_Face(library, REGULAR_FONT, 0, &regular) || FT_New_Face(library, BOLD_FONT, 0, &bold))
     return 1;
   FT_Set_Pixel_Sizes(regular, 0, 17);
   FT_Set_Pixel_Sizes(bold, 0, 17);
@@ -162,7 +175,8 @@ int main(int, char**) {
       DrawAll();
       SDL_UpdateWindowSurface(window);
     }
-    if (e.type != SDL_MOUSEMOTION && !(e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE))
+    if (e.type != SDL_MOUSEMOTION &&
+        !(e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE))
       continue;
     const int n = e.type == SDL_MOUSEMOTION ? HitTest(e.motion.x, e.motion.y) : -1;
     if (n == hot) continue;

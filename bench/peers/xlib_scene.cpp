@@ -36,12 +36,21 @@ void DrawButton(int n, bool hot) {
   Color(0xE0E0E0);
   XSetLineAttributes(d, gc, 2, LineSolid, CapButt, JoinMiter);
   switch (n) {
-    case 2: XDrawLine(d, win, gc, l + 5, b - 5, r - 5, t + 5); break;
-    case 3: XDrawArc(d, win, gc, l + 34, t + 4, 32, 32, 0, 360 * 64); break;
-    case 4: XDrawArc(d, win, gc, l + 8, t + 3, 84, 34, 0, 360 * 64); break;
+    case 2:
+      XDrawLine(d, win, gc, l + 5, b - 5, r - 5, t + 5);
+      break;
+    case 3:
+      XDrawArc(d, win, gc, l + 34, t + 4, 32, 32, 0, 360 * 64);
+      break;
+    case 4:
+      XDrawArc(d, win, gc, l + 8, t + 3, 84, 34, 0, 360 * 64);
+      break;
     case 5:
-    case 6: XDrawRectangle(d, win, gc, l + 8, t + 5, 83, 29); break;
-    default: break;
+    case 6:
+      XDrawRectangle(d, win, gc, l + 8, t + 5, 83, 29);
+      break;
+    default:
+      break;
   }
   XSetLineAttributes(d, gc, 1, LineSolid, CapButt, JoinMiter);
   XFontStruct* font = hot ? bold : regular;
@@ -62,9 +71,11 @@ void DrawAll() {
   Fill(121, 73, 623, 498, 0xFFFFE0);
   Color(0x000000);
   XSetFont(d, gc, regular->fid);
-  const char* lines[2] = {"this project does nothing", "it only demonstrates the arraybutton component"};
+  const char* lines[2] = {"this project does nothing",
+                          "it only demonstrates the arraybutton component"};
   for (int i = 0; i < 2; ++i)
-    XDrawString(d, win, gc, 140, 92 + 30 * i + regular->ascent, lines[i], int(std::strlen(lines[i])));
+    XDrawString(d, win, gc, 140, 92 + 30 * i + regular->ascent, lines[i],
+                int(std::strlen(lines[i])));
 }
 
 int HitTest(int x, int y) {

@@ -1,7 +1,7 @@
 # The README's two commands end here: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build build-asan fuzz clean
+.PHONY: run test build build-asan fuzz clean bench
 
 build:
 	cmake --preset default -DKIV_WERROR=ON >/dev/null
@@ -20,6 +20,10 @@ test: build build-asan
 	ctest --test-dir build/default --output-on-failure -j $(JOBS)
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 	./scripts/fuzz-short
+
+# Every benchmark figure with its budget (not part of the tests): see bench/README.md.
+bench:
+	./bench/run
 
 clean:
 	rm -rf build out

@@ -7,7 +7,7 @@ TApplication* Application = nullptr;
 namespace {
 
 // Joins overlapping rectangles until none overlap, so that no pixel is presented twice.
-std::vector<TRect> Merge(std::vector<TRect> areas) {
+void Merge(std::vector<TRect>& areas) {
   bool joined = true;
   while (joined) {
     joined = false;
@@ -21,7 +21,6 @@ std::vector<TRect> Merge(std::vector<TRect> areas) {
       }
     }
   }
-  return areas;
 }
 
 }  // namespace
@@ -104,12 +103,14 @@ void TApplication::Present(bool repaint) {
   for (std::size_t i = 0; i < forms_.size(); ++i) {
     TForm& form = *forms_[i];
     if (!form.Visible()) {
-      form.TakeChanged();  // nothing of a hidden window reaches the screen
+      form.TakeChanged(presenting_);  // nothing of a hidden window reaches the screen
       continue;
     }
     if (repaint) form.RepaintDirty();
-    auto areas = Merge(form.TakeChanged());
-    if (!areas.empty() && backend_) backend_->Present(form, areas);
+    // The list is handed back and forth between the form and the loop: no memory per event.
+    form.TakeChanged(presenting_);
+    Merge(presenting_);
+    if (!presenting_.empty() && backend_) backend_->Present(form, presenting_);
   }
 }
 

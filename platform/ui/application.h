@@ -59,6 +59,7 @@ class TApplication : public TComponent {
   TForm* main_form_ = nullptr;
   bool terminated_ = false;
   std::vector<TForm*> modal_stack_;
+  std::vector<TRect> presenting_;  // the areas of the form being presented
 };
 
 extern TApplication* Application;

@@ -108,6 +108,13 @@ void TForm::AreaDrawn(const TRect& area) {
   const TRect a = Intersect(area, store_.Bounds());
   // A repaint already counts its whole area as changed; drawing inside it adds nothing.
   if (a.IsEmpty() || Contains(repainting_, a)) return;
+  // Drawing one button reports its area many times over (face, edges, pictogram, each glyph of
+  // the caption). An area that overlaps the last one joins it, as presenting would join them
+  // anyway, so the list stays a few entries long and needs no new memory from event to event.
+  if (!changed_.empty() && !Intersect(changed_.back(), a).IsEmpty()) {
+    changed_.back() = Union(changed_.back(), a);
+    return;
+  }
   changed_.push_back(a);
 }
 
@@ -137,6 +144,11 @@ void TForm::RepaintDirty() {
 }
 
 std::vector<TRect> TForm::TakeChanged() { return std::exchange(changed_, {}); }
+
+void TForm::TakeChanged(std::vector<TRect>& areas) {
+  areas.clear();
+  areas.swap(changed_);
+}
 
 
 // Showing and closing.

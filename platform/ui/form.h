@@ -131,6 +131,8 @@ class TForm : public TComponent, public ControlParent {
   void RepaintDirty();
   // The areas changed since the last call, to be presented.
   std::vector<TRect> TakeChanged();
+  // The same into a list of the caller's, whose memory the form keeps for the next areas.
+  void TakeChanged(std::vector<TRect>& areas);
   TControl* Hovered() const { return hovered_; }
   TControl* Captured() const { return captured_; }
 

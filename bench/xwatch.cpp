@@ -1,0 +1,146 @@
+// xwatch: measures a program's start-up on an X server from the outside, the same way for every
+// program, and drives it for the hover measurement.
+//
+//   xwatch launch SETTLE_MS PROGRAM [ARGS...]
+//     Takes the monotonic time, starts PROGRAM, and waits for its first frame: a top-level window
+//     of 762 x 595 that is mapped and shows the scene, i.e. the text panel's fill (255,255,224)
+//     at (400,300) and a tool button's face (192,192,192) at (20,30), polled every 0.2 ms with
+//     XGetImage. Then it waits SETTLE_MS, asks the window to close (WM_DELETE_WINDOW), waits for
+//     the program's end and prints "first_frame_ms=... peak_rss_kib=..." (the peak resident
+//     set size of the program, from wait4).
+//   xwatch wait
+//     Waits for such a window (of a program started by someone else) and prints its id.
+//   xwatch close WINDOW_ID
+//     Asks the window to close.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr int kWidth = 762;
+constexpr int kHeight = 595;
+
+double NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+unsigned long PixelAt(Display* d, Window w, int x, int y) {
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return ~0UL;
+  const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  return p;
+}
+
+bool ShowsScene(Display* d, Window w) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+  if (a.width != kWidth || a.height != kHeight) return false;
+  return PixelAt(d, w, 400, 300) == 0xFFFFE0 && PixelAt(d, w, 20, 30) == 0xC0C0C0;
+}
+
+// The first top-level window that shows the scene, or 0 after the timeout.
+Window WaitForScene(Display* d, double timeout_ms, pid_t child) {
+  const double start = NowMs();
+  while (NowMs() - start < timeout_ms) {
+    Window root_ret = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &children, &n)) {
+      Window found = 0;
+      for (unsigned int i = n; i-- > 0 && !found;)
+        if (ShowsScene(d, children[i])) found = children[i];
+      if (children) XFree(children);
+      if (found) return found;
+    }
+    if (child > 0 && waitpid(child, nullptr, WNOHANG) == child) return 0;
+    usleep(200);
+  }
+  return 0;
+}
+
+void AskToClose(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+int Launch(Display* d, int settle_ms, char** argv) {
+  const double start = NowMs();
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[0], argv);
+    std::perror(argv[0]);
+    _exit(127);
+  }
+  const Window w = WaitForScene(d, 20000, child);
+  const double first_frame = NowMs() - start;
+  if (w) {
+    usleep(useconds_t(settle_ms) * 1000);
+    AskToClose(d, w);
+  } else {
+    kill(child, SIGKILL);
+  }
+  // A program that ignores the request is stopped after two seconds.
+  int status = 0;
+  rusage usage{};
+  for (int i = 0; i < 2000; ++i) {
+    if (wait4(child, &status, WNOHANG, &usage) == child) break;
+    if (i == 1999) {
+      kill(child, SIGKILL);
+      wait4(child, &status, 0, &usage);
+    }
+    usleep(1000);
+  }
+  if (!w) {
+    std::fprintf(stderr, "xwatch: %s showed no scene\n", argv[0]);
+    return 1;
+  }
+  std::printf("first_frame_ms=%.2f peak_rss_kib=%ld\n", first_frame, usage.ru_maxrss);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "xwatch: cannot open the display\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  if (argc >= 4 && std::strcmp(argv[1], "launch") == 0)
+    return Launch(d, std::atoi(argv[2]), argv + 3);
+  if (argc == 2 && std::strcmp(argv[1], "wait") == 0) {
+    const Window w = WaitForScene(d, 120000, 0);
+    if (!w) return 1;
+    std::printf("%lu\n", w);
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
+    AskToClose(d, Window(std::strtoul(argv[2], nullptr, 10)));
+    return 0;
+  }
+  std::fprintf(stderr, "usage: xwatch launch SETTLE_MS PROGRAM [ARGS...] | wait | close WINDOW\n");
+  return 2;
+}

@@ -35,7 +35,12 @@ std::string FamilyOf(std::string_view name) {
   return std::string(name);
 }
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+std::string Quoted(std::string_view name) {
+  std::string quoted;
+  quoted.reserve(name.size() + 2);
+  quoted.append(1, '\'').append(name).append(1, '\'');
+  return quoted;
+}
 
 }  // namespace
 

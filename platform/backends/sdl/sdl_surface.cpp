@@ -14,22 +14,20 @@ static_assert(SwapRedBlue(0x00112233) == 0x00332211);
 // The surface formats of X11 visuals come first; anything else is mapped pixel by pixel.
 void CopyRow(const TColor* src, Byte* dst, std::int32_t n, const SDL_PixelFormat& f) {
   switch (f.format) {
+    // Rows of 32-bit surfaces are 4-byte aligned; a plain loop over words lets the compiler
+    // copy several pixels per instruction.
     case SDL_PIXELFORMAT_RGB888:
     case SDL_PIXELFORMAT_ARGB8888: {
       const std::uint32_t alpha = f.Amask;
-      for (std::int32_t i = 0; i < n; ++i) {
-        const std::uint32_t v = SwapRedBlue(src[i]) | alpha;
-        std::memcpy(dst + 4 * i, &v, 4);
-      }
+      auto* __restrict out = reinterpret_cast<std::uint32_t*>(dst);
+      for (std::int32_t i = 0; i < n; ++i) out[i] = SwapRedBlue(src[i]) | alpha;
       return;
     }
     case SDL_PIXELFORMAT_BGR888:
     case SDL_PIXELFORMAT_ABGR8888: {
       const std::uint32_t alpha = f.Amask;
-      for (std::int32_t i = 0; i < n; ++i) {
-        const std::uint32_t v = (src[i] & 0x00FFFFFFu) | alpha;
-        std::memcpy(dst + 4 * i, &v, 4);
-      }
+      auto* __restrict out = reinterpret_cast<std::uint32_t*>(dst);
+      for (std::int32_t i = 0; i < n; ++i) out[i] = (src[i] & 0x00FFFFFFu) | alpha;
       return;
     }
     default:

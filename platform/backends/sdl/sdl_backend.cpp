@@ -121,13 +121,12 @@ void SdlBackend::Present(TForm& form, const std::vector<TRect>& areas) {
   // The surface is fetched on every frame: SDL replaces it when the window's size changes.
   SDL_Surface* surface = SDL_GetWindowSurface(w->window);
   if (!surface) return;
-  std::vector<SDL_Rect> rects;
-  rects.reserve(areas.size());
+  rects_.clear();
   for (const TRect& area : areas) {
     const TRect done = CopyToSurface(form.ClientBitmap(), area, *surface);
-    if (!done.IsEmpty()) rects.push_back({done.Left, done.Top, done.Width(), done.Height()});
+    if (!done.IsEmpty()) rects_.push_back({done.Left, done.Top, done.Width(), done.Height()});
   }
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w->window, rects.data(), int(rects.size()));
+  if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(w->window, rects_.data(), int(rects_.size()));
 }
 
 void SdlBackend::PresentAll(TForm& form) { Present(form, {form.ClientBitmap().Bounds()}); }

@@ -16,6 +16,7 @@
 struct SDL_Window;
 struct SDL_Cursor;
 struct SDL_Surface;
+struct SDL_Rect;
 
 // Thrown when the backend cannot start, with a message fit to show the user.
 class ESdlBackend : public std::runtime_error {
@@ -57,6 +58,8 @@ class SdlBackend : public Backend {
   // What the backend itself does for an event before the platform sees it.
   void Received(const InputEvent& e);
   void PresentAll(TForm& form);
+
+  std::vector<SDL_Rect> rects_;  // one frame's rectangles, kept: presenting allocates nothing
 
   std::vector<Window> windows_;
   SDL_Surface* icon_ = nullptr;

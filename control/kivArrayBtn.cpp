@@ -40,12 +40,14 @@ void TKivArrayBtn::SetBtnStatus(Byte BtnNr, TBtnStatus status) {
 }
 
 void TKivArrayBtn::SetBtnMode(Byte BtnNr, TBtnMode mode) {
-  if (mode > bmToggle) throw std::invalid_argument("Button mode " + std::to_string(mode) + " is not 0, 1 or 2");
+  if (mode > bmToggle)
+    throw std::invalid_argument("Button mode " + std::to_string(mode) + " is not 0, 1 or 2");
   if (BtnNr < BtnCount()) FBtnState[BtnNr] = WithMode(FBtnState[BtnNr], mode);
 }
 
 void TKivArrayBtn::SetBtnGroup(Byte BtnNr, Byte group) {
-  if (group > 15) throw std::invalid_argument("Button group " + std::to_string(group) + " is not 0 to 15");
+  if (group > 15)
+    throw std::invalid_argument("Button group " + std::to_string(group) + " is not 0 to 15");
   if (BtnNr < BtnCount()) FBtnState[BtnNr] = WithGroup(FBtnState[BtnNr], group);
 }
 

@@ -9,7 +9,9 @@ TKivArrayBtn& Self(TControl& c) { return static_cast<TKivArrayBtn&>(c); }
 
 // A byte property: the description's value must fit a byte; the write operation clamps further.
 template <void (TKivArrayBtn::*Write)(Byte)> PropertyWriter ByteProperty() {
-  return [](TControl& c, TForm&, const PropertyValue& v) { (Self(c).*Write)(Byte(v.AsInteger(0, 255))); };
+  return [](TControl& c, TForm&, const PropertyValue& v) {
+    (Self(c).*Write)(Byte(v.AsInteger(0, 255)));
+  };
 }
 
 TBtnShape ShapeOf(const PropertyValue& v) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-Bitmap::Bitmap(std::int32_t width, std::int32_t height, TColor fill) { Resize(width, height, fill); }
+Bitmap::Bitmap(std::int32_t width, std::int32_t height, TColor fill) {
+  Resize(width, height, fill);
+}
 
 void Bitmap::Resize(std::int32_t width, std::int32_t height, TColor fill) {
   width_ = std::max(width, 0);

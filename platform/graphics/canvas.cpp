@@ -24,13 +24,14 @@ void TCanvas::Log(std::string_view call) {
   if (observer_) observer_->OnCanvasCall(call);
 }
 
-#define KIV_LOG(...)                                              \
-  do {                                                            \
-    if (observer_) {                                              \
-      char line_[160];                                            \
-      const int n_ = std::snprintf(line_, sizeof line_, __VA_ARGS__); \
-      Log(std::string_view(line_, n_ < 0 ? 0 : std::min<std::size_t>(std::size_t(n_), sizeof line_ - 1))); \
-    }                                                             \
+#define KIV_LOG(...)                                                                      \
+  do {                                                                                    \
+    if (observer_) {                                                                      \
+      char line_[160];                                                                    \
+      const int n_ = std::snprintf(line_, sizeof line_, __VA_ARGS__);                     \
+      Log(std::string_view(                                                               \
+          line_, n_ < 0 ? 0 : std::min<std::size_t>(std::size_t(n_), sizeof line_ - 1))); \
+    }                                                                                     \
   } while (0)
 
 void TCanvas::SetPenColor(TColor color) {

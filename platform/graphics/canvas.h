@@ -121,8 +121,8 @@ class TCanvas {
   void FillRect(const TRect& r);
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
   void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-  void RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
-                 std::int32_t y3);
+  void RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                 std::int32_t x3, std::int32_t y3);
 
   // Text in the canvas font, UTF-8. TextOut puts the top-left of the text's cell at (x, y) and,
   // with a solid brush, fills the cell with the brush first. The pen position is not moved.

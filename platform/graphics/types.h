@@ -43,7 +43,9 @@ TColor ColorToRGB(TColor color);
 constexpr Byte GetRValue(TColor c) { return Byte(c); }
 constexpr Byte GetGValue(TColor c) { return Byte(c >> 8); }
 constexpr Byte GetBValue(TColor c) { return Byte(c >> 16); }
-constexpr TColor RGB(Byte r, Byte g, Byte b) { return TColor(r) | TColor(g) << 8 | TColor(b) << 16; }
+constexpr TColor RGB(Byte r, Byte g, Byte b) {
+  return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
+}
 
 struct TPoint {
   std::int32_t X = 0;
@@ -70,7 +72,9 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-constexpr TRect Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) { return {l, t, r, b}; }
+constexpr TRect Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+  return {l, t, r, b};
+}
 
 // The common area of two rectangles; empty rectangles come out with IsEmpty() true.
 constexpr TRect Intersect(const TRect& a, const TRect& b) {

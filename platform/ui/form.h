@@ -14,12 +14,25 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/control.h"
 
-enum TFormBorderStyle : Byte { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TFormBorderStyle : Byte {
+  bsNone,
+  bsSingle,
+  bsSizeable,
+  bsDialog,
+  bsToolWindow,
+  bsSizeToolWin
+};
 enum TBorderIcon : Byte { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = Byte;  // a set of TBorderIcon bits
 enum TPosition : Byte {
-  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-  poMainFormCenter, poOwnerFormCenter
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
 };
 
 using TModalResult = std::int32_t;
@@ -42,7 +55,15 @@ constexpr std::uint16_t VK_F4 = 0x73;
 // One input event from a backend, in the client coordinates of its window.
 struct InputEvent {
   enum Kind : Byte {
-    MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, PointerLeft, Close, Exposed, Quit
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    PointerLeft,
+    Close,
+    Exposed,
+    Quit
   };
   Kind kind = MouseMove;
   class TForm* form = nullptr;  // null only for Quit

@@ -18,7 +18,8 @@ struct Loaded {
 
 const Loaded kCases[] = {
     // The main window's tool row: the stored size is what the grid computes.
-    {"Left = 8\n Top = 8\n Width = 740\n Height = 50\n Border = 5\n BtnHeight = 40\n BtnWidth = 100\n"
+    {"Left = 8\n Top = 8\n Width = 740\n Height = 50\n Border = 5\n BtnHeight = 40\n BtnWidth = "
+     "100\n"
      " BtnEdge = 2\n Columns = 7\n Rows = 1\n",
      1, 7, 740, 50},
     // Seven columns stored before seven rows: 49 buttons are too many, so one column remains.
@@ -45,14 +46,16 @@ TEST_P(ControlLoading, GridDecidesTheSize) {
   TKivArrayBtn* grid = nullptr;
   const std::string text =
       "object Host: THost\n object grid: TKivArrayBtn\n " + GetParam().properties + " end\nend\n";
-  LoadForm(form, "THost", text, {{"grid", [&](TControl& c) { grid = &dynamic_cast<TKivArrayBtn&>(c); }}});
+  LoadForm(form, "THost", text,
+           {{"grid", [&](TControl& c) { grid = &dynamic_cast<TKivArrayBtn&>(c); }}});
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->Rows(), GetParam().rows);
   EXPECT_EQ(grid->Columns(), GetParam().columns);
   EXPECT_EQ(grid->Width(), GetParam().width);
   EXPECT_EQ(grid->Height(), GetParam().height);
   for (Byte n = 0; n <= NoBtn; ++n)
-    EXPECT_EQ(grid->GetBtnStatus(n), n < grid->Rows() * grid->Columns() ? stFlat : stHidden) << int(n);
+    EXPECT_EQ(grid->GetBtnStatus(n), n < grid->Rows() * grid->Columns() ? stFlat : stHidden)
+        << int(n);
   // The control follows its window's colour, as nothing stored its own.
   EXPECT_EQ(grid->Color(), form.Color());
 }
@@ -65,12 +68,14 @@ TEST(ControlLoadingErrors, ValuesOutsideAByteOrShapeFailWithTheLine) {
     const char* property;
     const char* reason;
   };
-  const Bad cases[] = {{"Rows = 256", "Rows"}, {"Border = -1", "Border"},
-                       {"BtnShape = bsRound", "bsRound"}, {"onBtnPaint = nowhere", "nowhere"}};
+  const Bad cases[] = {{"Rows = 256", "Rows"},
+                       {"Border = -1", "Border"},
+                       {"BtnShape = bsRound", "bsRound"},
+                       {"onBtnPaint = nowhere", "nowhere"}};
   for (const Bad& bad : cases) {
     Host form;
-    const std::string text =
-        std::string("object Host: THost\n object grid: TKivArrayBtn\n  ") + bad.property + "\n end\nend\n";
+    const std::string text = std::string("object Host: THost\n object grid: TKivArrayBtn\n  ") +
+                             bad.property + "\n end\nend\n";
     try {
       LoadForm(form, "THost", text, {});
       ADD_FAILURE() << bad.property << " loaded";

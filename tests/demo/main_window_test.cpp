@@ -78,7 +78,8 @@ TEST_F(MainWindow, PressingAToolLatchesItAndReleasesThePreviousOne) {
   EXPECT_EQ(SelectedTool, 5);
   EXPECT_EQ(Form1->mainbtn->GetBtnStatus(3), stFlat);
   // The move from 3 to 5 draws nothing for the down button 3; the press draws 5 down, then 3 up.
-  EXPECT_EQ(painted, (std::vector<PaintRecord>{{5, stHI, fsBold}, {5, stDown, fsBold}, {3, stFlat, 0}}));
+  EXPECT_EQ(painted,
+            (std::vector<PaintRecord>{{5, stHI, fsBold}, {5, stDown, fsBold}, {3, stFlat, 0}}));
 
   ClickAt(*Form1, ToolButton(5));  // the button that is down: nothing
   Run();
@@ -94,7 +95,8 @@ TEST_F(MainWindow, AFullRepaintLeavesOnlyThePressedCaptionBold) {
   backend.Expose(*Form1);
   Run();
   ASSERT_EQ(painted.size(), 7u);
-  for (const auto& p : painted) EXPECT_EQ(p.caption_style, p.BtnNr == 2 ? fsBold : 0) << int(p.BtnNr);
+  for (const auto& p : painted)
+    EXPECT_EQ(p.caption_style, p.BtnNr == 2 ? fsBold : 0) << int(p.BtnNr);
   EXPECT_EQ(Form1->mainbtn->HotBtn(), NoBtn);
 }
 

@@ -53,7 +53,9 @@ TEST_P(PenWidthOutcome, ReturnsAndWritesAsChosen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, PenWidthOutcome, ::testing::ValuesIn(kOutcomes),
-                         [](const ::testing::TestParamInfo<Outcome>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<Outcome>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(PenWidthDialog, PenWidthDialogPreselectsTheCurrentWidthAndClosesOnThePress) {
   Check([] {

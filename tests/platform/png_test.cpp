@@ -37,7 +37,8 @@ TEST_F(Png, RoundTripKeepsEveryPixel) {
   ASSERT_EQ(back.Width(), 5);
   ASSERT_EQ(back.Height(), 3);
   for (std::int32_t y = 0; y < 3; ++y)
-    for (std::int32_t x = 0; x < 5; ++x) EXPECT_EQ(back.Pixel(x, y), b.Pixel(x, y)) << x << "," << y;
+    for (std::int32_t x = 0; x < 5; ++x)
+      EXPECT_EQ(back.Pixel(x, y), b.Pixel(x, y)) << x << "," << y;
   EXPECT_FALSE(fs::exists(path + ".part"));
 }
 

@@ -17,7 +17,8 @@ constexpr TColor Inside = clRed;
 
 class Raster : public ::testing::Test {
  protected:
-  explicit Raster(std::int32_t w = 70, std::int32_t h = 50) : surface(w, h, Paper), canvas(&surface) {
+  explicit Raster(std::int32_t w = 70, std::int32_t h = 50)
+      : surface(w, h, Paper), canvas(&surface) {
     canvas.SetPenColor(Ink);
     canvas.SetBrushColor(Inside);
   }
@@ -28,7 +29,8 @@ class Raster : public ::testing::Test {
   std::int32_t InkCount() const {
     std::int32_t n = 0;
     for (std::int32_t y = 0; y < surface.bitmap.Height(); ++y)
-      for (std::int32_t x = 0; x < surface.bitmap.Width(); ++x) n += surface.bitmap.Pixel(x, y) == Ink;
+      for (std::int32_t x = 0; x < surface.bitmap.Width(); ++x)
+        n += surface.bitmap.Pixel(x, y) == Ink;
     return n;
   }
   // Every changed pixel lies in the reported damage, and the damage is no larger than they are.
@@ -39,12 +41,15 @@ class Raster : public ::testing::Test {
 };
 
 TEST_F(Raster, FillRectCoversLeftToRightMinusOne) {
-  struct Case { TRect r; TRect painted; };
+  struct Case {
+    TRect r;
+    TRect painted;
+  };
   const Case cases[] = {
       {{2, 3, 6, 5}, {2, 3, 6, 5}},
       {{0, 0, 1, 1}, {0, 0, 1, 1}},
-      {{5, 5, 5, 9}, {}},            // no columns
-      {{5, 9, 8, 4}, {}},            // bottom above top
+      {{5, 5, 5, 9}, {}},              // no columns
+      {{5, 9, 8, 4}, {}},              // bottom above top
       {{-3, -3, 2, 2}, {0, 0, 2, 2}},  // clipped to the bitmap
       {{60, 45, 99, 99}, {60, 45, 70, 50}},
   };
@@ -62,20 +67,131 @@ TEST_F(Raster, FillRectCoversLeftToRightMinusOne) {
 // points: the end point is never drawn, the line is the same whichever way it is drawn, and the
 // pen moves to the end point.
 TEST_F(Raster, LineToEndsJustBeforeItsEndPoint) {
-  struct Case { TPoint to; const char* map; };
+  struct Case {
+    TPoint to;
+    const char* map;
+  };
   const Case cases[] = {
-      {{8, 4}, ".........\n.........\n.........\n.........\n....####.\n.........\n.........\n.........\n.........\n"},
-      {{0, 4}, ".........\n.........\n.........\n.........\n.####....\n.........\n.........\n.........\n.........\n"},
-      {{4, 8}, ".........\n.........\n.........\n.........\n....#....\n....#....\n....#....\n....#....\n.........\n"},
-      {{4, 0}, ".........\n....#....\n....#....\n....#....\n....#....\n.........\n.........\n.........\n.........\n"},
-      {{8, 8}, ".........\n.........\n.........\n.........\n....#....\n.....#...\n......#..\n.......#.\n.........\n"},
-      {{0, 0}, ".........\n.#.......\n..#......\n...#.....\n....#....\n.........\n.........\n.........\n.........\n"},
-      {{8, 0}, ".........\n.......#.\n......#..\n.....#...\n....#....\n.........\n.........\n.........\n.........\n"},
-      {{0, 8}, ".........\n.........\n.........\n.........\n....#....\n...#.....\n..#......\n.#.......\n.........\n"},
-      {{8, 5}, ".........\n.........\n.........\n.........\n....###..\n.......#.\n.........\n.........\n.........\n"},
-      {{5, 0}, ".........\n.....#...\n....#....\n....#....\n....#....\n.........\n.........\n.........\n.........\n"},
-      {{1, 6}, ".........\n.........\n.........\n.........\n....#....\n..##.....\n.........\n.........\n.........\n"},
-      {{3, 8}, ".........\n.........\n.........\n.........\n....#....\n....#....\n...#.....\n...#.....\n.........\n"},
+      {{8, 4},
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       "....####.\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {{0, 4},
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".####....\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {{4, 8},
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       "....#....\n"
+       "....#....\n"
+       "....#....\n"
+       "....#....\n"
+       ".........\n"},
+      {{4, 0},
+       ".........\n"
+       "....#....\n"
+       "....#....\n"
+       "....#....\n"
+       "....#....\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {{8, 8},
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       "....#....\n"
+       ".....#...\n"
+       "......#..\n"
+       ".......#.\n"
+       ".........\n"},
+      {{0, 0},
+       ".........\n"
+       ".#.......\n"
+       "..#......\n"
+       "...#.....\n"
+       "....#....\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {{8, 0},
+       ".........\n"
+       ".......#.\n"
+       "......#..\n"
+       ".....#...\n"
+       "....#....\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {{0, 8},
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       "....#....\n"
+       "...#.....\n"
+       "..#......\n"
+       ".#.......\n"
+       ".........\n"},
+      {{8, 5},
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       "....###..\n"
+       ".......#.\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {{5, 0},
+       ".........\n"
+       ".....#...\n"
+       "....#....\n"
+       "....#....\n"
+       "....#....\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {{1, 6},
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       "....#....\n"
+       "..##.....\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"},
+      {{3, 8},
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       ".........\n"
+       "....#....\n"
+       "....#....\n"
+       "...#.....\n"
+       "...#.....\n"
+       ".........\n"},
   };
   for (const Case& c : cases) {
     surface.bitmap.Fill(surface.bitmap.Bounds(), Paper);
@@ -121,9 +237,11 @@ TEST_F(Raster, ZeroLengthLineDrawsNothing) {
 // A wide pen thickens a line across its major direction only: y - (w-1)/2 to y + w/2 for an
 // x-major line (exact diagonals count as x-major), x likewise for a y-major one.
 TEST_F(Raster, WidePensThickenAcrossTheLine) {
-  struct Case { TPoint from, to; };
+  struct Case {
+    TPoint from, to;
+  };
   const Case lines[] = {{{10, 25}, {60, 25}}, {{60, 25}, {10, 25}}, {{20, 5}, {20, 40}},
-                        {{5, 5}, {25, 25}},  {{25, 5}, {5, 25}},   {{30, 30}, {40, 10}}};
+                        {{5, 5}, {25, 25}},   {{25, 5}, {5, 25}},   {{30, 30}, {40, 10}}};
   for (const Case& c : lines) {
     auto draw = [&](std::int32_t width) {
       surface.bitmap.Fill(surface.bitmap.Bounds(), Paper);
@@ -161,7 +279,11 @@ TEST_F(Raster, WidePensThickenAcrossTheLine) {
 }
 
 TEST_F(Raster, RectangleOutlineAndInside) {
-  struct Case { std::int32_t pen; bool clear; const char* map; };
+  struct Case {
+    std::int32_t pen;
+    bool clear;
+    const char* map;
+  };
   const Case cases[] = {
       {1, false, ".........\n.######..\n.#oooo#..\n.#oooo#..\n.#oooo#..\n.######..\n.........\n"},
       {1, true, ".........\n.######..\n.#....#..\n.#....#..\n.#....#..\n.######..\n.........\n"},
@@ -173,8 +295,10 @@ TEST_F(Raster, RectangleOutlineAndInside) {
     surface.bitmap.Fill(surface.bitmap.Bounds(), Paper);
     surface.damaged.clear();
     canvas.SetPenWidth(c.pen);
-    if (c.clear) canvas.SetBrushStyle(bsClear);
-    else canvas.SetBrushColor(Inside);
+    if (c.clear)
+      canvas.SetBrushStyle(bsClear);
+    else
+      canvas.SetBrushColor(Inside);
     canvas.Rectangle(7, 6, 1, 1);  // bounds are normalised
     EXPECT_EQ(Picture({0, 0, 9, 7}), c.map) << "pen " << c.pen << (c.clear ? " clear" : " solid");
     EXPECT_EQ(surface.DamagedArea(), surface.InkBounds(Paper));
@@ -209,7 +333,10 @@ void ExpectSymmetric(const Bitmap& b, const TRect& a) {
 }
 
 TEST_F(Raster, FiguresAreSymmetric) {
-  struct Case { std::function<void(TCanvas&)> draw; TRect area; };
+  struct Case {
+    std::function<void(TCanvas&)> draw;
+    TRect area;
+  };
   const Case cases[] = {
       {[](TCanvas& c) { c.Ellipse(10, 10, 42, 42); }, {10, 10, 42, 42}},
       {[](TCanvas& c) { c.Ellipse(10, 10, 41, 41); }, {10, 10, 41, 41}},
@@ -312,11 +439,26 @@ TEST_F(Raster, FlatButtonFace) {
 // the clip and nothing outside it; the damage is what changed.
 TEST_F(Raster, ClipAndOrigin) {
   const std::function<void(TCanvas&)> draws[] = {
-      [](TCanvas& c) { c.FillRect({-5, -5, 100, 100}); },
-      [](TCanvas& c) { c.MoveTo(-10, 3); c.LineTo(40, 17); },
-      [](TCanvas& c) { c.SetPenWidth(5); c.MoveTo(12, -20); c.LineTo(3, 40); },
-      [](TCanvas& c) { c.SetPenWidth(3); c.Ellipse(-6, -4, 20, 30); },
-      [](TCanvas& c) { c.SetPenWidth(2); c.RoundRect(8, 2, 40, 12, 10, 10); },
+      [](TCanvas& c) {
+        c.FillRect({-5, -5, 100, 100});
+      },
+      [](TCanvas& c) {
+        c.MoveTo(-10, 3);
+        c.LineTo(40, 17);
+      },
+      [](TCanvas& c) {
+        c.SetPenWidth(5);
+        c.MoveTo(12, -20);
+        c.LineTo(3, 40);
+      },
+      [](TCanvas& c) {
+        c.SetPenWidth(3);
+        c.Ellipse(-6, -4, 20, 30);
+      },
+      [](TCanvas& c) {
+        c.SetPenWidth(2);
+        c.RoundRect(8, 2, 40, 12, 10, 10);
+      },
       [](TCanvas& c) { c.Rectangle(-1, -1, 24, 11); },
   };
   const TPoint origin{5, 3};
@@ -355,12 +497,27 @@ namespace {
 TEST_F(Raster, ExtremeArguments) {
   constexpr std::int32_t Min = INT32_MIN, Max = INT32_MAX;
   const std::function<void(TCanvas&)> draws[] = {
-      [](TCanvas& c) { c.MoveTo(Min, Min); c.LineTo(Max, Max); },
-      [](TCanvas& c) { c.SetPenWidth(Max); c.MoveTo(Max, 3); c.LineTo(Min, 40); },
-      [](TCanvas& c) { c.FillRect({Min, Min, Max, Max}); },
+      [](TCanvas& c) {
+        c.MoveTo(Min, Min);
+        c.LineTo(Max, Max);
+      },
+      [](TCanvas& c) {
+        c.SetPenWidth(Max);
+        c.MoveTo(Max, 3);
+        c.LineTo(Min, 40);
+      },
+      [](TCanvas& c) {
+        c.FillRect({Min, Min, Max, Max});
+      },
       [](TCanvas& c) { c.Rectangle(Max, Max, Min, Min); },
-      [](TCanvas& c) { c.SetPenWidth(Max); c.Ellipse(Min, Min, Max, Max); },
-      [](TCanvas& c) { c.SetPenWidth(7); c.Ellipse(Min, 10, Max, 40); },
+      [](TCanvas& c) {
+        c.SetPenWidth(Max);
+        c.Ellipse(Min, Min, Max, Max);
+      },
+      [](TCanvas& c) {
+        c.SetPenWidth(7);
+        c.Ellipse(Min, 10, Max, 40);
+      },
       [](TCanvas& c) { c.RoundRect(Min, Min, Max, Max, Max, Max); },
       [](TCanvas& c) { c.RoundRect(-10, -10, 30, 30, Min, 40); },
   };

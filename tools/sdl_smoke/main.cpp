@@ -17,7 +17,8 @@ namespace {
 
 class Swatch : public TGraphicControl {
  public:
-  Swatch(TComponent* owner, TColor latched_color) : TGraphicControl(owner), latched_color_(latched_color) {}
+  Swatch(TComponent* owner, TColor latched_color)
+      : TGraphicControl(owner), latched_color_(latched_color) {}
 
   void Toggle() {
     latched_ = !latched_;
@@ -42,7 +43,9 @@ class Swatch : public TGraphicControl {
  protected:
   void Paint() override {
     const bool sunken = down_ || latched_;
-    const TColor face = latched_ ? latched_color_ : hot_ ? RGB(0xFA, 0xFA, 0xFA) : RGB(0xE1, 0xE1, 0xE1);
+    const TColor face = latched_ ? latched_color_
+                        : hot_   ? RGB(0xFA, 0xFA, 0xFA)
+                                 : RGB(0xE1, 0xE1, 0xE1);
     const TColor top_left = sunken ? RGB(0x50, 0x50, 0x50) : clWhite;
     const TColor bottom_right = sunken ? clWhite : RGB(0x50, 0x50, 0x50);
     const std::int32_t w = Width();
@@ -156,8 +159,8 @@ int Run() {
   bool done = false;
   while (!done && backend.WaitEvent(e)) {
     do {
-      std::printf("%s %d %d button=%d shift=%d key=%d\n", KindName(e.kind), e.x, e.y,
-                  int(e.button), int(e.shift), int(e.key));
+      std::printf("%s %d %d button=%d shift=%d key=%d\n", KindName(e.kind), e.x, e.y, int(e.button),
+                  int(e.shift), int(e.key));
       router.Route(e);
       const bool key_down = e.kind == InputEvent::KeyDown;
       if (key_down && (e.key == VK_SPACE || e.key == VK_RETURN)) left.Toggle();

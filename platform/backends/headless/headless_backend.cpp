@@ -102,20 +102,15 @@ TShiftState HeadlessBackend::Held() const { return buttons_; }
 void HeadlessBackend::Resolve(const Entry& entry) {
   InputEvent e = entry.event;
   switch (entry.target) {
-    case Target::Raw:
-      ready_.push_back(e);
-      return;
-    case Target::Action:
-      entry.action();
-      return;
+    case Target::Raw: ready_.push_back(e); return;
+    case Target::Action: entry.action(); return;
     case Target::Focused:
       if (!focused_) return;
       e.form = focused_;
       ready_.push_back(e);
       return;
     case Target::Screen:
-    case Target::Form:
-      break;
+    case Target::Form: break;
   }
   if (entry.target == Target::Form) {
     e.x += e.form->Left();
@@ -267,7 +262,8 @@ Bitmap HeadlessBackend::WindowImage(const TForm& form) const {
 
 Bitmap HeadlessBackend::ScreenImage() const {
   Bitmap screen(screen_width_, screen_height_, kBackground);
-  for (const auto& w : windows_) Blit(w.pixels, w.pixels.Bounds(), screen, {w.form->Left(), w.form->Top()});
+  for (const auto& w : windows_)
+    Blit(w.pixels, w.pixels.Bounds(), screen, {w.form->Left(), w.form->Top()});
   return screen;
 }
 

@@ -15,7 +15,8 @@
 namespace {
 
 SDL_Surface* CreateIcon() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   const IconPixels pixels = ProgramIconPixels();
   for (std::int32_t y = 0; y < IconSize; ++y)
@@ -28,8 +29,10 @@ SDL_Surface* CreateIcon() {
 ESdlBackend NoDisplay(const char* reason) {
   std::string message = "no display: set DISPLAY, or run under Xvfb";
   const char* display = std::getenv("DISPLAY");
-  if (display && *display) message += std::string(" (cannot open display '") + display + "')";
-  else if (reason && *reason) message += std::string(" (") + reason + ")";
+  if (display && *display)
+    message += std::string(" (cannot open display '") + display + "')";
+  else if (reason && *reason)
+    message += std::string(" (") + reason + ")";
   return ESdlBackend(message);
 }
 

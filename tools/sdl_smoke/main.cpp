@@ -80,7 +80,8 @@ const char* KindName(InputEvent::Kind k) {
   return names[k];
 }
 
-// The pointer routing that the form will own: hover, capture during a left press, the cursor.
+// A minimal pointer routing (hover, capture during a left press, the cursor), kept apart from the
+// window layer's so that a failure of this program points at the backend alone.
 class Router {
  public:
   Router(TForm& form, Backend& backend) : form_(form), backend_(backend) {}

@@ -20,7 +20,7 @@ constexpr const char* StyleName(TBrushStyle s) { return s == bsClear ? "bsClear"
 
 }  // namespace
 
-void TCanvas::Log(std::string_view call) {
+void TCanvas::Log(std::string_view call) const {
   if (observer_) observer_->OnCanvasCall(call);
 }
 
@@ -155,20 +155,12 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
 }
 
 std::int32_t TCanvas::TextWidth(std::string_view s) const {
-  if (observer_) {
-    char line[160];
-    const int n = std::snprintf(line, sizeof line, "TextWidth(\"%.*s\")", int(s.size()), s.data());
-    observer_->OnCanvasCall(std::string_view(line, std::size_t(std::max(n, 0))));
-  }
+  KIV_LOG("TextWidth(\"%.*s\")", int(s.size()), s.data());
   return text::Width(font_, s);
 }
 
 std::int32_t TCanvas::TextHeight(std::string_view s) const {
-  if (observer_) {
-    char line[160];
-    const int n = std::snprintf(line, sizeof line, "TextHeight(\"%.*s\")", int(s.size()), s.data());
-    observer_->OnCanvasCall(std::string_view(line, std::size_t(std::max(n, 0))));
-  }
+  KIV_LOG("TextHeight(\"%.*s\")", int(s.size()), s.data());
   return text::Height(font_, s);
 }
 

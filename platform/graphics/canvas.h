@@ -135,7 +135,7 @@ class TCanvas {
 
  private:
   template <class F> void Draw(F&& paint);
-  void Log(std::string_view call);
+  void Log(std::string_view call) const;
 
   CanvasSurface* surface_ = nullptr;
   CanvasObserver* observer_ = nullptr;

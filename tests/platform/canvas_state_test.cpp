@@ -29,3 +29,17 @@ TEST(Canvas, DrawingWithoutSurfaceThrows) {
   TCanvas canvas;
   EXPECT_THROW(canvas.FillRect({0, 0, 1, 1}), std::logic_error);
 }
+
+TEST(Canvas, ObserverLinesOfLongTextsAreCutNotOverrun) {
+  TCanvas canvas;
+  CallLog log;
+  canvas.SetObserver(&log);
+  const std::string text(400, 'x');
+  canvas.TextWidth(text);
+  canvas.TextHeight(text);
+  ASSERT_EQ(log.lines.size(), 2u);
+  for (const auto& line : log.lines) {
+    EXPECT_LT(line.size(), 160u);
+    EXPECT_EQ(line.substr(0, 4), "Text");
+  }
+}

@@ -14,18 +14,8 @@ DIALOG_H=448
 
 e2e_start
 
-# Cell 1 of the property column (at 24, 72 in the client area, 60 x 40 from 5, 50), on the screen.
-CELL_L=$((MAIN_X + 29))
-CELL_T=$((MAIN_Y + 122))
-CELL_R=$((CELL_L + 59))
-CELL_B=$((CELL_T + 39))
-cell() {
-  local face=$1 top_left=$2 bottom_right=$3
-  echo "$CELL_L $CELL_T $top_left cell1-outer-top-left"
-  echo "$((CELL_L + 1)) $((CELL_T + 1)) $top_left cell1-inner-top-left"
-  echo "$CELL_R $CELL_B $bottom_right cell1-outer-bottom-right"
-  echo "$((CELL_L + 3)) $((CELL_T + 3)) $face cell1-face"
-}
+property_cell 1
+
 # Level row n of channel c (0 red, 1 green, 2 blue): the columns are at x 24, 48 and 72 of the
 # dialog's client area, y 16, with 20 x 19 cells every 21 pixels.
 level() {

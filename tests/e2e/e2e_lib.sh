@@ -221,3 +221,22 @@ e2e_finish() {
   e2e_close_main
   e2e_report
 }
+
+# Cell N (0 or 1) of the property column, on the screen: the column lies at (24, 72) of the main
+# window's client area, its 60 x 40 cells at (5, 5 + 45 N). Sets CELL_L, CELL_T, CELL_R and
+# CELL_B; after it, `cell FACE TOP_LEFT BOTTOM_RIGHT` lists the probes of the cell's edges and
+# face for pixels_of.
+property_cell() {
+  CELL_N=$1
+  CELL_L=$((MAIN_X + 29))
+  CELL_T=$((MAIN_Y + 77 + 45 * CELL_N))
+  CELL_R=$((CELL_L + 59))
+  CELL_B=$((CELL_T + 39))
+}
+cell() {
+  local face=$1 top_left=$2 bottom_right=$3
+  echo "$CELL_L $CELL_T $top_left cell$CELL_N-outer-top-left"
+  echo "$((CELL_L + 1)) $((CELL_T + 1)) $top_left cell$CELL_N-inner-top-left"
+  echo "$CELL_R $CELL_B $bottom_right cell$CELL_N-outer-bottom-right"
+  echo "$((CELL_L + 3)) $((CELL_T + 3)) $face cell$CELL_N-face"
+}

@@ -13,19 +13,8 @@ DIALOG_H=238
 
 e2e_start
 
-# Cell 0 of the property column (at 24, 72 in the client area, 60 x 40 from 5, 5), on the screen.
-CELL_L=$((MAIN_X + 29))
-CELL_T=$((MAIN_Y + 77))
-CELL_R=$((CELL_L + 59))
-CELL_B=$((CELL_T + 39))
-# Its edges and a bit of face beside the three lines.
-cell() {
-  local face=$1 top_left=$2 bottom_right=$3
-  echo "$CELL_L $CELL_T $top_left cell0-outer-top-left"
-  echo "$((CELL_L + 1)) $((CELL_T + 1)) $top_left cell0-inner-top-left"
-  echo "$CELL_R $CELL_B $bottom_right cell0-outer-bottom-right"
-  echo "$((CELL_L + 3)) $((CELL_T + 3)) $face cell0-face"
-}
+property_cell 0
+
 # Row n of the dialog's column (at 16, 8 in its client area, 45 x 30 from 5, 5, every 35 pixels).
 row() {
   local n=$1 top_left=$2 bottom_right=$3

@@ -41,15 +41,6 @@ preview() {
   echo "$((l + 44)) $((t + 28)) $colour preview-middle"
   echo "$((l - 1)) $((t - 1)) F0F0F0 outside-the-preview"
 }
-open_dialog() {
-  click $((CELL_L + 30)) $((CELL_T + 20))
-  wait_window "$DIALOG_W" "$DIALOG_H" "the colour mixer" || abort "the colour mixer did not open"
-  DIALOG_X=$WIN_X
-  DIALOG_Y=$WIN_Y
-  [ "$DIALOG_X,$DIALOG_Y" = "$((MAIN_X + 114)),$((MAIN_Y + 112))" ] ||
-    fail "the colour mixer is at ($DIALOG_X,$DIALOG_Y), expected the main window's ($MAIN_X,$MAIN_Y) + (114,112)"
-}
-pixels_of() { mapfile -t probes < <("$@"); }
 hover_level() {
   level "$1" "$2"
   point $((LL + 10)) $((LT + 9))
@@ -61,7 +52,7 @@ click_level() {
 
 # First showing: nothing pressed, every level shows its intensity, the preview is black, and the
 # cell stays pressed meanwhile.
-open_dialog
+open_dialog "the colour mixer" 114 112
 all=()
 pixels_of level_look 0 19 808080 808080 FF0000; all+=("${probes[@]}")
 pixels_of level_look 1 9 808080 808080 00B000; all+=("${probes[@]}")
@@ -100,7 +91,7 @@ pixels_of cell C0C0C0 808080 808080
 expect_pixels "the cell after OK" "${probes[@]}"
 
 # The next showing opens as it was left.
-open_dialog
+open_dialog "the colour mixer" 114 112
 all=()
 pixels_of preview FFB000; all+=("${probes[@]}")
 pixels_of level_look 0 19 202020 FFFFFF FF0000; all+=("${probes[@]}")

@@ -240,3 +240,19 @@ cell() {
   echo "$CELL_R $CELL_B $bottom_right cell$CELL_N-outer-bottom-right"
   echo "$((CELL_L + 3)) $((CELL_T + 3)) $face cell$CELL_N-face"
 }
+
+# Collects the probes that a function prints into the array `probes`.
+pixels_of() { mapfile -t probes < <("$@"); }
+
+# Clicks the property cell chosen by property_cell and waits for the dialog it opens: a window of
+# DIALOG_W x DIALOG_H, which must appear at the main window's position + (DX, DY). Sets DIALOG_X
+# and DIALOG_Y. Usage: open_dialog NAME DX DY
+open_dialog() {
+  local name=$1 dx=$2 dy=$3
+  click $((CELL_L + 30)) $((CELL_T + 20))
+  wait_window "$DIALOG_W" "$DIALOG_H" "$name" || abort "$name did not open"
+  DIALOG_X=$WIN_X
+  DIALOG_Y=$WIN_Y
+  [ "$DIALOG_X,$DIALOG_Y" = "$((MAIN_X + dx)),$((MAIN_Y + dy))" ] ||
+    fail "$name is at ($DIALOG_X,$DIALOG_Y), expected the main window's ($MAIN_X,$MAIN_Y) + ($dx,$dy)"
+}

@@ -39,7 +39,6 @@ caption_ink() {
   tool "$1"
   ink $((L + 3)) $((T + 3)) 94 34
 }
-pixels_of() { mapfile -t probes < <("$@"); }
 
 # At rest every tool is up with a regular caption.
 all=()

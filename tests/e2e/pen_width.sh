@@ -22,18 +22,9 @@ row() {
   echo "$l $t $top_left row$n-top-left"
   echo "$((l + 44)) $((t + 29)) $bottom_right row$n-bottom-right"
 }
-open_dialog() {
-  click $((CELL_L + 30)) $((CELL_T + 20))
-  wait_window "$DIALOG_W" "$DIALOG_H" "the pen-width dialog" || abort "the pen-width dialog did not open"
-  DIALOG_X=$WIN_X
-  DIALOG_Y=$WIN_Y
-  [ "$DIALOG_X,$DIALOG_Y" = "$((MAIN_X + 104)),$((MAIN_Y + 82))" ] ||
-    fail "the pen-width dialog is at ($DIALOG_X,$DIALOG_Y), expected the main window's ($MAIN_X,$MAIN_Y) + (104,82)"
-}
-pixels_of() { mapfile -t probes < <("$@"); }
 
 # First showing: no width chosen yet, so no row is down; the cell stays pressed meanwhile.
-open_dialog
+open_dialog "the pen-width dialog" 104 82
 rows=()
 for n in 0 1 2 3 4 5; do pixels_of row "$n" 808080 808080; rows+=("${probes[@]}"); done
 pixels_of cell F0F0F0 202020 FFFFFF
@@ -58,7 +49,7 @@ pixels_of cell C0C0C0 808080 808080
 expect_pixels "the cell after the width was chosen" "${probes[@]}"
 
 # The next showing preselects row 2.
-open_dialog
+open_dialog "the pen-width dialog" 104 82
 rows=()
 for n in 0 1 3 4 5; do pixels_of row "$n" 808080 808080; rows+=("${probes[@]}"); done
 pixels_of row 2 202020 FFFFFF
@@ -73,7 +64,7 @@ pixels_of cell C0C0C0 808080 808080
 expect_pixels "the cell after cancel" "${probes[@]}"
 
 # Closing the dialog as a window manager does ends the showing too.
-open_dialog
+open_dialog "the pen-width dialog" 104 82
 pixels_of cell F0F0F0 202020 FFFFFF
 expect_pixels "third showing" "${probes[@]}"
 "$XCLOSE" penwidth || fail "xclose found no pen-width dialog"

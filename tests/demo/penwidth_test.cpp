@@ -37,8 +37,8 @@ TEST_P(PenWidthOutcome, ReturnsAndWritesAsChosen) {
   const Outcome& o = GetParam();
   switch (o.ending) {
     case Ending::PressRow: ClickAt(*penwidthform, WidthRow(o.row)); break;
-    case Ending::Ok: ClickAt(*penwidthform, kWidthOk); break;
-    case Ending::Cancel: ClickAt(*penwidthform, kWidthCancel); break;
+    case Ending::Ok: ClickAt(*penwidthform, WidthOk()); break;
+    case Ending::Cancel: ClickAt(*penwidthform, WidthCancel()); break;
     case Ending::CloseBox: backend.CloseWindow(*penwidthform); break;
   }
   Byte width = o.width_in;
@@ -76,7 +76,7 @@ TEST_F(PenWidthDialog, PenWidthDialogPreselectsTheCurrentWidthAndClosesOnThePres
 TEST_F(PenWidthDialog, PressingTheRowThatIsDownKeepsTheDialogOpen) {
   ClickAt(*penwidthform, WidthRow(2));
   Check([] { EXPECT_TRUE(penwidthform->Visible()); });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Byte width = 3;
   EXPECT_FALSE(SelectPenWidth(width));
   EXPECT_EQ(width, 3);
@@ -91,13 +91,13 @@ TEST_F(PenWidthDialog, PenWidthDialogIsPlacedBesideThePropertyColumn) {
     EXPECT_EQ(penwidthform->Left(), 100 + 104);
     EXPECT_EQ(penwidthform->Top(), 50 + 82);
   });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Run();
   // The main window moved: the next showing follows it.
   Form1->SetLeft(300);
   OpenPenWidth();
   Check([] { EXPECT_EQ(penwidthform->Left(), 300 + 104); });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Run();
 }
 
@@ -116,7 +116,7 @@ TEST_F(PenWidthDialog, EachRowShowsALineOfItsWidth) {
       EXPECT_NE(shot.Pixel(x0 - 1, y), clBlack);
     }
   });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Byte width = 0;
   SelectPenWidth(width);
 }

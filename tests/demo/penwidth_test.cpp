@@ -120,3 +120,53 @@ TEST_F(PenWidthDialog, EachRowShowsALineOfItsWidth) {
   Byte width = 0;
   SelectPenWidth(width);
 }
+
+namespace {
+
+struct NoWidth {
+  const char* name;
+  Byte width_in;  // a "none" width
+  int down_row;   // the row left down by the showing before
+  friend void PrintTo(const NoWidth& c, std::ostream* os) { *os << c.name; }
+};
+
+const NoWidth kNoWidths[] = {
+    {"Zero", 0, 2},
+    {"Seven", 7, 0},
+    {"TwoHundredFiftyFive", 255, 5},
+};
+
+}  // namespace
+
+class PenWidthNone : public DemoTest, public ::testing::WithParamInterface<NoWidth> {};
+
+TEST_P(PenWidthNone, LetsUpTheRowThatIsDown) {
+  const NoWidth& c = GetParam();
+  TKivArrayBtn& rows = *penwidthform->penwidthBtn;
+  ClickAt(*penwidthform, WidthRow(c.down_row));
+  Byte width = 0;
+  ASSERT_TRUE(SelectPenWidth(width));
+  ASSERT_EQ(rows.GetBtnStatus(Byte(c.down_row)), stDown);
+
+  Check([&] {
+    const Bitmap shot = backend.WindowImage(*penwidthform);
+    for (Byte n = 0; n < 6; ++n) {
+      EXPECT_EQ(rows.GetBtnStatus(n), stFlat) << "row " << int(n);
+      // Shown up: the left edge in the up colour, not in the pressed one.
+      const TRect r = rows.GetBtnRect(n);
+      EXPECT_EQ(shot.Pixel(rows.Left() + r.Left, rows.Top() + r.Top + 5), 0x00808080u)
+          << "row " << int(n);
+    }
+    EXPECT_EQ(PenWidthChoice, 10);
+  });
+  ClickAt(*penwidthform, WidthOk());
+  width = c.width_in;
+  EXPECT_FALSE(SelectPenWidth(width));
+  EXPECT_EQ(width, c.width_in);
+  EXPECT_EQ(penwidthform->ModalResult(), mrOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PenWidthNone, ::testing::ValuesIn(kNoWidths),
+                         [](const ::testing::TestParamInfo<NoWidth>& p) {
+                           return std::string(p.param.name);
+                         });

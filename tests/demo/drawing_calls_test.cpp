@@ -200,6 +200,9 @@ TEST_P(CaptionPlacement, IsCentredFromTextWidthAndTextHeight) {
   tools.PressBtn(4);  // one bold caption among regular ones
   recorder.Repaint();
   ASSERT_EQ(recorder.drawn.size(), 7u);
+  // The captions keep the face that the control's canvas had before the control took the
+  // window's "Arial".
+  EXPECT_EQ(tools.Canvas().Font().Name(), "MS Sans Serif");
   for (const auto& [n, d] : recorder.drawn) {
     SCOPED_TRACE("button " + std::to_string(n));
     EXPECT_EQ(d.status, n == 4 ? stDown : stFlat);
@@ -269,6 +272,7 @@ TEST_F(InformationPanel, TextsSitAtTheirPlacesThirtyPixelsHigh) {
                                       "TextOut(20,20,\"" + first + "\")",
                                       "TextOut(20,50,\"" + second + "\")"}));
   panel.Canvas().SetObserver(nullptr);
+  EXPECT_EQ(panel.Canvas().Font().Name(), "Arial");  // the window's face, through the paint box
   EXPECT_EQ(panel.Width(), 625);
   EXPECT_EQ(panel.Height(), 500);
 

@@ -17,7 +17,7 @@ TEST_F(ColorMixer, FirstShowingIsBlackAndOkHandsBackBlack) {
     for (auto* column : {colorform->redbtn, colorform->greenbtn, colorform->bluebtn})
       for (Byte row = 0; row < 20; ++row) EXPECT_EQ(column->GetBtnStatus(row), stFlat);
   });
-  ClickAt(*colorform, kColorOk);
+  ClickAt(*colorform, ColorOk());
   TColor color = 0x00123456;
   EXPECT_TRUE(Choose(color));
   EXPECT_EQ(color, 0x00000000u);
@@ -26,7 +26,7 @@ TEST_F(ColorMixer, FirstShowingIsBlackAndOkHandsBackBlack) {
 TEST_F(ColorMixer, PressesCommitLevelsAndOkHandsBackTheMix) {
   Press(0, 19);
   Press(1, 9);
-  ClickAt(*colorform, kColorOk);
+  ClickAt(*colorform, ColorOk());
   TColor color = 0;
   EXPECT_TRUE(Choose(color));
   EXPECT_EQ(color, 0x0000B0FFu);
@@ -41,12 +41,12 @@ TEST_F(ColorMixer, HoverPreviewsAndLeavingTheColumnRestoresTheCommittedMix) {
     EXPECT_EQ(Preview(), 0x006000FFu);
     EXPECT_EQ(MixedColor, 0x000000FFu);
   });
-  MoveTo(*colorform, {100, 300});  // off the columns
+  MoveTo(*colorform, {Column(2).Left() + Column(2).Width() + 5, LevelRow(2, 3).Y});  // off them
   Check([this] {
     EXPECT_EQ(PreviewColor, 0x000000FFu);
     EXPECT_EQ(Preview(), 0x000000FFu);
   });
-  ClickAt(*colorform, kColorCancel);
+  ClickAt(*colorform, ColorCancel());
   TColor color = 0x00ABCDEF;
   EXPECT_FALSE(Choose(color));
   EXPECT_EQ(color, 0x00ABCDEFu);
@@ -54,12 +54,13 @@ TEST_F(ColorMixer, HoverPreviewsAndLeavingTheColumnRestoresTheCommittedMix) {
 
 TEST_F(ColorMixer, MovingOntoTheGapBetweenRowsKeepsThePreview) {
   Hover(1, 5);
-  MoveTo(*colorform, {LevelRow(1, 5).X, 16 + 21 * 5 + 20});  // the 2-pixel gap below row 5
+  // The 2-pixel gap below row 5.
+  MoveTo(*colorform, {LevelRow(1, 5).X, Column(1).Top() + Column(1).GetBtnRect(5).Bottom});
   Check([] {
     EXPECT_EQ(PreviewColor, 0x00008000u);
     EXPECT_EQ(colorform->greenbtn->HotBtn(), NoBtn);
   });
-  ClickAt(*colorform, kColorCancel);
+  ClickAt(*colorform, ColorCancel());
   TColor color = 0;
   Choose(color);
 }
@@ -74,7 +75,7 @@ TEST_F(ColorMixer, PressingAnotherRowOfAColumnReplacesOnlyThatChannel) {
     EXPECT_EQ(colorform->redbtn->GetBtnStatus(5), stDown);
     EXPECT_EQ(ChannelLevel, (std::array<Byte, 3>{5, 0, 3}));
   });
-  ClickAt(*colorform, kColorOk);
+  ClickAt(*colorform, ColorOk());
   TColor color = 0;
   EXPECT_TRUE(Choose(color));
   EXPECT_EQ(color, MixLevels(5, 0, 3));
@@ -83,7 +84,7 @@ TEST_F(ColorMixer, PressingAnotherRowOfAColumnReplacesOnlyThatChannel) {
 TEST_F(ColorMixer, CancelKeepsTheCallersColourButNotThePresses) {
   Press(0, 19);
   Press(1, 9);
-  ClickAt(*colorform, kColorCancel);
+  ClickAt(*colorform, ColorCancel());
   TColor color = 0x00ABCDEF;
   EXPECT_FALSE(Choose(color));
   EXPECT_EQ(color, 0x00ABCDEFu);
@@ -95,7 +96,7 @@ TEST_F(ColorMixer, CancelKeepsTheCallersColourButNotThePresses) {
   });
   backend.CloseWindow(*colorform);
   EXPECT_FALSE(Choose(color));
-  ClickAt(*colorform, kColorOk);
+  ClickAt(*colorform, ColorOk());
   EXPECT_TRUE(Choose(color));
   EXPECT_EQ(color, 0x0000B0FFu);
 }
@@ -109,7 +110,7 @@ TEST_F(ColorMixer, IsPlacedBesideThePropertyColumn) {
     EXPECT_EQ(colorform->Left(), 214);
     EXPECT_EQ(colorform->Top(), 162);
   });
-  ClickAt(*colorform, kColorCancel);
+  ClickAt(*colorform, ColorCancel());
   Run();
 }
 

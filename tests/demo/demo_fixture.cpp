@@ -28,3 +28,12 @@ void DemoTest::TearDown() {
 }
 
 void DemoTest::Run() { Application->Run(); }
+
+TPoint DemoTest::CellCentre(const TKivArrayBtn& control, Byte n) {
+  const TRect r = control.GetBtnRect(n);
+  return {control.Left() + (r.Left + r.Right) / 2, control.Top() + (r.Top + r.Bottom) / 2};
+}
+
+TPoint DemoTest::Centre(const TControl& control) {
+  return {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+}

@@ -20,17 +20,27 @@ class DemoTest : public ::testing::Test {
   // Runs the loop over everything scripted so far; returns when the script is used up.
   void Run();
 
-  // Where things are, in client coordinates of their windows.
-  static TPoint ToolButton(int n) { return {8 + 5 + 105 * n + 50, 8 + 25}; }
-  static TPoint PropCell(int n) { return {24 + 35, 72 + 5 + 45 * n + 20}; }
-  static TPoint WidthRow(int n) { return {16 + 27, 8 + 5 + 35 * n + 15}; }
-  static TPoint LevelRow(int channel, int n) { return {24 + 24 * channel + 10, 16 + 21 * n + 9}; }
-  static constexpr TPoint kWidthOk{88 + 37, 8 + 12};
-  static constexpr TPoint kWidthCancel{88 + 37, 40 + 12};
-  static constexpr TPoint kColorOk{112 + 37, 16 + 12};
-  static constexpr TPoint kColorCancel{112 + 37, 48 + 12};
+  // Where things are, in client coordinates of their windows: the middle of a cell as the
+  // control itself places it, or of a whole control. Taken from the live controls, so a test
+  // clicks where the window really has the cell, and no layout number is written twice.
+  static TPoint CellCentre(const TKivArrayBtn& control, Byte n);
+  static TPoint Centre(const TControl& control);
+  static TPoint ToolButton(int n) { return CellCentre(*Form1->mainbtn, Byte(n)); }
+  static TPoint PropCell(int n) { return CellCentre(*Form1->propbtn, Byte(n)); }
+  static TPoint WidthRow(int n) { return CellCentre(*penwidthform->penwidthBtn, Byte(n)); }
+  static TPoint LevelRow(int channel, int n) { return CellCentre(Column(channel), Byte(n)); }
+  static TKivArrayBtn& Column(int channel) {
+    TKivArrayBtn* columns[] = {colorform->redbtn, colorform->greenbtn, colorform->bluebtn};
+    return *columns[channel];
+  }
+  static TPoint WidthOk() { return Centre(*penwidthform->BitBtn1); }
+  static TPoint WidthCancel() { return Centre(*penwidthform->BitBtn2); }
+  static TPoint ColorOk() { return Centre(*colorform->BitBtn1); }
+  static TPoint ColorCancel() { return Centre(*colorform->BitBtn2); }
 
-  void ClickAt(TForm& form, TPoint p) { backend.Click(form, p.X, p.Y); }
+  void ClickAt(TForm& form, TPoint p, TMouseButton button = mbLeft) {
+    backend.Click(form, p.X, p.Y, button);
+  }
   void MoveTo(TForm& form, TPoint p) { backend.Move(form, p.X, p.Y); }
   // Opens a dialog from the property column: pen width (cell 0) or colour (cell 1).
   void OpenPenWidth() { ClickAt(*Form1, PropCell(0)); }

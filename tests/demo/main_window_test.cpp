@@ -61,7 +61,9 @@ TEST_F(MainWindow, HoverBoldsTheCaptionUntilThePointerLeaves) {
   Run();
   painted.clear();
   MoveTo(*Form1, ToolButton(3));
-  MoveTo(*Form1, {ToolButton(3).X + 52, 33});  // the gap between buttons 3 and 4
+  // The gap between buttons 3 and 4.
+  MoveTo(*Form1,
+         {Form1->mainbtn->Left() + Form1->mainbtn->GetBtnRect(3).Right + 2, ToolButton(3).Y});
   Run();
   EXPECT_EQ(painted, (std::vector<PaintRecord>{{3, stHI, fsBold}, {3, stFlat, 0}}));
 }

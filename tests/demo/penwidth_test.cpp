@@ -37,8 +37,8 @@ TEST_P(PenWidthOutcome, ReturnsAndWritesAsChosen) {
   const Outcome& o = GetParam();
   switch (o.ending) {
     case Ending::PressRow: ClickAt(*penwidthform, WidthRow(o.row)); break;
-    case Ending::Ok: ClickAt(*penwidthform, kWidthOk); break;
-    case Ending::Cancel: ClickAt(*penwidthform, kWidthCancel); break;
+    case Ending::Ok: ClickAt(*penwidthform, WidthOk()); break;
+    case Ending::Cancel: ClickAt(*penwidthform, WidthCancel()); break;
     case Ending::CloseBox: backend.CloseWindow(*penwidthform); break;
   }
   Byte width = o.width_in;
@@ -76,7 +76,7 @@ TEST_F(PenWidthDialog, PenWidthDialogPreselectsTheCurrentWidthAndClosesOnThePres
 TEST_F(PenWidthDialog, PressingTheRowThatIsDownKeepsTheDialogOpen) {
   ClickAt(*penwidthform, WidthRow(2));
   Check([] { EXPECT_TRUE(penwidthform->Visible()); });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Byte width = 3;
   EXPECT_FALSE(SelectPenWidth(width));
   EXPECT_EQ(width, 3);
@@ -91,13 +91,13 @@ TEST_F(PenWidthDialog, PenWidthDialogIsPlacedBesideThePropertyColumn) {
     EXPECT_EQ(penwidthform->Left(), 100 + 104);
     EXPECT_EQ(penwidthform->Top(), 50 + 82);
   });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Run();
   // The main window moved: the next showing follows it.
   Form1->SetLeft(300);
   OpenPenWidth();
   Check([] { EXPECT_EQ(penwidthform->Left(), 300 + 104); });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Run();
 }
 
@@ -116,7 +116,57 @@ TEST_F(PenWidthDialog, EachRowShowsALineOfItsWidth) {
       EXPECT_NE(shot.Pixel(x0 - 1, y), clBlack);
     }
   });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Byte width = 0;
   SelectPenWidth(width);
 }
+
+namespace {
+
+struct NoWidth {
+  const char* name;
+  Byte width_in;  // a "none" width
+  int down_row;   // the row left down by the showing before
+  friend void PrintTo(const NoWidth& c, std::ostream* os) { *os << c.name; }
+};
+
+const NoWidth kNoWidths[] = {
+    {"Zero", 0, 2},
+    {"Seven", 7, 0},
+    {"TwoHundredFiftyFive", 255, 5},
+};
+
+}  // namespace
+
+class PenWidthNone : public DemoTest, public ::testing::WithParamInterface<NoWidth> {};
+
+TEST_P(PenWidthNone, LetsUpTheRowThatIsDown) {
+  const NoWidth& c = GetParam();
+  TKivArrayBtn& rows = *penwidthform->penwidthBtn;
+  ClickAt(*penwidthform, WidthRow(c.down_row));
+  Byte width = 0;
+  ASSERT_TRUE(SelectPenWidth(width));
+  ASSERT_EQ(rows.GetBtnStatus(Byte(c.down_row)), stDown);
+
+  Check([&] {
+    const Bitmap shot = backend.WindowImage(*penwidthform);
+    for (Byte n = 0; n < 6; ++n) {
+      EXPECT_EQ(rows.GetBtnStatus(n), stFlat) << "row " << int(n);
+      // Shown up: the left edge in the up colour, not in the pressed one.
+      const TRect r = rows.GetBtnRect(n);
+      EXPECT_EQ(shot.Pixel(rows.Left() + r.Left, rows.Top() + r.Top + 5), 0x00808080u)
+          << "row " << int(n);
+    }
+    EXPECT_EQ(PenWidthChoice, 10);
+  });
+  ClickAt(*penwidthform, WidthOk());
+  width = c.width_in;
+  EXPECT_FALSE(SelectPenWidth(width));
+  EXPECT_EQ(width, c.width_in);
+  EXPECT_EQ(penwidthform->ModalResult(), mrOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PenWidthNone, ::testing::ValuesIn(kNoWidths),
+                         [](const ::testing::TestParamInfo<NoWidth>& p) {
+                           return std::string(p.param.name);
+                         });

@@ -65,7 +65,7 @@ TEST_F(PropertyColumn, PenWidthCellStaysPressedWhileTheDialogIsOpen) {
   // Reopening preselects row 2; cancelling keeps the width.
   OpenPenWidth();
   Check([] { EXPECT_EQ(penwidthform->penwidthBtn->GetBtnStatus(2), stDown); });
-  ClickAt(*penwidthform, kWidthCancel);
+  ClickAt(*penwidthform, WidthCancel());
   Run();
   EXPECT_EQ(PenWidth, 3);
   EXPECT_EQ(Form1->propbtn->GetBtnStatus(0), stFlat);
@@ -73,11 +73,11 @@ TEST_F(PropertyColumn, PenWidthCellStaysPressedWhileTheDialogIsOpen) {
 
 TEST_F(PropertyColumn, EveryEndingOfTheDialogLetsTheCellUp) {
   OpenPenWidth();
-  ClickAt(*penwidthform, kWidthOk);
+  ClickAt(*penwidthform, WidthOk());
   OpenPenWidth();
   backend.CloseWindow(*penwidthform);
   OpenColor();
-  ClickAt(*colorform, kColorCancel);
+  ClickAt(*colorform, ColorCancel());
   OpenColor();
   backend.CloseWindow(*colorform);
   Run();
@@ -92,11 +92,11 @@ TEST_F(PropertyColumn, ColourComesBackOnOkOnly) {
   OpenColor();
   ClickAt(*colorform, LevelRow(0, 19));
   ClickAt(*colorform, LevelRow(1, 9));
-  ClickAt(*colorform, kColorCancel);
+  ClickAt(*colorform, ColorCancel());
   Run();
   EXPECT_EQ(PenColor, 0u);
   OpenColor();
-  ClickAt(*colorform, kColorOk);
+  ClickAt(*colorform, ColorOk());
   Run();
   EXPECT_EQ(PenColor, 0x0000B0FFu);
 }

@@ -2,6 +2,7 @@
 // The platform's value types: bytes, colours, points and rectangles.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <ostream>
 
@@ -45,6 +46,15 @@ constexpr Byte GetGValue(TColor c) { return Byte(c >> 8); }
 constexpr Byte GetBValue(TColor c) { return Byte(c >> 16); }
 constexpr TColor RGB(Byte r, Byte g, Byte b) {
   return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
+}
+
+// Sums and differences of coordinates that come from outside (a pointer far off the screen, a
+// window placed far away) stay at the ends of 32 bits instead of overflowing.
+constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+  return std::int32_t(std::clamp<std::int64_t>(std::int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
+constexpr std::int32_t SaturatingSub(std::int32_t a, std::int32_t b) {
+  return std::int32_t(std::clamp<std::int64_t>(std::int64_t(a) - b, INT32_MIN, INT32_MAX));
 }
 
 struct TPoint {

@@ -32,9 +32,10 @@ const char* KindName(PropertyValue::Kind kind) {
 
 std::int64_t PropertyValue::AsInteger(std::int64_t min, std::int64_t max) const {
   if (kind != Integer) WrongKind(*this, "an integer");
-  if (integer < min || integer > max)
-    throw LoadError(line, "integer " + std::to_string(integer) + " out of range " +
-                              std::to_string(min) + " to " + std::to_string(max));
+  if (too_large || integer < min || integer > max)
+    throw LoadError(line, "integer " + (too_large ? text : std::to_string(integer)) +
+                              " out of range " + std::to_string(min) + " to " +
+                              std::to_string(max));
   return integer;
 }
 
@@ -202,7 +203,7 @@ class Parser {
       v.text = String();
     } else if (IsDigit(c) || c == '-' || c == '+' || c == '$') {
       v.kind = PropertyValue::Integer;
-      v.integer = Integer();
+      Integer(v);
     } else if (IsNameStart(c)) {
       v.kind = PropertyValue::Identifier;
       v.text = Name("a value");
@@ -264,8 +265,10 @@ class Parser {
     return out;
   }
 
-  // Decimal with an optional sign, or hexadecimal after '$'.
-  std::int64_t Integer() {
+  // Decimal with an optional sign, or hexadecimal after '$'. An integer beyond 64 bits is kept
+  // as too large rather than wrapped: every read refuses it, naming it as it was written.
+  void Integer(PropertyValue& v) {
+    const std::size_t start = pos_;
     bool negative = false;
     if (Peek() == '-' || Peek() == '+') {
       negative = Peek() == '-';
@@ -284,14 +287,22 @@ class Parser {
       Fail(hex ? "expected hexadecimal digits after '$'" : "expected digits after the sign");
     constexpr std::uint64_t kMax = std::numeric_limits<std::int64_t>::max();
     std::uint64_t magnitude = 0;
+    bool too_large = false;
     while (!AtEnd() && digit(Peek()) >= 0) {
-      magnitude = magnitude * base + std::uint64_t(digit(Peek()));
-      if (magnitude > kMax) Fail("integer out of range");
+      const auto d = std::uint64_t(digit(Peek()));
+      // Checked before the step, which would wrap past 2^64 unnoticed.
+      if (magnitude > (kMax - d) / base) too_large = true;
+      if (!too_large) magnitude = magnitude * base + d;
       ++pos_;
+      if (pos_ - start > kMaxNameLength)
+        Fail("integer longer than " + std::to_string(kMaxNameLength) + " characters");
     }
     if (!AtEnd() && IsNameChar(Peek())) Fail(Unexpected("the end of the integer"));
-    const auto value = std::int64_t(magnitude);
-    return negative ? -value : value;
+    v.text = std::string(text_.substr(start, pos_ - start));
+    v.too_large = too_large;
+    const auto value =
+        too_large ? std::numeric_limits<std::int64_t>::max() : std::int64_t(magnitude);
+    v.integer = negative ? -value : value;
   }
 
   std::string_view text_;

@@ -25,8 +25,9 @@ struct PropertyValue {
   enum Kind { Integer, Identifier, String, Set };
   Kind kind = Integer;
   std::int64_t integer = 0;
-  std::string text;               // Identifier and String
-  std::vector<std::string> set;   // Set
+  bool too_large = false;        // Integer beyond 64 bits, refused by every read
+  std::string text;              // Identifier and String; Integer as written
+  std::vector<std::string> set;  // Set
   int line = 0;
 
   // Typed reads that throw LoadError naming the line when the kind does not fit.

@@ -321,7 +321,9 @@ void TForm::HandleInput(const InputEvent& e) {
     case InputEvent::MouseMove: {
       TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;
-      if (target) target->MouseMove(e.shift, e.x - target->Left(), e.y - target->Top());
+      if (target)
+        target->MouseMove(e.shift, SaturatingSub(e.x, target->Left()),
+                          SaturatingSub(e.y, target->Top()));
       return;
     }
     case InputEvent::MouseDown: {
@@ -333,14 +335,17 @@ void TForm::HandleInput(const InputEvent& e) {
         if (Backend* b = TheBackend()) b->CaptureMouse(true);
       }
       if (e.button == mbLeft && target->CanFocus()) SetFocusedControl(target);
-      target->MouseDown(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
+      target->MouseDown(e.button, e.shift, SaturatingSub(e.x, target->Left()),
+                        SaturatingSub(e.y, target->Top()));
       return;
     }
     case InputEvent::MouseUp: {
       if (!captured_) TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;
       if (e.button == mbLeft && captured_) ReleaseCapture();
-      if (target) target->MouseUp(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
+      if (target)
+        target->MouseUp(e.button, e.shift, SaturatingSub(e.x, target->Left()),
+                        SaturatingSub(e.y, target->Top()));
       // Without the capture, the control under the pointer hears that it is there again.
       if (visible_ && enabled_) TrackPointer(e.x, e.y);
       return;

@@ -23,8 +23,9 @@
 //                                                   character code up to 65535, kept as UTF-8)
 // Names are letters, digits and '_', not starting with a digit, and are case-sensitive; the words
 // 'object' and 'end' are not. Blanks, tabs and line breaks separate tokens; there are no comments.
-// Limits: 16 nested objects, names of 255 characters, strings of 4096, sets of 64 elements and
-// 1 MiB of text.
+// Limits: 16 nested objects, names and integers of 255 characters, strings of 4096, sets of 64
+// elements and 1 MiB of text. An integer that a property cannot hold, however large, is refused
+// with the property's range.
 //
 // Loading creates each control through its registered class with the form as owner, places it
 // on the form, applies its stored properties one by one in the stored order through their write

@@ -69,6 +69,8 @@ TEST(ControlLoadingErrors, ValuesOutsideAByteOrShapeFailWithTheLine) {
     const char* reason;
   };
   const Bad cases[] = {{"Rows = 256", "Rows"},
+                       {"Rows = 18446744073709551619", "Rows: integer 18446744073709551619"},
+                       {"Columns = $10000000000000004", "Columns: integer $10000000000000004"},
                        {"Border = -1", "Border"},
                        {"BtnShape = bsRound", "bsRound"},
                        {"onBtnPaint = nowhere", "nowhere"}};

@@ -325,6 +325,40 @@ INSTANTIATE_TEST_SUITE_P(
                 9, "Tag: expected an integer, found an identifier"}),
     [](const testing::TestParamInfo<Refusal>& p) { return std::string(p.param.what); });
 
+// Integers beyond 64 bits, decimal or hexadecimal, signed or not, are refused like any other
+// integer out of range, whatever property stores them: none wraps around into the range.
+INSTANTIATE_TEST_SUITE_P(
+    BeyondSixtyFourBits, LoaderRefusal,
+    testing::Values(
+        Refusal{"FormDecimal", "  ClientWidth = 18446744073709551619\n", 7,
+                "integer 18446744073709551619 out of range 0 to 4096"},
+        Refusal{"FormHex", "  PixelsPerInch = $10000000000000060\n", 7,
+                "integer $10000000000000060 out of range 1 to 1200"},
+        Refusal{"TagHex", "  object b: TLogControl\n    Tag = $1000000000000002A\n  end\n", 8,
+                "Tag: integer $1000000000000002A out of range -2147483648 to 2147483647"},
+        Refusal{"LeftDecimal", "  object b: TLogControl\n    Left = 18446744073709551624\n  end\n",
+                8, "Left: integer 18446744073709551624 out of range -32768 to 32767"},
+        Refusal{"WidthDecimal",
+                "  object b: TLogControl\n    Width = 18446744073709551716\n  end\n", 8,
+                "Width: integer 18446744073709551716 out of range 0 to 32767"},
+        Refusal{"TopNegativeDecimal",
+                "  object b: TLogControl\n    Top = -18446744073709551626\n  end\n", 8,
+                "Top: integer -18446744073709551626 out of range -32768 to 32767"},
+        Refusal{"TopNegativeHex", "  object b: TLogControl\n    Top = -$10000000000000010\n  end\n",
+                8, "Top: integer -$10000000000000010 out of range -32768 to 32767"},
+        Refusal{"HelpContextJustBeyond",
+                "  object b: TLogControl\n    HelpContext = 9223372036854775808\n  end\n", 8,
+                "HelpContext: integer 9223372036854775808 out of range -2147483648 to 2147483647"},
+        Refusal{"ColorHex", "  object b: TLogControl\n    Color = +$100000000000000FF\n  end\n", 8,
+                "Color: integer +$100000000000000FF out of range -2147483648 to 4294967295"},
+        Refusal{"OwnProperty", "  object b: TLogControl\n    Alpha = 36893488147419103237\n  end\n",
+                8, "Alpha: integer 36893488147419103237 out of range 0 to 100"},
+        Refusal{"ModalResult",
+                "  object b: TBitBtn\n    ModalResult = 18446744073709551617\n  end\n", 8,
+                "ModalResult: integer 18446744073709551617 out of range -2147483648 to "
+                "2147483647"}),
+    [](const testing::TestParamInfo<Refusal>& p) { return std::string(p.param.what); });
+
 TEST_F(Loader, RefusesAnotherClassAndMissingFields) {
   const char* text = "object Form1: TForm1\nend\n";
   try {

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Runs a replay script and compares the state that it prints with the expected text.
+#   check.sh REPLAY SCRIPT EXPECTED          the script from a file
+#   check.sh REPLAY - EXPECTED SCRIPT        the script from standard input
 set -euo pipefail
 replay=$1 script=$2 expected=$3
-actual=$("$replay" "$script")
+if [ "$script" = - ]; then
+  script=$4
+  actual=$("$replay" - <"$script")
+else
+  actual=$("$replay" "$script")
+fi
 if [ "$actual" != "$(cat "$expected")" ]; then
   echo "replay of $script printed:"; echo "$actual"
   echo "expected:"; cat "$expected"

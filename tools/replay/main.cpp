@@ -2,11 +2,18 @@
 // the state that the demonstration recorded.
 //
 //   replay SCRIPT      (or '-' for standard input)
+//
+// The script is read twice as a stream, never whole: once to check every line, once to run.
+// Standard input can be read only once, so the checking pass keeps a copy of it in an unnamed
+// temporary file that the running pass reads; nothing runs before the last line has arrived.
+
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "demo/Unit1.h"
 #include "demo/colorUnit.h"
@@ -18,16 +25,23 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ostringstream text;
-  if (path == "-") {
-    text << std::cin.rdbuf();
-    return text.str();
-  }
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  text << in.rdbuf();
-  return text.str();
+TForm* Window(std::string_view name) {
+  if (name == "Form1") return Form1;
+  if (name == "penwidthform") return penwidthform;
+  if (name == "colorform") return colorform;
+  return nullptr;
+}
+
+// A file of its own, already unlinked: it disappears when closed, however the program ends.
+std::fstream UnnamedTemporaryFile() {
+  std::string path = (std::filesystem::temp_directory_path() / "replay-XXXXXX").string();
+  const int fd = mkstemp(path.data());
+  if (fd < 0) throw std::runtime_error("cannot create a temporary file for standard input");
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+  close(fd);
+  unlink(path.c_str());
+  if (!file) throw std::runtime_error("cannot open a temporary file for standard input");
+  return file;
 }
 
 }  // namespace
@@ -37,20 +51,37 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: replay SCRIPT   (or - for standard input)\n");
     return 2;
   }
+  // Reading standard input a character at a time is cheap only when it is not kept in step
+  // with C's stdio.
+  std::ios::sync_with_stdio(false);
+  const std::string path = argv[1];
   try {
-    const std::string script = ReadAll(argv[1]);
+    std::ifstream file;
+    std::fstream copy;
+    if (path != "-") {
+      file.open(path, std::ios::binary);
+      if (!file) throw std::runtime_error("cannot read " + path);
+    }
     HeadlessBackend backend;
     TApplication app;
     app.SetBackend(&backend);
-
     CreateDemoWindows(app);
 
-    QueueScript(script, backend, [](std::string_view name) -> TForm* {
-      if (name == "Form1") return Form1;
-      if (name == "penwidthform") return penwidthform;
-      if (name == "colorform") return colorform;
-      return nullptr;
-    });
+    std::istream* script = &file;
+    if (path == "-") {
+      copy = UnnamedTemporaryFile();
+      CheckScript(std::cin, Window, &copy);
+      copy.flush();
+      if (!copy) throw std::runtime_error("cannot keep a copy of standard input");
+      copy.seekg(0);
+      script = &copy;
+    } else {
+      CheckScript(file, Window);
+      if (file.bad()) throw std::runtime_error("cannot read " + path);
+      file.clear();
+      file.seekg(0);
+    }
+    RunScript(*script, backend, Window);
     app.Run();
 
     std::printf("SelectedTool=%u\nSelectedProp=%u\nPenWidth=%u\nPenColor=0x%08X\n",

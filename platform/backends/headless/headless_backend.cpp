@@ -11,12 +11,16 @@ TShiftState ButtonFlag(TMouseButton b) {
 }
 
 TRect ScreenBounds(const TForm& form) {
-  return {form.Left(), form.Top(), form.Left() + form.ClientWidth(),
-          form.Top() + form.ClientHeight()};
+  return {form.Left(), form.Top(), SaturatingAdd(form.Left(), form.ClientWidth()),
+          SaturatingAdd(form.Top(), form.ClientHeight())};
 }
 
 // Copies the part of `area` (source coordinates) that lies in both bitmaps, to `at` in `dst`.
 void Blit(const Bitmap& src, const TRect& area, Bitmap& dst, TPoint at) {
+  // A window far off the screen: nothing to copy, and its offset must not overflow below.
+  if (std::int64_t(at.X) + src.Width() <= 0 || at.X >= dst.Width() ||
+      std::int64_t(at.Y) + src.Height() <= 0 || at.Y >= dst.Height())
+    return;
   TRect r = Intersect(area, src.Bounds());
   r = Intersect(r.Offset(at.X, at.Y), dst.Bounds()).Offset(-at.X, -at.Y);
   if (r.IsEmpty()) return;
@@ -112,9 +116,10 @@ void HeadlessBackend::Resolve(const Entry& entry) {
     case Target::Screen:
     case Target::Form: break;
   }
+  // Coordinates may be anywhere in 32 bits; they saturate rather than wrap.
   if (entry.target == Target::Form) {
-    e.x += e.form->Left();
-    e.y += e.form->Top();
+    e.x = SaturatingAdd(e.x, e.form->Left());
+    e.y = SaturatingAdd(e.y, e.form->Top());
   }
   // A press or release somewhere else comes after a move there, as from a real pointer.
   if (e.kind != InputEvent::MouseMove && (e.x != pointer_.X || e.y != pointer_.Y)) {
@@ -132,8 +137,8 @@ void HeadlessBackend::Resolve(const Entry& entry) {
   pointer_form_ = target;
   if (!target) return;
   e.form = target;
-  e.x -= target->Left();
-  e.y -= target->Top();
+  e.x = SaturatingSub(e.x, target->Left());
+  e.y = SaturatingSub(e.y, target->Top());
   e.shift = TShiftState(e.shift | Held());
   ready_.push_back(e);
 }

@@ -24,9 +24,9 @@ set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${kiv_dev_depends}")
 # cpack puts the project's one-line summary first; these are the lines under it.
 set(CPACK_DEBIAN_DEV_DESCRIPTION
     "Static libraries and headers. A windowless grid of up to 48 buttons with hover
- highlight, push, latch and toggle modes, groups and host-drawn content, over a small
- platform layer (canvas, forms, event loop, loader of window descriptions) with SDL2 and
- headless backends. Use it with find_package(kivarraybtn CONFIG) or pkg-config.")
+highlight, push, latch and toggle modes, groups and host-drawn content, over a small
+platform layer (canvas, forms, event loop, loader of window descriptions) with SDL2 and
+headless backends. Use it with find_package(kivarraybtn CONFIG) or pkg-config.")
 
 if(KIV_DEMO AND KIV_SDL)
   list(APPEND CPACK_COMPONENTS_ALL demo)
@@ -37,7 +37,7 @@ if(KIV_DEMO AND KIV_SDL)
   set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation")
   set(CPACK_DEBIAN_DEMO_DESCRIPTION
       "The demonstration program. Three windows: a tool row with pictograms, a pen-width
- dialog and a colour mixer.")
+dialog and a colour mixer.")
 endif()
 
 include(CPack)

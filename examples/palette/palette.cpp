@@ -22,9 +22,9 @@
 namespace {
 
 constexpr Byte kNoColour = 15;  // the toggle cell
-constexpr TColor kColours[15] = {
-    0x000000FF, 0x000080FF, 0x0000FFFF, 0x0000FF80, 0x0000FF00, 0x0080FF00, 0x00FFFF00, 0x00FF8000,
-    0x00FF0000, 0x00FF0080, 0x00FF00FF, 0x008000FF, 0x00000000, 0x00808080, 0x00FFFFFF};
+constexpr TColor kColours[15] = {0x000000FF, 0x000080FF, 0x0000FFFF, 0x0000FF80, 0x0000FF00,
+                                 0x0080FF00, 0x00FFFF00, 0x00FF8000, 0x00FF0000, 0x00FF0080,
+                                 0x00FF00FF, 0x008000FF, 0x00000000, 0x00808080, 0x00FFFFFF};
 
 class TPaletteForm : public TForm {
  public:

@@ -25,8 +25,8 @@ struct PropertyValue {
   enum Kind { Integer, Identifier, String, Set };
   Kind kind = Integer;
   std::int64_t integer = 0;
-  std::string text;               // Identifier and String
-  std::vector<std::string> set;   // Set
+  std::string text;              // Identifier and String
+  std::vector<std::string> set;  // Set
   int line = 0;
 
   // Typed reads that throw LoadError naming the line when the kind does not fit.

@@ -15,7 +15,7 @@ PropertyValue Stored(const std::string& text) {
 struct Read {
   std::string text;
   std::function<std::int64_t(const PropertyValue&)> read;
-  std::int64_t value;     // when `refusal` is empty
+  std::int64_t value;  // when `refusal` is empty
   std::string refusal;
 };
 
@@ -48,28 +48,24 @@ const auto kPosition = [](const PropertyValue& v) -> std::int64_t { return Posit
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescriptionValue,
-    testing::Values(
-        Read{"clBtnFace", kColor, clBtnFace, ""},
-        // A system colour stored as a number is the negative number of its bit pattern.
-        Read{"-16777201", kColor, clBtnFace, ""},
-        Read{"$0000FF00", kColor, clLime, ""},
-        Read{"255", kColor, clRed, ""},
-        Read{"$1000000", kColor, 0, "integer 16777216 is not a colour"},
-        Read{"$FF000020", kColor, 0, "integer 4278190112 is not a colour"},
-        Read{"'red'", kColor, 0, "expected a colour name or number"},
-        Read{"crHandPoint", kCursor, crHandPoint, ""},
-        Read{"-21", kCursor, crHandPoint, ""},
-        Read{"40000", kCursor, 0, "integer 40000 out of range -32768 to 32767"},
-        Read{"DEFAULT_CHARSET", kCharset, DEFAULT_CHARSET, ""},
-        Read{"ANSI_CHARSET", kCharset, ANSI_CHARSET, ""},
-        Read{"186", kCharset, 186, ""},
-        Read{"[fsBold, fsItalic]", kStyles, fsBold | fsItalic, ""},
-        Read{"[]", kStyles, 0, ""},
-        Read{"fsBold", kStyles, 0, "expected a set in [ ]"},
-        Read{"[biSystemMenu, biMinimize]", kIcons, biSystemMenu | biMinimize, ""},
-        Read{"mrCancel", kResult, mrCancel, ""},
-        Read{"1", kResult, mrOk, ""},
-        Read{"poScreenCenter", kPosition, poScreenCenter, ""},
-        Read{"4", kPosition, 0, "expected a position name"}));
+    testing::Values(Read{"clBtnFace", kColor, clBtnFace, ""},
+                    // A system colour stored as a number is the negative number of its bit pattern.
+                    Read{"-16777201", kColor, clBtnFace, ""}, Read{"$0000FF00", kColor, clLime, ""},
+                    Read{"255", kColor, clRed, ""},
+                    Read{"$1000000", kColor, 0, "integer 16777216 is not a colour"},
+                    Read{"$FF000020", kColor, 0, "integer 4278190112 is not a colour"},
+                    Read{"'red'", kColor, 0, "expected a colour name or number"},
+                    Read{"crHandPoint", kCursor, crHandPoint, ""},
+                    Read{"-21", kCursor, crHandPoint, ""},
+                    Read{"40000", kCursor, 0, "integer 40000 out of range -32768 to 32767"},
+                    Read{"DEFAULT_CHARSET", kCharset, DEFAULT_CHARSET, ""},
+                    Read{"ANSI_CHARSET", kCharset, ANSI_CHARSET, ""},
+                    Read{"186", kCharset, 186, ""},
+                    Read{"[fsBold, fsItalic]", kStyles, fsBold | fsItalic, ""},
+                    Read{"[]", kStyles, 0, ""}, Read{"fsBold", kStyles, 0, "expected a set in [ ]"},
+                    Read{"[biSystemMenu, biMinimize]", kIcons, biSystemMenu | biMinimize, ""},
+                    Read{"mrCancel", kResult, mrCancel, ""}, Read{"1", kResult, mrOk, ""},
+                    Read{"poScreenCenter", kPosition, poScreenCenter, ""},
+                    Read{"4", kPosition, 0, "expected a position name"}));
 
 }  // namespace

@@ -82,8 +82,10 @@ void QueueScript(std::string_view script, HeadlessBackend& backend, const Window
       p.y = Number(w[w.size() - 1], line);
       commands.push_back([&backend, pointer, p] {
         *pointer = p;
-        if (p.form) backend.Move(*p.form, p.x, p.y);
-        else backend.Move(p.x, p.y);
+        if (p.form)
+          backend.Move(*p.form, p.x, p.y);
+        else
+          backend.Move(p.x, p.y);
       });
     } else if (verb == "down" || verb == "up" || verb == "click") {
       expect(w, 1, 2, line, "down|up|click [left|right|middle]");
@@ -99,16 +101,20 @@ void QueueScript(std::string_view script, HeadlessBackend& backend, const Window
       const Key k = KeyOf(w[1], line);
       TForm* form = w.size() == 3 ? window(w[2], line) : nullptr;
       commands.push_back([&backend, k, form] {
-        if (form) backend.Key(*form, k.code, k.shift);
-        else backend.Key(k.code, k.shift);
+        if (form)
+          backend.Key(*form, k.code, k.shift);
+        else
+          backend.Key(k.code, k.shift);
       });
     } else if (verb == "close" || verb == "expose") {
       expect(w, 2, 2, line, "close|expose WINDOW");
       TForm* form = window(w[1], line);
       const bool close = verb == "close";
       commands.push_back([&backend, form, close] {
-        if (close) backend.CloseWindow(*form);
-        else backend.Expose(*form);
+        if (close)
+          backend.CloseWindow(*form);
+        else
+          backend.Expose(*form);
       });
     } else if (verb == "shot") {
       expect(w, 3, 3, line, "shot WINDOW|screen FILE");

@@ -1,7 +1,7 @@
 # The README's two commands end here: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build build-asan fuzz clean bench
+.PHONY: run test build build-asan fuzz clean bench format
 
 build:
 	cmake --preset default -DKIV_WERROR=ON >/dev/null
@@ -11,15 +11,21 @@ build-asan:
 	cmake --preset asan -DKIV_WERROR=ON >/dev/null
 	cmake --build build/asan -j $(JOBS)
 
-# Builds and runs what exists of the demonstration.
+# Builds and runs the demonstration.
 run: build
 	./scripts/run-demo build/default
 
-# Every test: the normal build, the sanitizer build, then a short fuzz run.
+# Every test: the normal build (with the formatting check, and the library installed, packaged
+# and used by examples/palette, all inside build/default), the sanitizer build, then a short fuzz
+# run.
 test: build build-asan
 	ctest --test-dir build/default --output-on-failure -j $(JOBS)
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 	./scripts/fuzz-short
+
+# Formats every C++ file of the tree with .clang-format.
+format:
+	./scripts/format
 
 # Every benchmark figure with its budget (not part of the tests): see bench/README.md.
 bench:

@@ -25,10 +25,8 @@ class ToolButton : public Fl_Widget {
         hot_ = false;
         redraw();
         return 1;
-      case FL_MOVE:
-        return 1;
-      default:
-        return Fl_Widget::handle(event);
+      case FL_MOVE: return 1;
+      default: return Fl_Widget::handle(event);
     }
   }
 
@@ -47,23 +45,12 @@ class ToolButton : public Fl_Widget {
     fl_color(fl_rgb_color(0xE0, 0xE0, 0xE0));
     fl_line_style(FL_SOLID, 2);
     switch (n_) {
-      case 2:
-        fl_line(l + 5, b - 5, r - 5, t + 5);
-        break;
-      case 3:
-        fl_arc(l + 34, t + 4, 32, 32, 0, 360);
-        break;
-      case 4:
-        fl_arc(l + 8, t + 3, 84, 34, 0, 360);
-        break;
-      case 5:
-        fl_rect(l + 8, t + 5, 84, 30);
-        break;
-      case 6:
-        fl_rect(l + 8, t + 5, 84, 30);
-        break;
-      default:
-        break;
+      case 2: fl_line(l + 5, b - 5, r - 5, t + 5); break;
+      case 3: fl_arc(l + 34, t + 4, 32, 32, 0, 360); break;
+      case 4: fl_arc(l + 8, t + 3, 84, 34, 0, 360); break;
+      case 5: fl_rect(l + 8, t + 5, 84, 30); break;
+      case 6: fl_rect(l + 8, t + 5, 84, 30); break;
+      default: break;
     }
     fl_line_style(0);
     fl_font(hot_ ? FL_HELVETICA_BOLD : FL_HELVETICA, 17);

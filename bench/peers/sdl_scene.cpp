@@ -110,21 +110,12 @@ void DrawButton(int n, bool hot) {
   }
   const std::uint32_t pen = 0xE0E0E0;
   switch (n) {
-    case 2:
-      Line2(l + 5, b - 5, rr - 5, t + 5, pen);
-      break;
-    case 3:
-      Ellipse2(l + 34, t + 4, l + 66, t + 36, pen);
-      break;
-    case 4:
-      Ellipse2(l + 8, t + 3, rr - 8, b - 3, pen);
-      break;
+    case 2: Line2(l + 5, b - 5, rr - 5, t + 5, pen); break;
+    case 3: Ellipse2(l + 34, t + 4, l + 66, t + 36, pen); break;
+    case 4: Ellipse2(l + 8, t + 3, rr - 8, b - 3, pen); break;
     case 5:
-    case 6:
-      Rect2(l + 8, t + 5, rr - 8, b - 5, pen);
-      break;
-    default:
-      break;
+    case 6: Rect2(l + 8, t + 5, rr - 8, b - 5, pen); break;
+    default: break;
   }
   FT_Face face = hot ? bold : regular;
   const int h = int(face->size->metrics.height >> 6);

@@ -36,21 +36,12 @@ void DrawButton(int n, bool hot) {
   Color(0xE0E0E0);
   XSetLineAttributes(d, gc, 2, LineSolid, CapButt, JoinMiter);
   switch (n) {
-    case 2:
-      XDrawLine(d, win, gc, l + 5, b - 5, r - 5, t + 5);
-      break;
-    case 3:
-      XDrawArc(d, win, gc, l + 34, t + 4, 32, 32, 0, 360 * 64);
-      break;
-    case 4:
-      XDrawArc(d, win, gc, l + 8, t + 3, 84, 34, 0, 360 * 64);
-      break;
+    case 2: XDrawLine(d, win, gc, l + 5, b - 5, r - 5, t + 5); break;
+    case 3: XDrawArc(d, win, gc, l + 34, t + 4, 32, 32, 0, 360 * 64); break;
+    case 4: XDrawArc(d, win, gc, l + 8, t + 3, 84, 34, 0, 360 * 64); break;
     case 5:
-    case 6:
-      XDrawRectangle(d, win, gc, l + 8, t + 5, 83, 29);
-      break;
-    default:
-      break;
+    case 6: XDrawRectangle(d, win, gc, l + 8, t + 5, 83, 29); break;
+    default: break;
   }
   XSetLineAttributes(d, gc, 1, LineSolid, CapButt, JoinMiter);
   XFontStruct* font = hot ? bold : regular;

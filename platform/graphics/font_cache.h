@@ -49,8 +49,7 @@ class FontCache {
       return std::tuple(std::string_view(k.name), k.height, k.styles);
     }
     static auto Tie(const FontKeyView& k) { return std::tuple(k.name, k.height, k.styles); }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
+    template <class A, class B> bool operator()(const A& a, const B& b) const {
       return Tie(a) < Tie(b);
     }
   };

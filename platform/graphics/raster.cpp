@@ -131,8 +131,10 @@ TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor r
   if (minor == 0) {
     // Straight lines are one rectangle.
     i64 l = a_mj, r = b_mj + 1;
-    if (end_mj == a_mj) ++l;
-    else --r;
+    if (end_mj == a_mj)
+      ++l;
+    else
+      --r;
     if (x_major) {
       for (i64 y = a_mn - lo; y <= a_mn + hi; ++y) Span(t, y, l, r, rgb, d);
     } else {
@@ -153,8 +155,10 @@ TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor r
     const u64 twice_i = 2 * u64(mj - a_mj);
     const i64 mn_a = a_mn + dir * from_a.Offset(), mn_b = b_mn - dir * from_b.Offset();
     const i64 mn = twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
-    if (x_major) Column(t, mj, mn - lo, mn + hi + 1, rgb, d);
-    else Span(t, mj, mn - lo, mn + hi + 1, rgb, d);
+    if (x_major)
+      Column(t, mj, mn - lo, mn + hi + 1, rgb, d);
+    else
+      Span(t, mj, mn - lo, mn + hi + 1, rgb, d);
   }
   return d.Rect();
 }

@@ -47,8 +47,7 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   return code;
 }
 
-template <class F>
-void ForEachGlyph(SizedFace& face, std::string_view s, F&& f) {
+template <class F> void ForEachGlyph(SizedFace& face, std::string_view s, F&& f) {
   for (std::size_t i = 0; i < s.size();) f(face.GlyphOf(NextCodePoint(s, i)));
 }
 

@@ -91,8 +91,8 @@ void TApplication::Dispatch(const InputEvent& e) {
     return;
   }
   // Events for windows that are gone are dropped.
-  const bool known = std::any_of(forms_.begin(), forms_.end(),
-                                 [&](const auto& f) { return f.get() == e.form; });
+  const bool known =
+      std::any_of(forms_.begin(), forms_.end(), [&](const auto& f) { return f.get() == e.form; });
   if (known) e.form->HandleInput(e);
 }
 

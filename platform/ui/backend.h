@@ -19,10 +19,10 @@ class Backend {
   // the form's client bitmap to the screen, all of them in one update.
   virtual void ShowWindow(TForm& form) = 0;
   virtual void HideWindow(TForm& form) = 0;
-  virtual void MoveWindow(TForm& form) = 0;         // Left or Top changed while shown
+  virtual void MoveWindow(TForm& form) = 0;  // Left or Top changed while shown
   virtual void WindowCaptionChanged(TForm& form) = 0;
   virtual void Present(TForm& form, const std::vector<TRect>& areas) = 0;
-  virtual void FocusWindow(TForm& form) = 0;        // gives a window the keyboard focus
+  virtual void FocusWindow(TForm& form) = 0;  // gives a window the keyboard focus
 
   // The pointer.
   virtual void SetCursor(TCursor cursor) = 0;

@@ -39,7 +39,7 @@ class TBitBtn : public TGraphicControl {
   TModalResult modal_result_ = mrNone;
   bool default_ = false;
   bool cancel_ = false;
-  bool pressed_ = false;   // a left press that started on the button is held
-  bool inside_ = false;    // the pointer is over the button while pressed_
+  bool pressed_ = false;  // a left press that started on the button is held
+  bool inside_ = false;   // the pointer is over the button while pressed_
   bool focused_ = false;
 };

@@ -27,7 +27,13 @@ class EInvalidOperation : public std::runtime_error {
 enum TMouseButton : Byte { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 
 enum TShiftFlag : std::uint16_t {
-  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64
 };
 using TShiftState = std::uint16_t;  // a set of TShiftFlag bits
 
@@ -183,6 +189,6 @@ class TGraphicControl : public TControl, private CanvasSurface {
   void Damaged(const TRect& area) override;
 
   TCanvas canvas_{this};
-  TRect paint_clip_;      // control coordinates, while a repaint runs
+  TRect paint_clip_;  // control coordinates, while a repaint runs
   bool painting_ = false;
 };

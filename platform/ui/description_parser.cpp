@@ -12,14 +12,10 @@ namespace {
 
 const char* KindName(PropertyValue::Kind kind) {
   switch (kind) {
-    case PropertyValue::Integer:
-      return "an integer";
-    case PropertyValue::Identifier:
-      return "an identifier";
-    case PropertyValue::String:
-      return "a string";
-    case PropertyValue::Set:
-      return "a set";
+    case PropertyValue::Integer: return "an integer";
+    case PropertyValue::Identifier: return "an identifier";
+    case PropertyValue::String: return "a string";
+    case PropertyValue::Set: return "a set";
   }
   return "a value";
 }

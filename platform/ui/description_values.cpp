@@ -93,8 +93,7 @@ std::int64_t ConstantValue(const PropertyValue& v, std::span<const NamedConstant
 
 std::int64_t SetValue(const PropertyValue& v, std::span<const NamedConstant> table,
                       std::string_view what) {
-  if (v.kind != PropertyValue::Set)
-    throw LoadError(v.line, "expected a set in [ ]");
+  if (v.kind != PropertyValue::Set) throw LoadError(v.line, "expected a set in [ ]");
   std::int64_t bits = 0;
   for (const std::string& name : v.set) {
     const NamedConstant* c = Find(table, name);

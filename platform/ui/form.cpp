@@ -150,7 +150,6 @@ void TForm::TakeChanged(std::vector<TRect>& areas) {
   areas.swap(changed_);
 }
 
-
 // Showing and closing.
 
 void TForm::Show() {
@@ -206,8 +205,8 @@ TModalResult TForm::ShowModal() {
       Application->EndModal(form);
       for (TForm* f : disabled) f->SetEnabled(true);
       Backend* b = Application->GetBackend();
-      TForm* owner = Application->ActiveModal() ? Application->ActiveModal()
-                                                : Application->MainForm();
+      TForm* owner =
+          Application->ActiveModal() ? Application->ActiveModal() : Application->MainForm();
       if (b && owner && owner->Visible()) b->FocusWindow(*owner);
     }
   } showing{*this, {}};
@@ -309,15 +308,9 @@ void TForm::HandleInput(const InputEvent& e) {
   }
   if (!visible_ || !enabled_) return;  // a disabled window takes no input
   switch (e.kind) {
-    case InputEvent::Close:
-      Close();
-      return;
-    case InputEvent::PointerLeft:
-      SetHovered(nullptr);
-      return;
-    case InputEvent::KeyDown:
-      HandleKey(e.key, e.shift);
-      return;
+    case InputEvent::Close: Close(); return;
+    case InputEvent::PointerLeft: SetHovered(nullptr); return;
+    case InputEvent::KeyDown: HandleKey(e.key, e.shift); return;
     case InputEvent::MouseMove: {
       TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;
@@ -350,8 +343,7 @@ void TForm::HandleInput(const InputEvent& e) {
       if (visible_ && enabled_) TrackPointer(e.x, e.y);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -19,7 +19,8 @@ std::string TitleOf(Display* d, Window w) {
   unsigned char* data = nullptr;
   std::string title;
   if (XGetWindowProperty(d, w, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                         &data) == Success && data) {
+                         &data) == Success &&
+      data) {
     title.assign(reinterpret_cast<char*>(data), count);
     XFree(data);
     return title;

@@ -31,11 +31,11 @@ class Routing : public WindowTest {
 };
 
 TEST_F(Routing, EnterLeaveAndMovesInControlCoordinates) {
-  backend.Move(*main, 20, 15);   // over a
-  backend.Move(*main, 45, 20);   // over both: b is on top
-  backend.Move(*main, 5, 5);     // the form's background
-  backend.Move(*main, 30, 30);   // a again
-  backend.Move(0, 0);            // off the window: it gets PointerLeft
+  backend.Move(*main, 20, 15);  // over a
+  backend.Move(*main, 45, 20);  // over both: b is on top
+  backend.Move(*main, 5, 5);    // the form's background
+  backend.Move(*main, 30, 30);  // a again
+  backend.Move(0, 0);           // off the window: it gets PointerLeft
   RunScript();
   EXPECT_EQ(Notices(),
             "a enter\na move 10,5\n"
@@ -80,7 +80,7 @@ TEST_F(Routing, DisabledControlsAreSkippedAndADisabledFormDropsInput) {
   RunScript();
   EXPECT_EQ(Notices(), "a enter\na move 35,10\n");
   log.Clear();
-  main->SetEnabled(false);      // the hovered control hears that the pointer is gone
+  main->SetEnabled(false);  // the hovered control hears that the pointer is gone
   backend.Click(*main, 20, 20);
   RunScript();
   EXPECT_EQ(Notices(), "a leave\n");
@@ -93,7 +93,7 @@ TEST_F(Routing, ShownCursorIsTheHoveredControls) {
   EXPECT_EQ(backend.Cursor(), crHandPoint);
   b->SetCursor(crHandPoint);  // not hovered: nothing shown changes
   b->SetCursor(crDefault);
-  a->SetCursor(crDefault);    // hovered: shown at once, the default as the arrow
+  a->SetCursor(crDefault);  // hovered: shown at once, the default as the arrow
   EXPECT_EQ(backend.Cursor(), crArrow);
   a->SetCursor(crHandPoint);
   backend.Move(*main, 5, 5);
@@ -193,8 +193,7 @@ TEST_F(TabOrder, SpaceAndEnterGoToTheFocusedControl) {
   backend.Key(VK_RETURN);
   backend.Key(VK_ESCAPE);  // no cancel button: the focused control gets it too
   RunScript();
-  EXPECT_EQ(log.Only({"k key"}),
-            (std::vector<std::string>{"k key 32", "k key 13", "k key 27"}));
+  EXPECT_EQ(log.Only({"k key"}), (std::vector<std::string>{"k key 32", "k key 13", "k key 27"}));
 }
 
 TEST(PaintBox, PreparesCanvasFontAndSolidBrushBeforeOnPaint) {

@@ -70,8 +70,8 @@ TEST_F(Modal, HoveredControlOfTheDisabledWindowHearsTheLeave) {
   backend.CloseWindow(*dialog);
   RunScript();
   EXPECT_EQ(log.Only({"opener", "result"}),
-            (std::vector<std::string>{"opener enter", "opener move 10,10",
-                                      "opener down left 10,10", "opener leave", "result 2"}));
+            (std::vector<std::string>{"opener enter", "opener move 10,10", "opener down left 10,10",
+                                      "opener leave", "result 2"}));
 }
 
 // Ways to end a showing, and the result each gives.

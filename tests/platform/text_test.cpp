@@ -61,15 +61,11 @@ struct TextCase {
 // round(1854 * 13 / 2048) = 12 and descent round(434 * 13 / 2048) = 3. A positive height is the
 // cell itself.
 constexpr TextCase Cases[] = {
-    {"Arial", -13, 0, 15, 24, 12},
-    {"Arial", 13, 0, 13, 24, 11},
-    {"Arial", -20, 0, 22, 37, 18},
-    {"MS Sans Serif", -11, 0, 13, 24, 10},
+    {"Arial", -13, 0, 15, 24, 12},        {"Arial", 13, 0, 13, 24, 11},
+    {"Arial", -20, 0, 22, 37, 18},        {"MS Sans Serif", -11, 0, 13, 24, 10},
     {"MS Sans Serif", 0, 0, 13, 24, 10},  // the default height, -11
-    {"MS Sans Serif", 20, 0, 20, 36, 16},
-    {"MS Sans Serif", 20, fsBold, 20, 41, 16},
-    {"MS Sans Serif", 30, 0, 30, 56, 24},
-    {"MS Sans Serif", -20, 0, 24, 43, 19},
+    {"MS Sans Serif", 20, 0, 20, 36, 16}, {"MS Sans Serif", 20, fsBold, 20, 41, 16},
+    {"MS Sans Serif", 30, 0, 30, 56, 24}, {"MS Sans Serif", -20, 0, 24, 43, 19},
 };
 
 class TextMetrics : public testing::TestWithParam<TextCase> {};

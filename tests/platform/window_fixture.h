@@ -67,11 +67,12 @@ class WindowTest : public testing::Test {
     main->SetClientHeight(100);
   }
 
-  template <class T = LogControl>
-  T& Add(TForm& form, const std::string& name, TRect r) {
+  template <class T = LogControl> T& Add(TForm& form, const std::string& name, TRect r) {
     std::unique_ptr<T> c;
-    if constexpr (std::is_same_v<T, LogControl>) c = std::make_unique<T>(&form, log);
-    else c = std::make_unique<T>(&form);
+    if constexpr (std::is_same_v<T, LogControl>)
+      c = std::make_unique<T>(&form, log);
+    else
+      c = std::make_unique<T>(&form);
     c->SetName(name);
     c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     return static_cast<T&>(form.InsertControl(std::move(c)));

@@ -29,9 +29,9 @@ inline void PrintTo(TBtnStatus s, std::ostream* os) { *os << StatusName(s); }
 // Reaches the drawing operations that only the control itself calls.
 class ArrayBtnProbe : public TKivArrayBtn {
  public:
-  using TKivArrayBtn::TKivArrayBtn;
   using TKivArrayBtn::PaintAllBtns;
   using TKivArrayBtn::PaintBtn;
+  using TKivArrayBtn::TKivArrayBtn;
 };
 
 // A window that also writes each cursor change into a log.

@@ -95,35 +95,23 @@ class Runner {
         btn_.MouseMove(0, far[in.Next() % 8], far[in.Next() % 8]);
         break;
       }
-      case 3:
-        btn_.MouseMove(0, in.Next32(), in.Next32());
-        break;
+      case 3: btn_.MouseMove(0, in.Next32(), in.Next32()); break;
       case 4:
-      case 5:
-        return Press(TMouseButton(in.Next() % 3));
-      case 6:
-        btn_.MouseUp(TMouseButton(in.Next() % 3), 0, in.Next32(), in.Next32());
-        break;
-      case 7:
-        btn_.MouseEnter();
-        break;
-      case 8:
-        btn_.MouseLeave();
-        break;
+      case 5: return Press(TMouseButton(in.Next() % 3));
+      case 6: btn_.MouseUp(TMouseButton(in.Next() % 3), 0, in.Next32(), in.Next32()); break;
+      case 7: btn_.MouseEnter(); break;
+      case 8: btn_.MouseLeave(); break;
       case 9:
         if (!window_.has_store) break;  // the platform repaints only what it can draw on
         return Painted([this] { btn_.PaintArea(btn_.ClientRect()); });
-      case 10:
-        return WriteProperty(in.Next(), in.Next());
+      case 10: return WriteProperty(in.Next(), in.Next());
       case 11: {
         const Byte n = in.Next();
         const TBtnStatus before = btn_.GetBtnStatus(n);
         btn_.PressBtn(n);
         return before == stFlat ? GroupHasOneDown(n) : "";
       }
-      case 12:
-        btn_.ReleaseBtn(in.Next());
-        break;
+      case 12: btn_.ReleaseBtn(in.Next()); break;
       case 13: {
         const Byte n = in.Next();
         const auto mode = TBtnMode(in.Next() % 4);
@@ -152,12 +140,8 @@ class Runner {
         change_action_ = in.Next() % 4;
         paint_messes_ = in.Next() % 2;
         break;
-      case 16:
-        window_.has_store = !window_.has_store;
-        break;
-      case 17:
-        btn_.SetDesigning(in.Next() % 4 == 0);
-        break;
+      case 16: window_.has_store = !window_.has_store; break;
+      case 17: btn_.SetDesigning(in.Next() % 4 == 0); break;
     }
     return "";
   }
@@ -183,27 +167,13 @@ class Runner {
 
   std::string WriteProperty(Byte which, Byte v) {
     switch (which % 10) {
-      case 0:
-        btn_.SetBorder(v);
-        break;
-      case 1:
-        btn_.SetBtnHeight(v);
-        break;
-      case 2:
-        btn_.SetBtnSpacing(v);
-        break;
-      case 3:
-        btn_.SetBtnWidth(v);
-        break;
-      case 4:
-        btn_.SetColumns(v % 64);
-        break;
-      case 5:
-        btn_.SetRows(v % 64);
-        break;
-      case 6:
-        btn_.SetBtnShape(TBtnShape(v % 2));
-        return "";
+      case 0: btn_.SetBorder(v); break;
+      case 1: btn_.SetBtnHeight(v); break;
+      case 2: btn_.SetBtnSpacing(v); break;
+      case 3: btn_.SetBtnWidth(v); break;
+      case 4: btn_.SetColumns(v % 64); break;
+      case 5: btn_.SetRows(v % 64); break;
+      case 6: btn_.SetBtnShape(TBtnShape(v % 2)); return "";
       case 7:
         return Painted([&] {
           try {
@@ -225,8 +195,7 @@ class Runner {
     return "";
   }
 
-  template <class F>
-  std::string Painted(F&& paint) {
+  template <class F> std::string Painted(F&& paint) {
     const auto before = States();
     paint();
     return States() == before ? "" : "painting changed a status";
@@ -240,15 +209,9 @@ class Runner {
 
   void OnChange(Byte n) {
     switch (change_action_) {
-      case 1:
-        btn_.ReleaseBtn(n);
-        break;
-      case 2:
-        btn_.MouseLeave();
-        break;  // a modal window took the pointer
-      case 3:
-        btn_.PressBtn(Byte((n + 1) % (btn_.Rows() * btn_.Columns())));
-        break;
+      case 1: btn_.ReleaseBtn(n); break;
+      case 2: btn_.MouseLeave(); break;  // a modal window took the pointer
+      case 3: btn_.PressBtn(Byte((n + 1) % (btn_.Rows() * btn_.Columns()))); break;
     }
   }
 

@@ -32,8 +32,7 @@ class HeadlessBackend : public Backend {
   // Script: the pointer, in screen coordinates or in a form's client coordinates.
   void Move(std::int32_t x, std::int32_t y, TShiftState shift = 0);
   void Press(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft, TShiftState shift = 0);
-  void Release(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft,
-               TShiftState shift = 0);
+  void Release(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft, TShiftState shift = 0);
   void Click(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft);  // Press, Release
   void Move(TForm& form, std::int32_t x, std::int32_t y, TShiftState shift = 0);
   void Press(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button = mbLeft,
@@ -47,7 +46,7 @@ class HeadlessBackend : public Backend {
   void Key(std::uint16_t key, TShiftState shift = 0);
   void Key(TForm& form, std::uint16_t key, TShiftState shift = 0);
   // Script: the window system's own requests.
-  void CloseWindow(TForm& form);   // the close box
+  void CloseWindow(TForm& form);  // the close box
   void Expose(TForm& form);
   void Quit();
   // Script: an event exactly as given, not routed (form, kind and client coordinates as set).

@@ -25,13 +25,19 @@ void DrawButton(IconPixels& p, std::int32_t x0, std::int32_t y0, bool pressed) {
       const bool inner_top_left = x == 1 || y == 1;
       const bool inner_bottom_right = x == last - 1 || y == last - 1;
       if (pressed) {
-        if (outer_top_left) c = DarkShadow;
-        else if (outer_bottom_right) c = Highlight;
-        else if (inner_top_left) c = Shadow;
+        if (outer_top_left)
+          c = DarkShadow;
+        else if (outer_bottom_right)
+          c = Highlight;
+        else if (inner_top_left)
+          c = Shadow;
       } else {
-        if (outer_bottom_right) c = DarkShadow;
-        else if (outer_top_left) c = Highlight;
-        else if (inner_bottom_right) c = Shadow;
+        if (outer_bottom_right)
+          c = DarkShadow;
+        else if (outer_top_left)
+          c = Highlight;
+        else if (inner_bottom_right)
+          c = Shadow;
       }
       p[std::size_t((y0 + y) * IconSize + x0 + x)] = c;
     }
@@ -41,7 +47,7 @@ void DrawButton(IconPixels& p, std::int32_t x0, std::int32_t y0, bool pressed) {
 }  // namespace
 
 IconPixels ProgramIconPixels() {
-  IconPixels p{};  // transparent
+  IconPixels p{};                                                    // transparent
   constexpr std::int32_t second = Margin + ButtonSize + 2 * Margin;  // a two-pixel gap
   static_assert(second + ButtonSize + Margin == IconSize);
   DrawButton(p, Margin, Margin, false);

@@ -23,9 +23,18 @@ TShiftState HeldOf(std::uint32_t mask) {
 // The buttons the platform knows; X1 and X2 are not among them.
 bool ButtonOf(std::uint8_t sdl_button, TMouseButton& button, TShiftState& bit) {
   switch (sdl_button) {
-    case SDL_BUTTON_LEFT: button = mbLeft; bit = ssLeft; return true;
-    case SDL_BUTTON_RIGHT: button = mbRight; bit = ssRight; return true;
-    case SDL_BUTTON_MIDDLE: button = mbMiddle; bit = ssMiddle; return true;
+    case SDL_BUTTON_LEFT:
+      button = mbLeft;
+      bit = ssLeft;
+      return true;
+    case SDL_BUTTON_RIGHT:
+      button = mbRight;
+      bit = ssRight;
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      button = mbMiddle;
+      bit = ssMiddle;
+      return true;
     default: return false;
   }
 }
@@ -47,20 +56,14 @@ bool VirtualKeyOf(SDL_Keycode sym, std::uint16_t& key) {
 bool SdlInput::Translate(const SDL_Event& sdl, InputEvent& e) {
   e = {};
   switch (sdl.type) {
-    case SDL_QUIT:
-      e.kind = InputEvent::Quit;
-      return true;
-    case SDL_WINDOWEVENT:
-      return TranslateWindowEvent(sdl, e);
+    case SDL_QUIT: e.kind = InputEvent::Quit; return true;
+    case SDL_WINDOWEVENT: return TranslateWindowEvent(sdl, e);
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return TranslateMouse(sdl, e);
+    case SDL_MOUSEBUTTONUP: return TranslateMouse(sdl, e);
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return TranslateKey(sdl, e);
-    default:
-      return false;
+    case SDL_KEYUP: return TranslateKey(sdl, e);
+    default: return false;
   }
 }
 

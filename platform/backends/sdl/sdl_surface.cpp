@@ -30,8 +30,7 @@ void CopyRow(const TColor* src, Byte* dst, std::int32_t n, const SDL_PixelFormat
       for (std::int32_t i = 0; i < n; ++i) out[i] = (src[i] & 0x00FFFFFFu) | alpha;
       return;
     }
-    default:
-      break;
+    default: break;
   }
   const int bpp = f.BytesPerPixel;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -40,13 +39,21 @@ void CopyRow(const TColor* src, Byte* dst, std::int32_t n, const SDL_PixelFormat
     Byte* p = dst + bpp * i;
     switch (bpp) {
       case 1: *p = Byte(v); break;
-      case 2: { const auto v16 = std::uint16_t(v); std::memcpy(p, &v16, 2); break; }
+      case 2: {
+        const auto v16 = std::uint16_t(v);
+        std::memcpy(p, &v16, 2);
+        break;
+      }
       case 3:
         // Three-byte pixels are stored in the machine's byte order, like the wider ones.
         if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-          p[0] = Byte(v); p[1] = Byte(v >> 8); p[2] = Byte(v >> 16);
+          p[0] = Byte(v);
+          p[1] = Byte(v >> 8);
+          p[2] = Byte(v >> 16);
         } else {
-          p[0] = Byte(v >> 16); p[1] = Byte(v >> 8); p[2] = Byte(v);
+          p[0] = Byte(v >> 16);
+          p[1] = Byte(v >> 8);
+          p[2] = Byte(v);
         }
         break;
       default: std::memcpy(p, &v, 4); break;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# consumer.sh WAY SOURCE_DIR BUILD_DIR SCRATCH: builds examples/palette one way and checks what it
+# draws. WAY is one of
+#   installed     cmake --install into SCRATCH/prefix, then find_package(kivarraybtn) from there
+#   pkgconfig     the same prefix, compiled with the flags of pkg-config alone
+#   deb           cpack's Debian packages unpacked with dpkg-deb -x, then find_package from there
+#   subdirectory  the source tree added with add_subdirectory
+#   fetch         FetchContent from a file:// clone URL of the source tree (skipped outside git)
+set -euo pipefail
+way=$1 src=$2 build=$3 scratch=$4
+consumer=$src/examples/palette
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+configure_and_check() {  # extra cmake arguments...
+  cmake -S "$consumer" -B "$scratch/consumer" -DCMAKE_BUILD_TYPE=Debug "$@" >"$scratch/configure.log" ||
+    { cat "$scratch/configure.log"; exit 1; }
+  cmake --build "$scratch/consumer" -j 2 >"$scratch/build.log" || { cat "$scratch/build.log"; exit 1; }
+  "$here/check_palette.sh" "$scratch/consumer/palette" "$scratch"
+}
+
+# The package that find_package chose must be the one under test, not one installed elsewhere.
+expect_package_dir() {
+  local found
+  found=$(sed -n 's/^kivarraybtn_DIR:PATH=//p' "$scratch/consumer/CMakeCache.txt")
+  [ "$found" = "$1" ] || { echo "consumer.sh: found kivarraybtn in '$found', not in '$1'"; exit 1; }
+}
+
+install_prefix() {
+  cmake --install "$build" --prefix "$scratch/prefix" --component dev >"$scratch/install.log"
+  libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+}
+
+case $way in
+  installed)
+    install_prefix
+    configure_and_check -DCMAKE_PREFIX_PATH="$scratch/prefix"
+    expect_package_dir "$scratch/prefix/$libdir/cmake/kivarraybtn"
+    ;;
+  pkgconfig)
+    install_prefix
+    export PKG_CONFIG_PATH=$scratch/prefix/$libdir/pkgconfig
+    [ "$(pkg-config --modversion kivarraybtn)" = "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ]
+    mkdir -p "$scratch/consumer"
+    # shellcheck disable=SC2046
+    c++ -std=c++20 -o "$scratch/consumer/palette" "$consumer/palette.cpp" \
+      $(pkg-config --cflags --libs kivarraybtn-headless kivarraybtn-sdl)
+    "$here/check_palette.sh" "$scratch/consumer/palette" "$scratch"
+    ;;
+  deb)
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/deb" >"$scratch/cpack.log" ||
+      { cat "$scratch/cpack.log"; exit 1; }
+    dev=$(ls "$scratch"/deb/libkivarraybtn-dev_*.deb)
+    demo=$(ls "$scratch"/deb/kivarraybtn-demo_*.deb)
+    for deb in "$dev" "$demo"; do dpkg-deb -x "$deb" "$scratch/root"; done
+    # The program's package: the program, its desktop entry and icon, and what it needs to run.
+    contents=$(dpkg-deb -c "$demo")
+    for f in ./usr/bin/arraybutton ./usr/share/applications/arraybutton.desktop \
+             ./usr/share/icons/hicolor/32x32/apps/arraybutton.png; do
+      grep -q " $f\$" <<<"$contents" || { echo "consumer.sh: $f missing from $demo"; exit 1; }
+    done
+    dpkg-deb -f "$demo" Depends | grep -q libsdl2 || { echo "consumer.sh: the program's package does not depend on SDL2"; exit 1; }
+    dpkg-deb -f "$dev" Depends | grep -q libsdl2-dev || { echo "consumer.sh: the library's package does not depend on libsdl2-dev"; exit 1; }
+    if command -v desktop-file-validate >/dev/null; then
+      desktop-file-validate "$scratch/root/usr/share/applications/arraybutton.desktop"
+    fi
+    configure_and_check -DCMAKE_PREFIX_PATH="$scratch/root/usr"
+    expect_package_dir "$(cd "$(dirname "$(ls "$scratch"/root/usr/lib*/cmake/kivarraybtn/kivarraybtnConfig.cmake)")" && pwd)"
+    ;;
+  subdirectory)
+    configure_and_check -DKIV_FROM=subdirectory -DKIV_SOURCE_DIR="$src"
+    ;;
+  fetch)
+    if ! git -C "$src" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+      echo "consumer.sh: $src is not a git checkout, FetchContent not tried"; exit 77
+    fi
+    # What is fetched is the last commit: uncommitted changes of the tree are not in it.
+    configure_and_check -DKIV_FROM=fetch -DKIV_GIT_URL="file://$src" \
+      -DKIV_GIT_TAG="$(git -C "$src" rev-parse HEAD)"
+    ;;
+  *) echo "consumer.sh: unknown way '$way'"; exit 2 ;;
+esac
+echo "consumer.sh: $way: the palette built and drew as expected"

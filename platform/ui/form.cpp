@@ -174,12 +174,14 @@ void TForm::Show() {
 
 void TForm::Hide() {
   if (!visible_) return;
-  ReleaseCapture();
-  SetHovered(nullptr);
+  // Hidden before any handler runs: a handler that throws leaves no half-shown window, and one
+  // that routes input or shows a window modally finds this one hidden.
   visible_ = false;
   modal_ = false;
   changed_.clear();
   if (Backend* b = TheBackend()) b->HideWindow(*this);
+  ReleaseCapture();
+  SetHovered(nullptr);
 }
 
 void TForm::Close() {
@@ -195,37 +197,7 @@ void TForm::Close() {
 TModalResult TForm::ShowModal() {
   if (visible_ || modal_) throw EInvalidOperation("Cannot make a visible window modal");
   if (!Application) throw EInvalidOperation("ShowModal needs an application");
-  modal_result_ = mrNone;
-  // Ends the showing however the loop is left, an error from a handler included: only the
-  // windows that this showing disabled are enabled again.
-  struct Showing {
-    TForm& form;
-    std::vector<TForm*> disabled;
-    ~Showing() {
-      form.Hide();
-      Application->EndModal(form);
-      for (TForm* f : disabled) f->SetEnabled(true);
-      Backend* b = Application->GetBackend();
-      TForm* owner = Application->ActiveModal() ? Application->ActiveModal()
-                                                : Application->MainForm();
-      if (b && owner && owner->Visible()) b->FocusWindow(*owner);
-    }
-  } showing{*this, {}};
-  for (const auto& f : Application->Forms()) {
-    if (f.get() == this || !f->Enabled()) continue;
-    f->SetEnabled(false);
-    showing.disabled.push_back(f.get());
-  }
-  Application->BeginModal(*this);
-  Show();
-  modal_ = true;
-  while (modal_result_ == mrNone) {
-    // The input ended, the application is ending, or the form was hidden under the loop.
-    if (!Application->ProcessMessages(true) || Application->Terminated() || !modal_) {
-      if (modal_result_ == mrNone) modal_result_ = mrCancel;
-    }
-  }
-  return modal_result_;
+  return Application->RunModal(*this);
 }
 
 // Focus and tab order.

@@ -30,7 +30,12 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
-  DestroyForms();
+  // The windows go in any case; an error from a handler that heard of the hiding has no caller
+  // left to take it.
+  try {
+    DestroyForms();
+  } catch (...) {
+  }
   if (Application == this) Application = nullptr;
 }
 
@@ -177,9 +182,18 @@ void TApplication::Present(bool repaint) {
 }
 
 void TApplication::DestroyForms() {
+  if (!modal_stack_.empty())
+    throw EInvalidOperation("Cannot destroy the windows while a modal showing runs");
   // Hiding may notify controls, whose handlers may reach other forms: all still exist then.
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->Hide();
+  std::exception_ptr error;
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+    try {
+      (*it)->Hide();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
   main_form_ = nullptr;
   while (!forms_.empty()) forms_.pop_back();
-  modal_stack_.clear();
+  if (error) std::rethrow_exception(error);
 }

@@ -40,7 +40,9 @@ class TApplication : public TComponent {
   // Repaints every dirty form and presents what changed.
   void Flush();
 
-  // Destroys the forms (in reverse creation order).
+  // Hides the forms, then destroys them (both in reverse creation order). Every form is hidden
+  // and destroyed even when a handler throws; the first error is thrown afterwards. Refused
+  // while a modal showing runs, whose form would be destroyed under it.
   void DestroyForms();
 
   // A modal showing of `form`, which TForm::ShowModal runs: sets its ModalResult to mrNone,

@@ -129,18 +129,23 @@ void TForm::RepaintDirty() {
   store_.Fill(area, ColorToRGB(color_));
   changed_.push_back(area);
   repainting_ = area;
-  struct Done {
-    TRect& r;
-    ~Done() { r = {}; }
-  } done{repainting_};
-  // By index: a Paint handler may add controls.
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    TControl& c = *controls_[i];
-    if (!c.Visible()) continue;
-    const TRect part = Intersect(area, c.BoundsRect());
-    if (part.IsEmpty()) continue;
-    c.PaintArea(part.Offset(-c.Left(), -c.Top()));
+  try {
+    // By index: a Paint handler may add controls.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+      TControl& c = *controls_[i];
+      if (!c.Visible()) continue;
+      const TRect part = Intersect(area, c.BoundsRect());
+      if (part.IsEmpty()) continue;
+      c.PaintArea(part.Offset(-c.Left(), -c.Top()));
+    }
+  } catch (...) {
+    // The controls after the one that failed were not painted over the form's colour: the
+    // whole area is repainted at the next turn.
+    repainting_ = {};
+    dirty_ = Union(dirty_, area);
+    throw;
   }
+  repainting_ = {};
 }
 
 std::vector<TRect> TForm::TakeChanged() { return std::exchange(changed_, {}); }

@@ -39,11 +39,13 @@ class LogControl : public TGraphicControl {
 
   std::function<void()> OnDown;   // runs inside MouseDown, after the log line
   std::function<void()> OnLeave;  // runs inside MouseLeave, after the log line
+  std::function<void()> OnPaint;  // runs inside Paint, after the log line
   bool focusable = false;
 
  protected:
   void Paint() override {
     log_.Add(Name() + " paint");
+    if (OnPaint) OnPaint();
     Canvas().SetBrushColor(Color());
     Canvas().FillRect(ClientRect());
   }

@@ -298,7 +298,9 @@ void TForm::HandleInput(const InputEvent& e) {
     case InputEvent::MouseMove: {
       TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;
-      if (target) target->MouseMove(e.shift, e.x - target->Left(), e.y - target->Top());
+      if (!target) return;
+      const TPoint p = target->ParentToClient(e.x, e.y);
+      target->MouseMove(e.shift, p.X, p.Y);
       return;
     }
     case InputEvent::MouseDown: {
@@ -310,14 +312,18 @@ void TForm::HandleInput(const InputEvent& e) {
         if (Backend* b = TheBackend()) b->CaptureMouse(true);
       }
       if (e.button == mbLeft && target->CanFocus()) SetFocusedControl(target);
-      target->MouseDown(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
+      const TPoint p = target->ParentToClient(e.x, e.y);
+      target->MouseDown(e.button, e.shift, p.X, p.Y);
       return;
     }
     case InputEvent::MouseUp: {
       if (!captured_) TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;
       if (e.button == mbLeft && captured_) ReleaseCapture();
-      if (target) target->MouseUp(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
+      if (target) {
+        const TPoint p = target->ParentToClient(e.x, e.y);
+        target->MouseUp(e.button, e.shift, p.X, p.Y);
+      }
       // Without the capture, the control under the pointer hears that it is there again.
       if (visible_ && enabled_) TrackPointer(e.x, e.y);
       return;

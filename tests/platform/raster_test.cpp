@@ -520,13 +520,26 @@ TEST_F(Raster, ExtremeArguments) {
       },
       [](TCanvas& c) { c.RoundRect(Min, Min, Max, Max, Max, Max); },
       [](TCanvas& c) { c.RoundRect(-10, -10, 30, 30, Min, 40); },
+      [](TCanvas& c) { c.TextOut(Max - 2, Max - 2, "Wg"); },
+      [](TCanvas& c) { c.TextOut(Min, Min, "Wg"); },
+      [](TCanvas& c) {
+        c.SetBrushStyle(bsClear);
+        c.TextOut(Max, -5, "Wg");
+      },
+      [](TCanvas& c) { c.Pixel(Max, Min); },
   };
-  for (const auto& draw : draws) {
-    surface.bitmap.Fill(surface.bitmap.Bounds(), Paper);
-    surface.damaged.clear();
-    canvas.SetPenWidth(1);
-    draw(canvas);
-    ExpectDamageIsInk();
+  // The canvas's origin too: a control's canvas has its origin at the control's corner.
+  const TPoint origins[] = {{0, 0}, {5, 3}, {Min, Min}, {Max, Max}, {Min, Max}};
+  for (const TPoint origin : origins) {
+    surface.origin = origin;
+    for (const auto& draw : draws) {
+      surface.bitmap.Fill(surface.bitmap.Bounds(), Paper);
+      surface.damaged.clear();
+      canvas.SetPenWidth(1);
+      canvas.SetBrushColor(Inside);
+      draw(canvas);
+      ExpectDamageIsInk();
+    }
   }
 }
 

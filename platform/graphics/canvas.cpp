@@ -111,7 +111,11 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
 
 void TCanvas::FillRect(const TRect& r) {
   KIV_LOG("FillRect(%d,%d,%d,%d)", r.Left, r.Top, r.Right, r.Bottom);
-  Draw([&](const raster::Target& t) { return raster::FillRect(t, r, ColorToRGB(brush_.Color())); });
+  // A clear brush is hollow and fills nothing; the canvas must still have somewhere to draw.
+  Draw([&](const raster::Target& t) {
+    if (brush_.Style() == bsClear) return TRect{};
+    return raster::FillRect(t, r, ColorToRGB(brush_.Color()));
+  });
 }
 
 namespace {

@@ -63,6 +63,21 @@ TEST_F(Raster, FillRectCoversLeftToRightMinusOne) {
   }
 }
 
+// A clear brush is hollow: filling with it changes no pixel and reports no changed area.
+TEST_F(Raster, FillRectWithAClearBrushDrawsNothing) {
+  surface.bitmap.Fill(surface.bitmap.Bounds(), clGray);  // not the white of a clear brush
+  const TRect areas[] = {{2, 3, 6, 5}, {-3, -3, 99, 99}, {0, 0, 1, 1}};
+  for (const TRect& r : areas) {
+    canvas.SetBrushStyle(bsClear);
+    canvas.FillRect(r);
+    EXPECT_EQ(surface.InkBounds(clGray), TRect{}) << r;
+    EXPECT_TRUE(surface.damaged.empty()) << r;
+  }
+  canvas.SetBrushColor(Inside);  // solid again
+  canvas.FillRect({2, 3, 6, 5});
+  EXPECT_EQ(surface.InkBounds(clGray), (TRect{2, 3, 6, 5}));
+}
+
 // From the centre of a 9 x 9 area to each of the eight compass points and to steep and shallow
 // points: the end point is never drawn, the line is the same whichever way it is drawn, and the
 // pen moves to the end point.

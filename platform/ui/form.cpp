@@ -181,10 +181,15 @@ void TForm::Hide() {
   if (!visible_) return;
   // Hidden before any handler runs: a handler that throws leaves no half-shown window, and one
   // that routes input or shows a window modally finds this one hidden.
+  const bool had_pointer = hovered_ || captured_;
   visible_ = false;
   modal_ = false;
   changed_.clear();
-  if (Backend* b = TheBackend()) b->HideWindow(*this);
+  if (Backend* b = TheBackend()) {
+    b->HideWindow(*this);
+    // The shape that a control of this window set gives way to the arrow.
+    if (had_pointer) b->SetCursor(crArrow);
+  }
   ReleaseCapture();
   SetHovered(nullptr);
 }

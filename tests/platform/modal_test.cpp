@@ -122,3 +122,21 @@ TEST_F(Modal, ClosingAPlainWindowHidesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer rests on a hand-cursor control of the dialog when the showing ends: the cursor that
+// the hidden window had set gives way to the arrow.
+TEST_F(Modal, EndingUnderThePointerGivesTheArrowBack) {
+  LogControl& hand = Add(*dialog, "hand", {88, 10, 98, 70});
+  hand.SetCursor(crHandPoint);
+  backend.Click(*main, 20, 20);
+  backend.Move(*dialog, 90, 20);
+  backend.Action([this] { EXPECT_EQ(backend.Cursor(), crHandPoint); });
+  backend.Key(VK_RETURN);  // OK has the focus
+  RunScript();
+  EXPECT_EQ(Results(), std::vector<std::string>{"result 1"});
+  EXPECT_EQ(backend.Cursor(), crArrow);
+}
+
+}  // namespace

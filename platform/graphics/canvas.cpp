@@ -1,5 +1,7 @@
 #include "platform/graphics/canvas.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <stdexcept>
 
@@ -17,6 +19,10 @@
 namespace {
 
 constexpr const char* StyleName(TBrushStyle s) { return s == bsClear ? "bsClear" : "bsSolid"; }
+
+std::int32_t Saturate(std::int64_t v) {
+  return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -105,7 +111,11 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
 
 void TCanvas::FillRect(const TRect& r) {
   KIV_LOG("FillRect(%d,%d,%d,%d)", r.Left, r.Top, r.Right, r.Bottom);
-  Draw([&](const raster::Target& t) { return raster::FillRect(t, r, ColorToRGB(brush_.Color())); });
+  // A clear brush is hollow and fills nothing; the canvas must still have somewhere to draw.
+  Draw([&](const raster::Target& t) {
+    if (brush_.Style() == bsClear) return TRect{};
+    return raster::FillRect(t, r, ColorToRGB(brush_.Color()));
+  });
 }
 
 namespace {
@@ -147,8 +157,12 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
   Draw([&](const raster::Target& t) {
     TRect changed;
     if (brush_.Style() != bsClear) {
-      const TRect cell{x, y, x + text::Width(font_, s), y + text::Height(font_, s)};
-      changed = raster::FillRect(t, cell, ColorToRGB(brush_.Color()));
+      // The cell in bitmap coordinates, worked out in 64 bits: it may reach past the 32-bit range
+      // in canvas coordinates and still show.
+      const std::int64_t left = std::int64_t(x) + t.origin.X, top = std::int64_t(y) + t.origin.Y;
+      const TRect cell{Saturate(left), Saturate(top), Saturate(left + text::Width(font_, s)),
+                       Saturate(top + text::Height(font_, s))};
+      changed = raster::FillRect({t.bitmap, {0, 0}, t.clip}, cell, ColorToRGB(brush_.Color()));
     }
     return Union(changed, text::Draw(t, font_, {x, y}, s));
   });
@@ -169,7 +183,8 @@ TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) {
   TPoint origin;
   TRect clip;
   const Bitmap& bitmap = surface_->Target(origin, clip);
-  const std::int32_t bx = x + origin.X, by = y + origin.Y;
-  if (!Intersect(clip, bitmap.Bounds()).Contains(bx, by)) return clBlack;
-  return bitmap.Pixel(bx, by);
+  const std::int64_t bx = std::int64_t(x) + origin.X, by = std::int64_t(y) + origin.Y;
+  const TRect area = Intersect(clip, bitmap.Bounds());
+  if (bx < area.Left || bx >= area.Right || by < area.Top || by >= area.Bottom) return clBlack;
+  return bitmap.Pixel(std::int32_t(bx), std::int32_t(by));
 }

@@ -4,7 +4,8 @@
 // The rules every caller relies on:
 //  1. LineTo draws from the current position up to, not including, its end point, which becomes
 //     the current position. MoveTo only sets the current position.
-//  2. FillRect(R) fills columns R.Left to R.Right-1 and rows R.Top to R.Bottom-1 with the brush.
+//  2. FillRect(R) fills columns R.Left to R.Right-1 and rows R.Top to R.Bottom-1 with the brush;
+//     a clear brush fills nothing and changes no area.
 //  3. Rectangle, Ellipse and RoundRect take bounds whose right and bottom lie just outside the
 //     figure; they draw the outline with the pen and fill the inside with the brush (nothing for
 //     a clear brush). RoundRect's last two arguments are the width and height of the corner

@@ -100,7 +100,14 @@ struct MinorStep {
 }  // namespace
 
 TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
-  const TRect a = Intersect(r.Offset(t.origin.X, t.origin.Y), t.clip);
+  // Shifted in 64 bits and cut to the clip, so that no edge overflows on the way.
+  const auto edge = [](i64 v, i64 origin, i64 lo, i64 hi) {
+    return std::int32_t(std::clamp(v + origin, lo, hi));
+  };
+  const TRect a{edge(r.Left, t.origin.X, t.clip.Left, t.clip.Right),
+                edge(r.Top, t.origin.Y, t.clip.Top, t.clip.Bottom),
+                edge(r.Right, t.origin.X, t.clip.Left, t.clip.Right),
+                edge(r.Bottom, t.origin.Y, t.clip.Top, t.clip.Bottom)};
   if (a.IsEmpty()) return {};
   t.bitmap.Fill(a, rgb);
   return a;

@@ -30,7 +30,12 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
-  DestroyForms();
+  // The windows go in any case; an error from a handler that heard of the hiding has no caller
+  // left to take it.
+  try {
+    DestroyForms();
+  } catch (...) {
+  }
   if (Application == this) Application = nullptr;
 }
 
@@ -41,11 +46,6 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) {
   forms_.push_back(std::move(form));
 }
 
-void TApplication::EndModal(TForm& form) {
-  const auto it = std::find(modal_stack_.begin(), modal_stack_.end(), &form);
-  if (it != modal_stack_.end()) modal_stack_.erase(it);
-}
-
 void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
@@ -53,6 +53,73 @@ void TApplication::Run() {
   while (!terminated_) {
     if (!ProcessMessages(true)) break;
   }
+}
+
+// What one modal showing changed, to be undone when it ends.
+struct TApplication::Showing {
+  TForm& form;
+  std::vector<TForm*> disabled;    // the windows that it disabled
+  bool form_was_disabled = false;  // by an outer showing, whose end enables it again
+};
+
+TModalResult TApplication::RunModal(TForm& form) {
+  const bool showing_already =
+      std::find(modal_stack_.begin(), modal_stack_.end(), &form) != modal_stack_.end();
+  if (form.Visible() || form.Modal() || showing_already)
+    throw EInvalidOperation("Cannot make a visible window modal");
+  form.SetModalResult(mrNone);
+  Showing showing{form, {}, !form.Enabled()};
+  modal_stack_.push_back(&form);
+  std::exception_ptr error;
+  try {
+    form.SetEnabled(true);
+    // By index, and each window listed before it is disabled: disabling tells its hovered
+    // control that the pointer left, and that handler may throw or open another window.
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+      TForm* f = forms_[i].get();
+      if (f == &form || !f->Enabled()) continue;
+      showing.disabled.push_back(f);
+      f->SetEnabled(false);
+    }
+    form.Show();
+    form.modal_ = true;
+    while (form.ModalResult() == mrNone) {
+      // The input ended, the application is ending, or the form was hidden under the loop.
+      if (!ProcessMessages(true) || terminated_ || !form.modal_) {
+        if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+      }
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  EndShowing(showing, error);
+  return form.ModalResult();
+}
+
+// Plain code after the loop rather than a destructor: the steps run handlers (the hiding tells
+// the hovered control that the pointer left), which may throw. Every step runs whatever the
+// others do; the loop's error, or else the first step's, is thrown at the end.
+void TApplication::EndShowing(const Showing& showing, std::exception_ptr error) {
+  const auto step = [&error](auto&& run) {
+    try {
+      run();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  };
+  TForm& form = showing.form;
+  step([&] { form.Hide(); });
+  form.modal_ = false;
+  const auto it = std::find(modal_stack_.begin(), modal_stack_.end(), &form);
+  if (it != modal_stack_.end()) modal_stack_.erase(it);
+  // Hidden, the form has no hovered control left to tell.
+  if (showing.form_was_disabled) step([&] { form.SetEnabled(false); });
+  for (TForm* f : showing.disabled) step([&] { f->SetEnabled(true); });
+  step([&] {
+    TForm* owner = ActiveModal() ? ActiveModal() : MainForm();
+    if (backend_ && owner && owner->Visible()) backend_->FocusWindow(*owner);
+  });
+  if (error) std::rethrow_exception(error);
 }
 
 bool TApplication::ShouldYield() const {
@@ -115,9 +182,18 @@ void TApplication::Present(bool repaint) {
 }
 
 void TApplication::DestroyForms() {
+  if (!modal_stack_.empty())
+    throw EInvalidOperation("Cannot destroy the windows while a modal showing runs");
   // Hiding may notify controls, whose handlers may reach other forms: all still exist then.
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->Hide();
+  std::exception_ptr error;
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+    try {
+      (*it)->Hide();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
   main_form_ = nullptr;
   while (!forms_.empty()) forms_.pop_back();
-  modal_stack_.clear();
+  if (error) std::rethrow_exception(error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TApplication: owns the windows, runs the event loop. There is one, `Application`.
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -39,16 +40,25 @@ class TApplication : public TComponent {
   // Repaints every dirty form and presents what changed.
   void Flush();
 
-  // Destroys the forms (in reverse creation order).
+  // Hides the forms, then destroys them (both in reverse creation order). Every form is hidden
+  // and destroyed even when a handler throws; the first error is thrown afterwards. Refused
+  // while a modal showing runs, whose form would be destroyed under it.
   void DestroyForms();
 
-  // The stack of modal showings, kept by TForm::ShowModal. The innermost showing that has a
-  // ModalResult stops ProcessMessages from taking further events.
-  void BeginModal(TForm& form) { modal_stack_.push_back(&form); }
-  void EndModal(TForm& form);
+  // A modal showing of `form`, which TForm::ShowModal runs: sets its ModalResult to mrNone,
+  // disables the other enabled windows, shows the form and runs the loop until the ModalResult
+  // is set (mrCancel when the input ends, the application is terminated or the form is hidden).
+  // Then, even when a handler threw: hides the form, ends the showing, enables exactly the
+  // windows that the showing disabled and gives the focus back to the window below. An error
+  // from the loop is thrown after that; otherwise the first error from ending the showing.
+  TModalResult RunModal(TForm& form);
+  // The innermost modal showing. Once its form has a ModalResult, ProcessMessages stops taking
+  // further events, which wait for the loop that is left.
   TForm* ActiveModal() const { return modal_stack_.empty() ? nullptr : modal_stack_.back(); }
 
  private:
+  struct Showing;
+  void EndShowing(const Showing& showing, std::exception_ptr error);
   void AddForm(std::unique_ptr<TForm> form);
   void Dispatch(const InputEvent& e);
   bool ShouldYield() const;

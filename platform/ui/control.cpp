@@ -1,5 +1,21 @@
 #include "platform/ui/control.h"
 
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+using i64 = std::int64_t;
+
+// A size that keeps the far edge within 32 bits: a negative size is 0, a larger one shrinks.
+std::int32_t Fit(std::int32_t start, std::int32_t size) {
+  return std::int32_t(std::clamp<i64>(size, 0, i64(INT32_MAX) - start));
+}
+
+std::int32_t Saturate(i64 v) { return std::int32_t(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TControl::SetParent(ControlParent* parent) {
@@ -24,7 +40,7 @@ void TControl::FollowParent() {
 
 void TControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                          std::int32_t height) {
-  const TRect next{left, top, left + width, top + height};
+  const TRect next{left, top, left + Fit(left, width), top + Fit(top, height)};
   if (next == bounds_) return;
   const TRect old = bounds_;
   bounds_ = next;
@@ -32,6 +48,10 @@ void TControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width
     parent_->InvalidateArea(old);
     parent_->InvalidateArea(bounds_);
   }
+}
+
+TPoint TControl::ParentToClient(std::int32_t x, std::int32_t y) const {
+  return {Saturate(i64(x) - Left()), Saturate(i64(y) - Top())};
 }
 
 void TControl::SetVisible(bool v) {

@@ -110,7 +110,12 @@ class TControl : public TComponent {
   void SetWidth(std::int32_t v) { SetBounds(Left(), Top(), v, Height()); }
   void SetHeight(std::int32_t v) { SetBounds(Left(), Top(), Width(), v); }
   // A change of bounds asks for a repaint of the old and the new area; no change asks for none.
+  // The right and bottom edges stay within 32 bits: a width or height that would pass them
+  // shrinks to fit, and a negative one is 0. So Width(), Height() and every edge exist.
   void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+  // A point of the parent's client area in the control's coordinates, cut to the 32-bit range
+  // (the pointer, while the control holds the capture, may be anywhere).
+  TPoint ParentToClient(std::int32_t x, std::int32_t y) const;
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v);

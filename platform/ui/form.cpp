@@ -129,18 +129,23 @@ void TForm::RepaintDirty() {
   store_.Fill(area, ColorToRGB(color_));
   changed_.push_back(area);
   repainting_ = area;
-  struct Done {
-    TRect& r;
-    ~Done() { r = {}; }
-  } done{repainting_};
-  // By index: a Paint handler may add controls.
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    TControl& c = *controls_[i];
-    if (!c.Visible()) continue;
-    const TRect part = Intersect(area, c.BoundsRect());
-    if (part.IsEmpty()) continue;
-    c.PaintArea(part.Offset(-c.Left(), -c.Top()));
+  try {
+    // By index: a Paint handler may add controls.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+      TControl& c = *controls_[i];
+      if (!c.Visible()) continue;
+      const TRect part = Intersect(area, c.BoundsRect());
+      if (part.IsEmpty()) continue;
+      c.PaintArea(part.Offset(-c.Left(), -c.Top()));
+    }
+  } catch (...) {
+    // The controls after the one that failed were not painted over the form's colour: the
+    // whole area is repainted at the next turn.
+    repainting_ = {};
+    dirty_ = Union(dirty_, area);
+    throw;
   }
+  repainting_ = {};
 }
 
 std::vector<TRect> TForm::TakeChanged() { return std::exchange(changed_, {}); }
@@ -173,12 +178,19 @@ void TForm::Show() {
 
 void TForm::Hide() {
   if (!visible_) return;
-  ReleaseCapture();
-  SetHovered(nullptr);
+  // Hidden before any handler runs: a handler that throws leaves no half-shown window, and one
+  // that routes input or shows a window modally finds this one hidden.
+  const bool had_pointer = hovered_ || captured_;
   visible_ = false;
   modal_ = false;
   changed_.clear();
-  if (Backend* b = TheBackend()) b->HideWindow(*this);
+  if (Backend* b = TheBackend()) {
+    b->HideWindow(*this);
+    // The shape that a control of this window set gives way to the arrow.
+    if (had_pointer) b->SetCursor(crArrow);
+  }
+  ReleaseCapture();
+  SetHovered(nullptr);
 }
 
 void TForm::Close() {
@@ -194,37 +206,7 @@ void TForm::Close() {
 TModalResult TForm::ShowModal() {
   if (visible_ || modal_) throw EInvalidOperation("Cannot make a visible window modal");
   if (!Application) throw EInvalidOperation("ShowModal needs an application");
-  modal_result_ = mrNone;
-  // Ends the showing however the loop is left, an error from a handler included: only the
-  // windows that this showing disabled are enabled again.
-  struct Showing {
-    TForm& form;
-    std::vector<TForm*> disabled;
-    ~Showing() {
-      form.Hide();
-      Application->EndModal(form);
-      for (TForm* f : disabled) f->SetEnabled(true);
-      Backend* b = Application->GetBackend();
-      TForm* owner =
-          Application->ActiveModal() ? Application->ActiveModal() : Application->MainForm();
-      if (b && owner && owner->Visible()) b->FocusWindow(*owner);
-    }
-  } showing{*this, {}};
-  for (const auto& f : Application->Forms()) {
-    if (f.get() == this || !f->Enabled()) continue;
-    f->SetEnabled(false);
-    showing.disabled.push_back(f.get());
-  }
-  Application->BeginModal(*this);
-  Show();
-  modal_ = true;
-  while (modal_result_ == mrNone) {
-    // The input ended, the application is ending, or the form was hidden under the loop.
-    if (!Application->ProcessMessages(true) || Application->Terminated() || !modal_) {
-      if (modal_result_ == mrNone) modal_result_ = mrCancel;
-    }
-  }
-  return modal_result_;
+  return Application->RunModal(*this);
 }
 
 // Focus and tab order.
@@ -314,9 +296,9 @@ void TForm::HandleInput(const InputEvent& e) {
     case InputEvent::MouseMove: {
       TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;
-      if (target)
-        target->MouseMove(e.shift, SaturatingSub(e.x, target->Left()),
-                          SaturatingSub(e.y, target->Top()));
+      if (!target) return;
+      const TPoint p = target->ParentToClient(e.x, e.y);
+      target->MouseMove(e.shift, p.X, p.Y);
       return;
     }
     case InputEvent::MouseDown: {
@@ -328,17 +310,18 @@ void TForm::HandleInput(const InputEvent& e) {
         if (Backend* b = TheBackend()) b->CaptureMouse(true);
       }
       if (e.button == mbLeft && target->CanFocus()) SetFocusedControl(target);
-      target->MouseDown(e.button, e.shift, SaturatingSub(e.x, target->Left()),
-                        SaturatingSub(e.y, target->Top()));
+      const TPoint p = target->ParentToClient(e.x, e.y);
+      target->MouseDown(e.button, e.shift, p.X, p.Y);
       return;
     }
     case InputEvent::MouseUp: {
       if (!captured_) TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;
       if (e.button == mbLeft && captured_) ReleaseCapture();
-      if (target)
-        target->MouseUp(e.button, e.shift, SaturatingSub(e.x, target->Left()),
-                        SaturatingSub(e.y, target->Top()));
+      if (target) {
+        const TPoint p = target->ParentToClient(e.x, e.y);
+        target->MouseUp(e.button, e.shift, p.X, p.Y);
+      }
       // Without the capture, the control under the pointer hears that it is there again.
       if (visible_ && enabled_) TrackPointer(e.x, e.y);
       return;

@@ -112,12 +112,15 @@ class TForm : public TComponent, public ControlParent {
   // Showing.
   bool Visible() const { return visible_; }
   void Show();
+  // The window is hidden first; then the hovered control hears that the pointer left. An error
+  // from its handler is thrown with the window hidden.
   void Hide();
   // Closing: a modally shown form gets mrCancel; the main form ends the application; any other
   // form is hidden.
   void Close();
   // Sets ModalResult to 0, disables the other windows, shows the form and runs a nested loop
-  // until ModalResult is non-zero; then hides the form and enables the others again.
+  // until ModalResult is non-zero; then hides the form and enables the others again. The
+  // application runs the showing (TApplication::RunModal), errors from handlers included.
   TModalResult ShowModal();
   TModalResult ModalResult() const { return modal_result_; }
   void SetModalResult(TModalResult v) { modal_result_ = v; }
@@ -166,6 +169,8 @@ class TForm : public TComponent, public ControlParent {
   const TFont& ParentFontValue() const override { return font_; }
 
  private:
+  friend class TApplication;  // runs modal showings, which set modal_
+
   TControl* ControlAt(std::int32_t x, std::int32_t y) const;
   void SetHovered(TControl* control);
   void TrackPointer(std::int32_t x, std::int32_t y);

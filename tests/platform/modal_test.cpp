@@ -2,52 +2,9 @@
 // state around it, and the main window's close ending Run.
 #include <gtest/gtest.h>
 
-#include "platform/ui/bitbtn.h"
-#include "tests/platform/window_fixture.h"
+#include "tests/platform/modal_fixture.h"
 
 namespace {
-
-// The main form holds a control `opener` whose press shows `dialog` modally and logs the result.
-// The dialog at (400, 300) has OK (mrOk, tab order 0) and cancel (mrCancel, tab order 1).
-class Modal : public WindowTest {
- protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    opener = &Add(*main, "opener", {10, 10, 60, 40});
-    app.CreateForm(dialog);
-    dialog->SetName("dialog");
-    dialog->SetLeft(400);
-    dialog->SetTop(300);
-    dialog->SetClientWidth(100);
-    dialog->SetClientHeight(80);
-    ok = &Add<TBitBtn>(*dialog, "ok", {10, 10, 85, 35});
-    ok->SetCaption("OK");
-    ok->SetModalResult(mrOk);
-    ok->SetTabOrder(0);
-    cancel = &Add<TBitBtn>(*dialog, "cancel", {10, 40, 85, 65});
-    cancel->SetCaption("cancel");
-    cancel->SetModalResult(mrCancel);
-    cancel->SetTabOrder(1);
-    opener->OnDown = [this] {
-      log.Add("main enabled " + std::to_string(main->Enabled()));
-      const TModalResult r = dialog->ShowModal();
-      log.Add("result " + std::to_string(r));
-    };
-    ok->OnClick = [this](TObject*) {
-      log.Add("ok clicked, form result " + std::to_string(dialog->ModalResult()) +
-              ", main enabled " + std::to_string(main->Enabled()));
-    };
-    main->Show();
-    app.Flush();
-    log.Clear();
-  }
-  std::vector<std::string> Results() const { return log.Only({"result"}); }
-
-  TForm* dialog = nullptr;
-  LogControl* opener = nullptr;
-  TBitBtn* ok = nullptr;
-  TBitBtn* cancel = nullptr;
-};
 
 TEST_F(Modal, ShowingResetsResultDisablesOthersAndGivesFocusBack) {
   dialog->SetModalResult(mrOk);  // left from before: must not end the showing at once
@@ -162,6 +119,24 @@ TEST_F(Modal, ClosingAPlainWindowHidesIt) {
   RunScript();
   EXPECT_FALSE(dialog->Visible());
   EXPECT_FALSE(app.Terminated());
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer rests on a hand-cursor control of the dialog when the showing ends: the cursor that
+// the hidden window had set gives way to the arrow.
+TEST_F(Modal, EndingUnderThePointerGivesTheArrowBack) {
+  LogControl& hand = Add(*dialog, "hand", {88, 10, 98, 70});
+  hand.SetCursor(crHandPoint);
+  backend.Click(*main, 20, 20);
+  backend.Move(*dialog, 90, 20);
+  backend.Action([this] { EXPECT_EQ(backend.Cursor(), crHandPoint); });
+  backend.Key(VK_RETURN);  // OK has the focus
+  RunScript();
+  EXPECT_EQ(Results(), std::vector<std::string>{"result 1"});
+  EXPECT_EQ(backend.Cursor(), crArrow);
 }
 
 }  // namespace

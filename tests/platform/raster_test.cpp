@@ -63,6 +63,21 @@ TEST_F(Raster, FillRectCoversLeftToRightMinusOne) {
   }
 }
 
+// A clear brush is hollow: filling with it changes no pixel and reports no changed area.
+TEST_F(Raster, FillRectWithAClearBrushDrawsNothing) {
+  surface.bitmap.Fill(surface.bitmap.Bounds(), clGray);  // not the white of a clear brush
+  const TRect areas[] = {{2, 3, 6, 5}, {-3, -3, 99, 99}, {0, 0, 1, 1}};
+  for (const TRect& r : areas) {
+    canvas.SetBrushStyle(bsClear);
+    canvas.FillRect(r);
+    EXPECT_EQ(surface.InkBounds(clGray), TRect{}) << r;
+    EXPECT_TRUE(surface.damaged.empty()) << r;
+  }
+  canvas.SetBrushColor(Inside);  // solid again
+  canvas.FillRect({2, 3, 6, 5});
+  EXPECT_EQ(surface.InkBounds(clGray), (TRect{2, 3, 6, 5}));
+}
+
 // From the centre of a 9 x 9 area to each of the eight compass points and to steep and shallow
 // points: the end point is never drawn, the line is the same whichever way it is drawn, and the
 // pen moves to the end point.
@@ -520,13 +535,26 @@ TEST_F(Raster, ExtremeArguments) {
       },
       [](TCanvas& c) { c.RoundRect(Min, Min, Max, Max, Max, Max); },
       [](TCanvas& c) { c.RoundRect(-10, -10, 30, 30, Min, 40); },
+      [](TCanvas& c) { c.TextOut(Max - 2, Max - 2, "Wg"); },
+      [](TCanvas& c) { c.TextOut(Min, Min, "Wg"); },
+      [](TCanvas& c) {
+        c.SetBrushStyle(bsClear);
+        c.TextOut(Max, -5, "Wg");
+      },
+      [](TCanvas& c) { c.Pixel(Max, Min); },
   };
-  for (const auto& draw : draws) {
-    surface.bitmap.Fill(surface.bitmap.Bounds(), Paper);
-    surface.damaged.clear();
-    canvas.SetPenWidth(1);
-    draw(canvas);
-    ExpectDamageIsInk();
+  // The canvas's origin too: a control's canvas has its origin at the control's corner.
+  const TPoint origins[] = {{0, 0}, {5, 3}, {Min, Min}, {Max, Max}, {Min, Max}};
+  for (const TPoint origin : origins) {
+    surface.origin = origin;
+    for (const auto& draw : draws) {
+      surface.bitmap.Fill(surface.bitmap.Bounds(), Paper);
+      surface.damaged.clear();
+      canvas.SetPenWidth(1);
+      canvas.SetBrushColor(Inside);
+      draw(canvas);
+      ExpectDamageIsInk();
+    }
   }
 }
 

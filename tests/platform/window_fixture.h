@@ -28,18 +28,24 @@ class LogControl : public TGraphicControl {
     Note("up", b, s, x, y);
   }
   void MouseEnter() override { log_.Add(Name() + " enter"); }
-  void MouseLeave() override { log_.Add(Name() + " leave"); }
+  void MouseLeave() override {
+    log_.Add(Name() + " leave");
+    if (OnLeave) OnLeave();
+  }
   void KeyDown(std::uint16_t key, TShiftState) override {
     log_.Add(Name() + " key " + std::to_string(key));
   }
   bool CanFocus() const override { return focusable; }
 
-  std::function<void()> OnDown;  // runs inside MouseDown, after the log line
+  std::function<void()> OnDown;   // runs inside MouseDown, after the log line
+  std::function<void()> OnLeave;  // runs inside MouseLeave, after the log line
+  std::function<void()> OnPaint;  // runs inside Paint, after the log line
   bool focusable = false;
 
  protected:
   void Paint() override {
     log_.Add(Name() + " paint");
+    if (OnPaint) OnPaint();
     Canvas().SetBrushColor(Color());
     Canvas().FillRect(ClientRect());
   }

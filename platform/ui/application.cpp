@@ -91,8 +91,8 @@ void TApplication::Dispatch(const InputEvent& e) {
     return;
   }
   // Events for windows that are gone are dropped.
-  const bool known = std::any_of(forms_.begin(), forms_.end(),
-                                 [&](const auto& f) { return f.get() == e.form; });
+  const bool known =
+      std::any_of(forms_.begin(), forms_.end(), [&](const auto& f) { return f.get() == e.form; });
   if (known) e.form->HandleInput(e);
 }
 
@@ -106,7 +106,11 @@ void TApplication::Present(bool repaint) {
       form.TakeChanged(presenting_);  // nothing of a hidden window reaches the screen
       continue;
     }
-    if (repaint) form.RepaintDirty();
+    if (repaint) {
+      form.SyncPointer();
+      if (!form.Visible()) continue;
+      form.RepaintDirty();
+    }
     // The list is handed back and forth between the form and the loop: no memory per event.
     form.TakeChanged(presenting_);
     Merge(presenting_);

@@ -107,6 +107,8 @@ void TApplication::Present(bool repaint) {
       continue;
     }
     if (repaint) {
+      // After the repaint, which may forget a hot button; what the move draws is repainted too.
+      form.RepaintDirty();
       form.SyncPointer();
       if (!form.Visible()) continue;
       form.RepaintDirty();

@@ -167,7 +167,7 @@ class TForm : public TComponent, public ControlParent {
   void TakeChanged(std::vector<TRect>& areas);
   // When the window was enabled, shown, moved or uncovered under a resting pointer since the last
   // call, the controls hear of the pointer by a move there, as if it had just come; a window that
-  // the pointer is not on ends its hover. The event loop calls it before repainting.
+  // the pointer is not on ends its hover. The event loop calls it after repainting.
   void SyncPointer();
   // Asks for SyncPointer at the next turn of the loop.
   void PointerMayHaveChanged() { pointer_sync_ = true; }

@@ -83,7 +83,7 @@ const RestingCase kResting[] = {
          other.SetTop(60);
          other.Show();
        });
-       hb.Expose(other);  // an event, so that the loop turns and repaints with the cover
+       hb.Push({InputEvent::KeyUp, &other, 0, 0, mbLeft, 0, 0});  // the loop turns meanwhile
        hb.Action([&] { other.Hide(); });
      },
      "a leave\na enter\na move 15,10\n"},
@@ -97,8 +97,8 @@ class RestingPointer : public WindowSystem, public testing::WithParamInterface<R
 TEST_P(RestingPointer, ControlUnderItHearsAMoveAndTheClickActs) {
   backend.Move(125, 70);
   GetParam().script(backend, *main, *other);
-  // An event, so that the loop turns and repaints after the change before the check.
-  backend.Expose(*main);
+  // An event that nothing heeds, so that the loop turns and repaints before the check.
+  backend.Push({InputEvent::KeyUp, main, 0, 0, mbLeft, 0, 0});
   backend.Action([&] { log.Add("clicked"); });
   backend.Click(125, 70);  // no move: the pointer is already there
   RunScript();

@@ -176,28 +176,26 @@ bool SdlBackend::QueryPointer(TPoint& screen, TForm*& window) {
   return true;
 }
 
-void SdlBackend::Received(const InputEvent& e) {
-  // The window's contents were lost; the backing store still holds them.
-  if (e.kind == InputEvent::Exposed) PresentAll(*e.form);
+bool SdlBackend::Received(const InputEvent& e) {
+  if (e.kind != InputEvent::Exposed) return true;
+  // The window's contents were lost; the backing store still holds them, so the form has
+  // nothing to repaint. A full repaint would also make its controls forget the button under a
+  // resting pointer (as after a dialog beside it closed).
+  PresentAll(*e.form);
+  return false;
 }
 
 bool SdlBackend::WaitEvent(InputEvent& e) {
   SDL_Event sdl;
   while (SDL_WaitEvent(&sdl) != 0)
-    if (input_.Translate(sdl, e)) {
-      Received(e);
-      return true;
-    }
+    if (input_.Translate(sdl, e) && Received(e)) return true;
   return false;
 }
 
 bool SdlBackend::PollEvent(InputEvent& e) {
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl) != 0)
-    if (input_.Translate(sdl, e)) {
-      Received(e);
-      return true;
-    }
+    if (input_.Translate(sdl, e) && Received(e)) return true;
   return false;
 }
 

@@ -57,8 +57,9 @@ class SdlBackend : public Backend {
   Window* Find(const TForm& form);
   TForm* FormOf(std::uint32_t window_id) const;
   void Raise(TForm& form);
-  // What the backend itself does for an event before the platform sees it.
-  void Received(const InputEvent& e);
+  // What the backend itself does for an event before the platform sees it; false when the
+  // platform need not see it.
+  bool Received(const InputEvent& e);
   void PresentAll(TForm& form);
 
   std::vector<SDL_Rect> rects_;  // one frame's rectangles, kept: presenting allocates nothing

@@ -173,7 +173,13 @@ void TApplication::Present(bool repaint) {
       form.TakeChanged(presenting_);  // nothing of a hidden window reaches the screen
       continue;
     }
-    if (repaint) form.RepaintDirty();
+    if (repaint) {
+      // After the repaint, which may forget a hot button; what the move draws is repainted too.
+      form.RepaintDirty();
+      form.SyncPointer();
+      if (!form.Visible()) continue;
+      form.RepaintDirty();
+    }
     // The list is handed back and forth between the form and the loop: no memory per event.
     form.TakeChanged(presenting_);
     Merge(presenting_);

@@ -23,12 +23,20 @@ class Backend {
   virtual void WindowCaptionChanged(TForm& form) = 0;
   virtual void Present(TForm& form, const std::vector<TRect>& areas) = 0;
   virtual void FocusWindow(TForm& form) = 0;  // gives a window the keyboard focus
+  // The window system learns of these changes only through the calls above; changes that it
+  // makes itself (a window moved, focused, hidden or shown by the user) come back as input
+  // events, which the form takes without calling the backend again.
 
   // The pointer.
   virtual void SetCursor(TCursor cursor) = 0;
   // Capture is asked for while a window handles a left press, for that window, and released
   // before the matching release is handled (or when the window is disabled or hidden).
   virtual void CaptureMouse(bool on) = 0;
+  // Where the pointer is now, in screen coordinates, and the shown window of the program that it
+  // is on, topmost first (null when it is on none of them). False when the backend cannot tell.
+  // A window enabled, shown, moved or uncovered under a resting pointer gets no move from the
+  // window system; the form asks here and tells its controls itself.
+  virtual bool QueryPointer(TPoint& screen, TForm*& window) = 0;
 
   // Input. WaitEvent blocks until an event comes; false means no more will come (the end of a
   // headless script). PollEvent never blocks; false means none is waiting.

@@ -13,9 +13,20 @@ namespace {
 
 Backend* TheBackend() { return Application ? Application->GetBackend() : nullptr; }
 
+TShiftState ButtonBit(TMouseButton b) {
+  return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+}
+
 bool Contains(const TRect& outer, const TRect& inner) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
          inner.Bottom <= outer.Bottom;
+}
+
+// A window shown or hidden may cover or uncover the others under a resting pointer.
+void StackingChanged(const TForm& changed) {
+  if (!Application) return;
+  for (const auto& f : Application->Forms())
+    if (f.get() != &changed && f->Visible()) f->PointerMayHaveChanged();
 }
 
 }  // namespace
@@ -74,9 +85,13 @@ void TForm::SetFont(const TFont& f) {
 void TForm::SetEnabled(bool v) {
   if (v == enabled_) return;
   enabled_ = v;
-  if (v) return;
+  if (v) {
+    // The pointer may rest on a control that lost its hover when the window was disabled.
+    pointer_sync_ = true;
+    return;
+  }
   ReleaseCapture();
-  SetHovered(nullptr);
+  ForgetPointer();
 }
 
 TControl& TForm::InsertControl(std::unique_ptr<TControl> control) {
@@ -167,6 +182,11 @@ void TForm::Show() {
   }
   placed_ = true;
   visible_ = true;
+  // A modal showing's window stays above the main window, which the window system must not
+  // raise over it.
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  const bool modal = Application && Application->ActiveModal() == this;
+  window_owner_ = modal && main != this ? main : nullptr;
   // The window's pixels are new on the screen: all of it is presented with the next repaint.
   InvalidateArea(store_.Bounds());
   if (backend) backend->ShowWindow(*this);
@@ -174,6 +194,8 @@ void TForm::Show() {
     const auto tabs = TabList();
     SetFocusedControl(tabs.empty() ? nullptr : tabs.front());
   }
+  pointer_sync_ = true;
+  StackingChanged(*this);
 }
 
 void TForm::Hide() {
@@ -189,8 +211,9 @@ void TForm::Hide() {
     // The shape that a control of this window set gives way to the arrow.
     if (had_pointer) b->SetCursor(crArrow);
   }
+  StackingChanged(*this);
   ReleaseCapture();
-  SetHovered(nullptr);
+  ForgetPointer();
 }
 
 void TForm::Close() {
@@ -267,6 +290,38 @@ void TForm::SetHovered(TControl* control) {
   UpdateCursor();
 }
 
+void TForm::PointerMoved(std::int32_t x, std::int32_t y, TShiftState shift) {
+  pointer_ = {x, y};
+  pointer_known_ = true;
+  TrackPointer(x, y);
+  TControl* target = captured_ ? captured_ : hovered_;
+  if (!target) return;
+  const TPoint p = target->ParentToClient(x, y);
+  target->MouseMove(shift, p.X, p.Y);
+}
+
+void TForm::ForgetPointer() {
+  pointer_known_ = false;
+  SetHovered(nullptr);
+}
+
+void TForm::SyncPointer() {
+  if (!std::exchange(pointer_sync_, false)) return;
+  // While a control holds the capture the pointer's moves reach it anyway.
+  if (!visible_ || !enabled_ || captured_) return;
+  Backend* b = TheBackend();
+  TPoint screen;
+  TForm* window = nullptr;
+  if (!b || !b->QueryPointer(screen, window)) return;
+  if (window != this) {
+    ForgetPointer();
+    return;
+  }
+  const TPoint at{screen.X - left_, screen.Y - top_};
+  if (pointer_known_ && at == pointer_) return;  // the controls know already
+  PointerMoved(at.X, at.Y, 0);
+}
+
 void TForm::ReleaseCapture() {
   if (!captured_) return;
   captured_ = nullptr;
@@ -288,19 +343,35 @@ void TForm::HandleInput(const InputEvent& e) {
     InvalidateArea(store_.Bounds());
     return;
   }
+  if (e.kind >= InputEvent::Moved) {
+    HandleWindowChange(e);
+    return;
+  }
   if (!visible_ || !enabled_) return;  // a disabled window takes no input
+  // The window system sends a move before a press or release at a new position; one that did not
+  // come (or came while the window was disabled) is made up, since the controls act on the button
+  // that a move made hot.
+  if ((e.kind == InputEvent::MouseDown || e.kind == InputEvent::MouseUp) &&
+      (!pointer_known_ || pointer_ != TPoint{e.x, e.y})) {
+    const TShiftState bit = ButtonBit(e.button);
+    PointerMoved(
+        e.x, e.y,
+        TShiftState(e.kind == InputEvent::MouseDown ? e.shift & ~(bit | ssDouble) : e.shift | bit));
+    if (!visible_ || !enabled_) return;
+  }
   switch (e.kind) {
-    case InputEvent::Close: Close(); return;
-    case InputEvent::PointerLeft: SetHovered(nullptr); return;
-    case InputEvent::KeyDown: HandleKey(e.key, e.shift); return;
-    case InputEvent::MouseMove: {
-      TrackPointer(e.x, e.y);
-      TControl* target = captured_ ? captured_ : hovered_;
-      if (!target) return;
-      const TPoint p = target->ParentToClient(e.x, e.y);
-      target->MouseMove(e.shift, p.X, p.Y);
+    case InputEvent::Close:
+      Close();
       return;
-    }
+    case InputEvent::PointerLeft:
+      ForgetPointer();
+      return;
+    case InputEvent::KeyDown:
+      HandleKey(e.key, e.shift);
+      return;
+    case InputEvent::MouseMove:
+      PointerMoved(e.x, e.y, e.shift);
+      return;
     case InputEvent::MouseDown: {
       TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;
@@ -326,6 +397,34 @@ void TForm::HandleInput(const InputEvent& e) {
       if (visible_ && enabled_) TrackPointer(e.x, e.y);
       return;
     }
+    default: return;
+  }
+}
+
+// What the window system did by itself. None of it is handed back to the backend: the window is
+// already where the event says.
+void TForm::HandleWindowChange(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Moved:
+      if (!visible_ || (e.x == left_ && e.y == top_)) return;
+      left_ = e.x;
+      top_ = e.y;
+      // A pointer that rested is now elsewhere in the client area.
+      pointer_known_ = false;
+      pointer_sync_ = true;
+      return;
+    case InputEvent::FocusGained: active_ = true; return;
+    case InputEvent::FocusLost: active_ = false; return;
+    case InputEvent::Hidden:
+      // Unmapped or minimised from outside: the form stays shown (a modal showing goes on) and the
+      // user brings the window back, but nothing of it is under the pointer meanwhile.
+      if (!visible_) return;
+      ReleaseCapture();
+      ForgetPointer();
+      return;
+    case InputEvent::Shown:
+      if (visible_) pointer_sync_ = true;
+      return;
     default: return;
   }
 }

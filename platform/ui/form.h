@@ -52,7 +52,10 @@ constexpr std::uint16_t VK_ESCAPE = 0x1B;
 constexpr std::uint16_t VK_SPACE = 0x20;
 constexpr std::uint16_t VK_F4 = 0x73;
 
-// One input event from a backend, in the client coordinates of its window.
+// One input event from a backend, in the client coordinates of its window. The last kinds
+// report what the window system did to a window by itself: Moved carries the new screen position
+// of the client area in x and y; Hidden and Shown are an unmapping or minimising from outside and
+// its end.
 struct InputEvent {
   enum Kind : Byte {
     MouseMove,
@@ -63,7 +66,12 @@ struct InputEvent {
     PointerLeft,
     Close,
     Exposed,
-    Quit
+    Quit,
+    Moved,
+    FocusGained,
+    FocusLost,
+    Hidden,
+    Shown
   };
   Kind kind = MouseMove;
   class TForm* form = nullptr;  // null only for Quit
@@ -128,6 +136,9 @@ class TForm : public TComponent, public ControlParent {
   // A disabled window drops its input; disabling it ends the hover and any capture.
   void SetEnabled(bool v);
   bool Modal() const { return modal_; }  // shown by ShowModal and not yet hidden
+  // The window that a modally shown form's window stays above (the main form), null for others.
+  TForm* WindowOwner() const { return window_owner_; }
+  bool Active() const { return active_; }  // its window has the keyboard focus
 
   // Controls: the form owns them; creation order is stacking order.
   TControl& InsertControl(std::unique_ptr<TControl> control);
@@ -157,6 +168,12 @@ class TForm : public TComponent, public ControlParent {
   std::vector<TRect> TakeChanged();
   // The same into a list of the caller's, whose memory the form keeps for the next areas.
   void TakeChanged(std::vector<TRect>& areas);
+  // When the window was enabled, shown, moved or uncovered under a resting pointer since the last
+  // call, the controls hear of the pointer by a move there, as if it had just come; a window that
+  // the pointer is not on ends its hover. The event loop calls it after repainting.
+  void SyncPointer();
+  // Asks for SyncPointer at the next turn of the loop.
+  void PointerMayHaveChanged() { pointer_sync_ = true; }
   TControl* Hovered() const { return hovered_; }
   TControl* Captured() const { return captured_; }
 
@@ -174,6 +191,9 @@ class TForm : public TComponent, public ControlParent {
   TControl* ControlAt(std::int32_t x, std::int32_t y) const;
   void SetHovered(TControl* control);
   void TrackPointer(std::int32_t x, std::int32_t y);
+  void PointerMoved(std::int32_t x, std::int32_t y, TShiftState shift);
+  void ForgetPointer();
+  void HandleWindowChange(const InputEvent& e);
   void ReleaseCapture();
   void UpdateCursor();
   void HandleKey(std::uint16_t key, TShiftState shift);
@@ -194,12 +214,19 @@ class TForm : public TComponent, public ControlParent {
   TModalResult modal_result_ = mrNone;
   bool modal_ = false;
   bool placed_ = false;  // centred once, at the first showing
+  TForm* window_owner_ = nullptr;
+  bool active_ = false;
 
   Bitmap store_;
   std::vector<std::unique_ptr<TControl>> controls_;
   TControl* hovered_ = nullptr;
   TControl* captured_ = nullptr;
   TControl* focused_ = nullptr;
+  // Where the controls last heard the pointer, in client coordinates: a press or release elsewhere
+  // (or after the hover ended) comes after a move there, as the window system would send.
+  TPoint pointer_;
+  bool pointer_known_ = false;
+  bool pointer_sync_ = false;  // SyncPointer has work to do
   HandlerTable handlers_;
   TRect dirty_;
   TRect repainting_;  // the area that RepaintDirty is painting, already counted as changed

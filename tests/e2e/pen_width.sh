@@ -69,7 +69,8 @@ pixels_of cell F0F0F0 202020 FFFFFF
 expect_pixels "third showing" "${probes[@]}"
 "$XCLOSE" penwidth || fail "xclose found no pen-width dialog"
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after its close box)"
-pixels_of cell C0C0C0 808080 808080
+# The pointer still rests on the cell, which comes up hot.
+pixels_of cell C0C0C0 FFFFFF 202020
 expect_pixels "the cell after the close box" "${probes[@]}"
 
 e2e_finish

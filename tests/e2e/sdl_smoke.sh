@@ -53,7 +53,8 @@ expect_pixel() {
 
 "$smoke" >"$work/out" 2>"$work/err" &
 smoke_pid=$!
-expect_line "exposed 0 0 button=0 shift=0 key=0"
+# The backend presents exposures from the backing store itself; the mapping reaches the program.
+expect_line "shown 0 0 button=0 shift=0 key=0"
 expect_line "screen 0 0 1280 1024"
 
 # The form sits at Left 100, Top 80 with a client area of 240 x 120 in clBtnFace.

@@ -21,14 +21,17 @@ TEST_F(Modal, ShowingResetsResultDisablesOthersAndGivesFocusBack) {
   EXPECT_EQ(backend.FocusedWindow(), main);
 }
 
+// Enabled again under the resting pointer, the main window gives the control a move there: it
+// is hot again without the pointer moving.
 TEST_F(Modal, HoveredControlOfTheDisabledWindowHearsTheLeave) {
   backend.Click(*main, 20, 20);
   backend.Click(*main, 20, 20);  // the main window is disabled: dropped
   backend.CloseWindow(*dialog);
   RunScript();
-  EXPECT_EQ(log.Only({"opener", "result"}),
-            (std::vector<std::string>{"opener enter", "opener move 10,10", "opener down left 10,10",
-                                      "opener leave", "result 2"}));
+  EXPECT_EQ(
+      log.Only({"opener", "result"}),
+      (std::vector<std::string>{"opener enter", "opener move 10,10", "opener down left 10,10",
+                                "opener leave", "result 2", "opener enter", "opener move 10,10"}));
 }
 
 // Ways to end a showing, and the result each gives.

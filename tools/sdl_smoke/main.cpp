@@ -75,8 +75,10 @@ class Swatch : public TGraphicControl {
 };
 
 const char* KindName(InputEvent::Kind k) {
-  static const char* const names[] = {"move",         "down",  "up",      "keydown", "keyup",
-                                      "pointerleave", "close", "exposed", "quit"};
+  static const char* const names[] = {"move",    "down",        "up",        "keydown",
+                                      "keyup",   "pointerleave", "close",     "exposed",
+                                      "quit",    "moved",       "focusgained", "focuslost",
+                                      "hidden",  "shown"};
   return names[k];
 }
 

@@ -10,9 +10,9 @@ TShiftState ButtonFlag(TMouseButton b) {
   return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
 }
 
-TRect ScreenBounds(const TForm& form) {
-  return {form.Left(), form.Top(), SaturatingAdd(form.Left(), form.ClientWidth()),
-          SaturatingAdd(form.Top(), form.ClientHeight())};
+TRect ScreenBounds(const TForm& form, TPoint at) {
+  return {at.X, at.Y, SaturatingAdd(at.X, form.ClientWidth()),
+          SaturatingAdd(at.Y, form.ClientHeight())};
 }
 
 // Copies the part of `area` (source coordinates) that lies in both bitmaps, to `at` in `dst`.
@@ -91,6 +91,15 @@ void HeadlessBackend::CloseWindow(TForm& form) {
 void HeadlessBackend::Expose(TForm& form) {
   Add({InputEvent::Exposed, &form, 0, 0, mbLeft, 0, 0}, Target::Raw);
 }
+void HeadlessBackend::MoveWindowTo(TForm& form, std::int32_t x, std::int32_t y) {
+  Add({InputEvent::Moved, &form, x, y, mbLeft, 0, 0}, Target::System);
+}
+void HeadlessBackend::Minimise(TForm& form) {
+  Add({InputEvent::Hidden, &form, 0, 0, mbLeft, 0, 0}, Target::System);
+}
+void HeadlessBackend::Restore(TForm& form) {
+  Add({InputEvent::Shown, &form, 0, 0, mbLeft, 0, 0}, Target::System);
+}
 void HeadlessBackend::Quit() { Add({InputEvent::Quit, nullptr, 0, 0, mbLeft, 0, 0}, Target::Raw); }
 void HeadlessBackend::Push(const InputEvent& e) { Add(e, Target::Raw); }
 
@@ -107,6 +116,7 @@ void HeadlessBackend::Resolve(const Entry& entry) {
   InputEvent e = entry.event;
   switch (entry.target) {
     case Target::Raw: ready_.push_back(e); return;
+    case Target::System: ResolveSystem(e); return;
     case Target::Action: entry.action(); return;
     case Target::Focused:
       if (!focused_) return;
@@ -118,8 +128,9 @@ void HeadlessBackend::Resolve(const Entry& entry) {
   }
   // Coordinates may be anywhere in 32 bits; they saturate rather than wrap.
   if (entry.target == Target::Form) {
-    e.x = SaturatingAdd(e.x, e.form->Left());
-    e.y = SaturatingAdd(e.y, e.form->Top());
+    const TPoint at = PositionOf(*e.form);
+    e.x = SaturatingAdd(e.x, at.X);
+    e.y = SaturatingAdd(e.y, at.Y);
   }
   // A press or release somewhere else comes after a move there, as from a real pointer.
   if (e.kind != InputEvent::MouseMove && (e.x != pointer_.X || e.y != pointer_.Y)) {
@@ -137,10 +148,31 @@ void HeadlessBackend::Resolve(const Entry& entry) {
   pointer_form_ = target;
   if (!target) return;
   e.form = target;
-  e.x = SaturatingSub(e.x, target->Left());
-  e.y = SaturatingSub(e.y, target->Top());
+  const TPoint at = PositionOf(*target);
+  e.x = SaturatingSub(e.x, at.X);
+  e.y = SaturatingSub(e.y, at.Y);
   e.shift = TShiftState(e.shift | Held());
   ready_.push_back(e);
+}
+
+// The window system changes a window at once and tells its program afterwards.
+void HeadlessBackend::ResolveSystem(const InputEvent& e) {
+  Window* w = Find(*e.form);
+  if (!w) return;
+  if (e.kind == InputEvent::Moved) w->at = {e.x, e.y};
+  if (e.kind == InputEvent::Hidden) {
+    w->minimised = true;
+    if (capture_ == e.form) capture_ = nullptr;
+  }
+  if (e.kind == InputEvent::Shown) w->minimised = false;
+  ready_.push_back(e);
+  // A window that left the resting pointer hears of it, as from a crossing; one that came under
+  // it hears nothing until the pointer moves.
+  if (capture_) return;
+  TForm* under = WindowAt(pointer_.X, pointer_.Y);
+  if (pointer_form_ && pointer_form_ != under)
+    ready_.push_back({InputEvent::PointerLeft, pointer_form_, 0, 0, mbLeft, 0, 0});
+  pointer_form_ = under;
 }
 
 bool HeadlessBackend::WaitEvent(InputEvent& e) {
@@ -171,8 +203,18 @@ bool HeadlessBackend::PollEvent(InputEvent& e) {
 
 TForm* HeadlessBackend::WindowAt(std::int32_t x, std::int32_t y) const {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-    if (ScreenBounds(*it->form).Contains(x, y)) return it->form;
+    if (!it->minimised && ScreenBounds(*it->form, it->at).Contains(x, y)) return it->form;
   return nullptr;
+}
+
+TPoint HeadlessBackend::PositionOf(const TForm& form) const {
+  const Window* w = Find(form);
+  return w ? w->at : TPoint{form.Left(), form.Top()};
+}
+
+TForm* HeadlessBackend::OwnerOf(const TForm& form) const {
+  const Window* w = Find(form);
+  return w ? w->owner : nullptr;
 }
 
 HeadlessBackend::Window* HeadlessBackend::Find(const TForm& form) {
@@ -187,7 +229,10 @@ const HeadlessBackend::Window* HeadlessBackend::Find(const TForm& form) const {
   return nullptr;
 }
 
-bool HeadlessBackend::IsShown(const TForm& form) const { return Find(form) != nullptr; }
+bool HeadlessBackend::IsShown(const TForm& form) const {
+  const Window* w = Find(form);
+  return w && !w->minimised;
+}
 
 std::vector<TForm*> HeadlessBackend::Windows() const {
   std::vector<TForm*> forms;
@@ -198,7 +243,10 @@ std::vector<TForm*> HeadlessBackend::Windows() const {
 void HeadlessBackend::ShowWindow(TForm& form) {
   if (Find(form)) return;
   // A new window shows white until its first frame is presented.
-  windows_.push_back({&form, Bitmap(form.ClientWidth(), form.ClientHeight(), clWhite)});
+  windows_.push_back({&form,
+                      Bitmap(form.ClientWidth(), form.ClientHeight(), clWhite),
+                      {form.Left(), form.Top()},
+                      form.WindowOwner()});
   focused_ = &form;
 }
 
@@ -207,6 +255,17 @@ void HeadlessBackend::HideWindow(TForm& form) {
   if (capture_ == &form) capture_ = nullptr;
   if (pointer_form_ == &form) pointer_form_ = nullptr;
   if (focused_ == &form) focused_ = windows_.empty() ? nullptr : windows_.back().form;
+}
+
+void HeadlessBackend::MoveWindow(TForm& form) {
+  ++move_window_calls_;
+  if (Window* w = Find(form)) w->at = {form.Left(), form.Top()};
+}
+
+bool HeadlessBackend::QueryPointer(TPoint& screen, TForm*& window) {
+  screen = pointer_;
+  window = WindowAt(pointer_.X, pointer_.Y);
+  return true;
 }
 
 void HeadlessBackend::FocusWindow(TForm& form) {
@@ -252,7 +311,8 @@ void HeadlessBackend::CaptureMouse(bool on) {
   }
   capture_ = nullptr;
   // A pointer that was let go outside its window has left it.
-  if (pointer_form_ && !ScreenBounds(*pointer_form_).Contains(pointer_.X, pointer_.Y)) {
+  if (pointer_form_ &&
+      !ScreenBounds(*pointer_form_, PositionOf(*pointer_form_)).Contains(pointer_.X, pointer_.Y)) {
     ready_.push_front({InputEvent::PointerLeft, pointer_form_, 0, 0, mbLeft, 0, 0});
     pointer_form_ = WindowAt(pointer_.X, pointer_.Y);
   }
@@ -268,7 +328,7 @@ Bitmap HeadlessBackend::WindowImage(const TForm& form) const {
 Bitmap HeadlessBackend::ScreenImage() const {
   Bitmap screen(screen_width_, screen_height_, kBackground);
   for (const auto& w : windows_)
-    Blit(w.pixels, w.pixels.Bounds(), screen, {w.form->Left(), w.form->Top()});
+    if (!w.minimised) Blit(w.pixels, w.pixels.Bounds(), screen, w.at);
   return screen;
 }
 

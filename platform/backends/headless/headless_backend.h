@@ -48,6 +48,12 @@ class HeadlessBackend : public Backend {
   // Script: the window system's own requests.
   void CloseWindow(TForm& form);  // the close box
   void Expose(TForm& form);
+  // The user drags a window so that its client area's top-left is at (x, y) on the screen. The
+  // pointer stays where it is: what lies under it changes without a move, as on a real screen.
+  void MoveWindowTo(TForm& form, std::int32_t x, std::int32_t y);
+  // The user minimises a window, and restores it.
+  void Minimise(TForm& form);
+  void Restore(TForm& form);
   void Quit();
   // Script: an event exactly as given, not routed (form, kind and client coordinates as set).
   void Push(const InputEvent& e);
@@ -75,8 +81,11 @@ class HeadlessBackend : public Backend {
   TForm* CaptureWindow() const { return capture_; }
   TForm* FocusedWindow() const { return focused_; }
   TPoint PointerPos() const { return pointer_; }
-  std::vector<TForm*> Windows() const;  // the shown windows, bottom to top
-  bool IsShown(const TForm& form) const;
+  std::vector<TForm*> Windows() const;    // the shown windows, bottom to top
+  bool IsShown(const TForm& form) const;  // shown and not minimised
+  // The window that the form's window was told to stay above (the window system's owner).
+  TForm* OwnerOf(const TForm& form) const;
+  std::int32_t MoveWindowCalls() const { return move_window_calls_; }
 
   // Screenshots: what was presented of one window, or the whole screen with the windows in
   // showing order over a grey background.
@@ -88,12 +97,13 @@ class HeadlessBackend : public Backend {
   // Backend.
   void ShowWindow(TForm& form) override;
   void HideWindow(TForm& form) override;
-  void MoveWindow(TForm&) override {}
+  void MoveWindow(TForm& form) override;
   void WindowCaptionChanged(TForm&) override {}
   void Present(TForm& form, const std::vector<TRect>& areas) override;
   void FocusWindow(TForm& form) override;
   void SetCursor(TCursor cursor) override;
   void CaptureMouse(bool on) override;
+  bool QueryPointer(TPoint& screen, TForm*& window) override;
   bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
   TRect ScreenRect() const override { return {0, 0, screen_width_, screen_height_}; }
@@ -103,7 +113,7 @@ class HeadlessBackend : public Backend {
  private:
   // Where an entry goes: pointer entries in screen or form coordinates, keys to the focused
   // window, anything else as it is.
-  enum class Target : Byte { Screen, Form, Focused, Raw, Action };
+  enum class Target : Byte { Screen, Form, Focused, Raw, Action, System };
   struct Entry {
     InputEvent event;
     Target target = Target::Screen;
@@ -113,11 +123,16 @@ class HeadlessBackend : public Backend {
   struct Window {
     TForm* form;
     Bitmap pixels;  // what was presented
+    TPoint at;      // where the window system has it, which the form learns from Moved
+    TForm* owner = nullptr;
+    bool minimised = false;
   };
 
   void Add(const InputEvent& e, Target target);
   void Resolve(const Entry& entry);
+  void ResolveSystem(const InputEvent& e);
   TForm* WindowAt(std::int32_t x, std::int32_t y) const;
+  TPoint PositionOf(const TForm& form) const;  // the window's, else the form's Left and Top
   Window* Find(const TForm& form);
   const Window* Find(const TForm& form) const;
   TShiftState Held() const;
@@ -136,6 +151,7 @@ class HeadlessBackend : public Backend {
   TShiftState buttons_ = 0;  // ssLeft, ssRight, ssMiddle while held
   TCursor cursor_ = crArrow;
   std::int32_t cursor_changes_ = 0;
+  std::int32_t move_window_calls_ = 0;
 
   std::vector<Frame> frames_;
   std::int64_t present_count_ = 0;

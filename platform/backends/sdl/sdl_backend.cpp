@@ -84,6 +84,11 @@ TForm* SdlBackend::FormOf(std::uint32_t window_id) const {
   return nullptr;
 }
 
+void SdlBackend::Raise(TForm& form) {
+  std::erase(stacking_, &form);
+  stacking_.push_back(&form);
+}
+
 void SdlBackend::ShowWindow(TForm& form) {
   const int width = std::max(form.ClientWidth(), 1);
   const int height = std::max(form.ClientHeight(), 1);
@@ -102,12 +107,17 @@ void SdlBackend::ShowWindow(TForm& form) {
     SDL_SetWindowPosition(w->window, form.Left(), form.Top());
     SDL_SetWindowSize(w->window, width, height);
   }
+  // Set before mapping, where window managers read it (on X11 it is WM_TRANSIENT_FOR).
+  if (const TForm* owner = form.WindowOwner())
+    if (Window* o = Find(*owner)) SDL_SetWindowModalFor(w->window, o->window);
   SDL_ShowWindow(w->window);
+  Raise(form);
   PresentAll(form);
 }
 
 void SdlBackend::HideWindow(TForm& form) {
   if (Window* w = Find(form)) SDL_HideWindow(w->window);
+  std::erase(stacking_, &form);
 }
 
 void SdlBackend::MoveWindow(TForm& form) {
@@ -139,6 +149,7 @@ void SdlBackend::FocusWindow(TForm& form) {
   if (!w) return;
   SDL_SetWindowInputFocus(w->window);
   SDL_RaiseWindow(w->window);
+  Raise(form);
 }
 
 void SdlBackend::SetCursor(TCursor cursor) {
@@ -150,28 +161,41 @@ void SdlBackend::SetCursor(TCursor cursor) {
 
 void SdlBackend::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
-void SdlBackend::Received(const InputEvent& e) {
-  // The window's contents were lost; the backing store still holds them.
-  if (e.kind == InputEvent::Exposed) PresentAll(*e.form);
+bool SdlBackend::QueryPointer(TPoint& screen, TForm*& window) {
+  // Asks the window system itself: SDL's own idea of the pointer is only as new as its last
+  // event, and it sends no motion for a window that moved under a resting pointer.
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  screen = {x, y};
+  window = nullptr;
+  for (auto it = stacking_.rbegin(); it != stacking_.rend() && !window; ++it) {
+    const TForm& f = **it;
+    const TRect r{f.Left(), f.Top(), f.Left() + f.ClientWidth(), f.Top() + f.ClientHeight()};
+    if (r.Contains(x, y)) window = *it;
+  }
+  return true;
+}
+
+bool SdlBackend::Received(const InputEvent& e) {
+  if (e.kind != InputEvent::Exposed) return true;
+  // The window's contents were lost; the backing store still holds them, so the form has
+  // nothing to repaint. A full repaint would also make its controls forget the button under a
+  // resting pointer (as after a dialog beside it closed).
+  PresentAll(*e.form);
+  return false;
 }
 
 bool SdlBackend::WaitEvent(InputEvent& e) {
   SDL_Event sdl;
   while (SDL_WaitEvent(&sdl) != 0)
-    if (input_.Translate(sdl, e)) {
-      Received(e);
-      return true;
-    }
+    if (input_.Translate(sdl, e) && Received(e)) return true;
   return false;
 }
 
 bool SdlBackend::PollEvent(InputEvent& e) {
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl) != 0)
-    if (input_.Translate(sdl, e)) {
-      Received(e);
-      return true;
-    }
+    if (input_.Translate(sdl, e) && Received(e)) return true;
   return false;
 }
 

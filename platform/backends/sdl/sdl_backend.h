@@ -41,6 +41,7 @@ class SdlBackend : public Backend {
 
   void SetCursor(TCursor cursor) override;
   void CaptureMouse(bool on) override;
+  bool QueryPointer(TPoint& screen, TForm*& window) override;
 
   bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
@@ -55,13 +56,18 @@ class SdlBackend : public Backend {
   };
   Window* Find(const TForm& form);
   TForm* FormOf(std::uint32_t window_id) const;
-  // What the backend itself does for an event before the platform sees it.
-  void Received(const InputEvent& e);
+  void Raise(TForm& form);
+  // What the backend itself does for an event before the platform sees it; false when the
+  // platform need not see it.
+  bool Received(const InputEvent& e);
   void PresentAll(TForm& form);
 
   std::vector<SDL_Rect> rects_;  // one frame's rectangles, kept: presenting allocates nothing
 
   std::vector<Window> windows_;
+  // The program's shown windows in the order they were shown or raised, bottom to top: without
+  // a window manager, or with one that keeps its word, that is their stacking on the screen.
+  std::vector<TForm*> stacking_;
   SDL_Surface* icon_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;

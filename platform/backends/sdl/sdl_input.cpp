@@ -72,6 +72,17 @@ bool SdlInput::TranslateWindowEvent(const SDL_Event& sdl, InputEvent& e) {
     case SDL_WINDOWEVENT_LEAVE: e.kind = InputEvent::PointerLeft; break;
     case SDL_WINDOWEVENT_EXPOSED: e.kind = InputEvent::Exposed; break;
     case SDL_WINDOWEVENT_CLOSE: e.kind = InputEvent::Close; break;
+    case SDL_WINDOWEVENT_MOVED:
+      e.kind = InputEvent::Moved;
+      e.x = sdl.window.data1;
+      e.y = sdl.window.data2;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: e.kind = InputEvent::FocusGained; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: e.kind = InputEvent::FocusLost; break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: e.kind = InputEvent::Hidden; break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED: e.kind = InputEvent::Shown; break;
     default: return false;
   }
   e.form = lookup_(sdl.window.windowID);

@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit framebuffer: one TColor (0x00BBGGRR) per pixel, rows top to bottom.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,3 +35,6 @@ class Bitmap {
   std::int32_t height_ = 0;
   std::vector<TColor> pixels_;
 };
+
+// Sets n pixels from p on to c, several pixels per store.
+void FillPixels(TColor* p, std::size_t n, TColor c);

@@ -49,9 +49,19 @@ void Span(const Target& t, i64 y, i64 l, i64 r, TColor rgb, Damage& d) {
   l = std::max<i64>(l, t.clip.Left);
   r = std::min<i64>(r, t.clip.Right);
   if (l >= r) return;
-  TColor* row = t.bitmap.Row(std::int32_t(y));
-  std::fill(row + l, row + r, rgb);
+  FillPixels(t.bitmap.Row(std::int32_t(y)) + l, std::size_t(r - l), rgb);
   d.Add(l, y, r, y + 1);
+}
+
+// Paints columns l..r-1 of rows top..bottom-1 (bitmap coordinates), clipped, as one rectangle.
+TRect Block(const Target& t, i64 l, i64 top, i64 r, i64 bottom, TColor rgb) {
+  l = std::max<i64>(l, t.clip.Left), r = std::min<i64>(r, t.clip.Right);
+  top = std::max<i64>(top, t.clip.Top), bottom = std::min<i64>(bottom, t.clip.Bottom);
+  if (l >= r || top >= bottom) return {};
+  const TRect a{std::int32_t(l), std::int32_t(top), std::int32_t(r), std::int32_t(bottom)};
+  for (std::int32_t y = a.Top; y < a.Bottom; ++y)
+    FillPixels(t.bitmap.Row(y) + a.Left, std::size_t(a.Right - a.Left), rgb);
+  return a;
 }
 
 // Paints rows t..b-1 of column x (bitmap coordinates), clipped.
@@ -106,11 +116,12 @@ TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
   return a;
 }
 
-// The pixels of a line do not depend on the direction it is drawn in: each half of the line is
-// stepped from its own end, halves rounding back toward that end, and at the exact centre of a
-// line with a tie the smaller minor coordinate wins. Only the excluded end point differs. An
-// exact diagonal counts as x-major, so its wide pen thickens vertically.
-TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb) {
+namespace {
+
+// Draws a line; `straight_as_block` lets a horizontal or vertical line be one rectangle (the
+// stepped path below gives the same pixels, a column or row at a time).
+TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb,
+               bool straight_as_block) {
   if (from == to) return {};
   const i64 w = PenOf(width);
   const i64 lo = (w - 1) / 2, hi = w / 2;  // a point becomes the run -lo..+hi across the line
@@ -127,19 +138,15 @@ TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor r
   const u64 minor = u64((b_mn - a_mn) * dir);
   const i64 end_mj = x_major ? tx : ty;  // the excluded point
 
-  Damage d;
-  if (minor == 0) {
-    // Straight lines are one rectangle.
+  if (minor == 0 && straight_as_block) {
+    // Columns (rows) a_mj..b_mj but the excluded end, across the pen's run.
     i64 l = a_mj, r = b_mj + 1;
-    if (end_mj == a_mj) ++l;
-    else --r;
-    if (x_major) {
-      for (i64 y = a_mn - lo; y <= a_mn + hi; ++y) Span(t, y, l, r, rgb, d);
-    } else {
-      for (i64 y = std::max<i64>(l, t.clip.Top); y < std::min<i64>(r, t.clip.Bottom); ++y)
-        Span(t, y, a_mn - lo, a_mn + hi + 1, rgb, d);
-    }
-    return d.Rect();
+    if (end_mj == a_mj)
+      ++l;
+    else
+      --r;
+    return x_major ? Block(t, l, a_mn - lo, r, a_mn + hi + 1, rgb)
+                   : Block(t, a_mn - lo, l, a_mn + hi + 1, r, rgb);
   }
 
   // Only the major positions that can reach the clip are stepped.
@@ -147,17 +154,38 @@ TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor r
   const i64 clip_hi = x_major ? t.clip.Right : t.clip.Bottom;
   const i64 first = std::max(a_mj, clip_lo), last = std::min(b_mj, clip_hi - 1);
   if (first > last) return {};
+  Damage d;
   MinorStep from_a(major, minor, u64(first - a_mj)), from_b(major, minor, u64(b_mj - first));
   for (i64 mj = first; mj <= last; ++mj, from_a.Forward(), from_b.Back()) {
     if (mj == end_mj) continue;
     const u64 twice_i = 2 * u64(mj - a_mj);
     const i64 mn_a = a_mn + dir * from_a.Offset(), mn_b = b_mn - dir * from_b.Offset();
     const i64 mn = twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
-    if (x_major) Column(t, mj, mn - lo, mn + hi + 1, rgb, d);
-    else Span(t, mj, mn - lo, mn + hi + 1, rgb, d);
+    if (x_major)
+      Column(t, mj, mn - lo, mn + hi + 1, rgb, d);
+    else
+      Span(t, mj, mn - lo, mn + hi + 1, rgb, d);
   }
   return d.Rect();
 }
+
+}  // namespace
+
+// The pixels of a line do not depend on the direction it is drawn in: each half of the line is
+// stepped from its own end, halves rounding back toward that end, and at the exact centre of a
+// line with a tie the smaller minor coordinate wins. Only the excluded end point differs. An
+// exact diagonal counts as x-major, so its wide pen thickens vertically.
+TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb) {
+  return DrawLine(t, from, to, width, rgb, true);
+}
+
+namespace general {
+
+TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb) {
+  return DrawLine(t, from, to, width, rgb, false);
+}
+
+}  // namespace general
 
 namespace {
 
@@ -202,9 +230,26 @@ Shape MakeShape(const Target& t, const TRect& bounds, i64 cw, i64 ch, i64 grow) 
 // The spans of the rows that one call looks at, reused from call to call.
 thread_local std::vector<i64> row_cut;
 
+// A plain rectangle's outline is four bands `pen` deep and its fill the rest, when both are
+// left; when the bands meet, the whole rectangle is outline.
+TRect PlainFigure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb,
+                  std::optional<TColor> fill) {
+  const i64 il = s.x1 + pen, it = s.y1 + pen, ir = s.x2 - pen, ib = s.y2 - pen;
+  if (il >= ir || it >= ib) return Block(t, s.x1, s.y1, s.x2, s.y2, pen_rgb);
+  TRect d = Block(t, s.x1, s.y1, s.x2, it, pen_rgb);
+  d = Union(d, Block(t, s.x1, ib, s.x2, s.y2, pen_rgb));
+  d = Union(d, Block(t, s.x1, it, il, ib, pen_rgb));
+  d = Union(d, Block(t, ir, it, s.x2, ib, pen_rgb));
+  if (fill) d = Union(d, Block(t, il, it, ir, ib, *fill));
+  return d;
+}
+
 // Draws a figure: the outline is every pixel of the region within `pen` 4-neighbour steps of its
-// outside, the fill the rest.
-TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::optional<TColor> fill) {
+// outside, the fill the rest. `plain_as_blocks` lets a plain rectangle be drawn as rectangles
+// (the rows below give the same pixels, a row at a time).
+TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::optional<TColor> fill,
+             bool plain_as_blocks) {
+  if (s.Plain() && plain_as_blocks) return PlainFigure(t, s, pen, pen_rgb, fill);
   Damage d;
   const i64 top = std::max<i64>(s.y1, t.clip.Top), bottom = std::min<i64>(s.y2, t.clip.Bottom);
   if (s.x1 >= s.x2 || top >= bottom) return {};
@@ -246,9 +291,9 @@ TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::opti
 }
 
 TRect DrawFigure(const Target& t, const TRect& bounds, i64 cw, i64 ch, std::int32_t pen_width,
-                 TColor pen, std::optional<TColor> fill) {
+                 TColor pen, std::optional<TColor> fill, bool plain_as_blocks = true) {
   const i64 w = PenOf(pen_width);
-  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen, fill);
+  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen, fill, plain_as_blocks);
 }
 
 }  // namespace
@@ -270,5 +315,14 @@ TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std
                 std::int32_t pen_width, TColor pen, std::optional<TColor> fill) {
   return DrawFigure(t, bounds, corner_w, corner_h, pen_width, pen, fill);
 }
+
+namespace general {
+
+TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill) {
+  return DrawFigure(t, bounds, 0, 0, pen_width, pen, fill, false);
+}
+
+}  // namespace general
 
 }  // namespace raster

@@ -34,4 +34,13 @@ TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TCol
 TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
                 std::int32_t pen_width, TColor pen, std::optional<TColor> fill);
 
+// The general paths, without the fast paths that the functions above take for horizontal and
+// vertical lines and plain rectangles. They draw the same pixels, more slowly; tests hold the
+// fast paths to them.
+namespace general {
+TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb);
+TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill);
+}  // namespace general
+
 }  // namespace raster

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Every figure is a region of whole pixels, described row by row as one span per row, so that
 // drawing is a run of std::fill calls and the same integer tests give the same pixels on every
@@ -314,6 +319,72 @@ TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TCol
 TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
                 std::int32_t pen_width, TColor pen, std::optional<TColor> fill) {
   return DrawFigure(t, bounds, corner_w, corner_h, pen_width, pen, fill);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blending.
+//
+// A channel's blend t = dst (255 - c) + rgb c + 127 is at most 255 * 255 + 127 = 65152, so it
+// fits a 16-bit lane, and for every t below 65535, t / 255 == (t + 1 + (t >> 8)) >> 8, which
+// divides without a division. Lanes never carry into each other: t + 1 + (t >> 8) <= 65407.
+
+namespace {
+
+// The three channels of a pixel in 16-bit lanes of a word, and back.
+constexpr u64 Spread(TColor p) {
+  return (p & 0xFFu) | u64(p & 0xFF00u) << 8 | u64(p & 0xFF0000u) << 16;
+}
+constexpr TColor Gather(u64 w) {
+  return TColor((w & 0xFF) | (w >> 8 & 0xFF00) | (w >> 16 & 0xFF0000));
+}
+
+constexpr u64 kLaneLow = 0x000000FF00FF00FF;  // the low byte of each of the three lanes
+constexpr u64 kLaneOne = 0x0000000100010001;
+
+}  // namespace
+
+TColor BlendPixel(TColor dst, std::uint32_t coverage, TColor rgb) {
+  const u64 t = Spread(dst) * (255 - coverage) + Spread(rgb) * coverage + 127 * kLaneOne;
+  return Gather((t + kLaneOne + (t >> 8 & kLaneLow)) >> 8 & kLaneLow);
+}
+
+void BlendRow(TColor* row, const Byte* coverage, std::size_t n, TColor rgb) {
+  if (!coverage) {
+    FillPixels(row, n, rgb & 0xFFFFFF);
+    return;
+  }
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // Four pixels at a time, their channels as 16-bit lanes in two registers.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), k1 = _mm_set1_epi16(1);
+  const __m128i colour_mask = _mm_set1_epi32(0xFFFFFF);
+  const __m128i fg = _mm_unpacklo_epi8(_mm_set1_epi32(std::int32_t(rgb)), zero);
+  const auto blend = [&](__m128i d, __m128i c) {
+    const __m128i t = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, c)), _mm_mullo_epi16(fg, c)), k127);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, k1), _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t c4;
+    std::memcpy(&c4, coverage + i, sizeof c4);
+    if (c4 == 0) continue;  // glyphs are mostly empty around their strokes
+    __m128i c = _mm_cvtsi32_si128(std::int32_t(c4));
+    c = _mm_unpacklo_epi8(c, c);
+    c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
+    auto* at = reinterpret_cast<__m128i*>(row + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i mixed =
+        _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero)),
+                         blend(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero)));
+    // Pixels without coverage keep all four bytes; the others get a top byte of 0.
+    const __m128i keep = _mm_cmpeq_epi32(c, zero);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, d),
+                                      _mm_andnot_si128(keep, _mm_and_si128(mixed, colour_mask))));
+  }
+#endif
+  for (; i < n; ++i)
+    if (coverage[i] != 0) row[i] = BlendPixel(row[i], coverage[i], rgb);
 }
 
 namespace general {

@@ -4,6 +4,7 @@
 // bitmap coordinates), and returns the bitmap area that it may have changed (empty when none).
 // Colours are RGB values (system colours already resolved).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +34,13 @@ TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TCol
 // corner_w and corner_h: width and height of the ellipse that rounds the corners.
 TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
                 std::int32_t pen_width, TColor pen, std::optional<TColor> fill);
+
+// Blends `rgb` over n pixels of a row, pixel i by coverage[i]: 0 leaves the pixel as it is, any
+// other coverage c makes each channel (dst (255 - c) + rgb c + 127) / 255 and the top byte 0.
+// A null coverage paints all n pixels in rgb. Several pixels are blended per instruction.
+void BlendRow(TColor* row, const Byte* coverage, std::size_t n, TColor rgb);
+// The blend of one pixel with coverage 1..255, as BlendRow does it where it takes one at a time.
+TColor BlendPixel(TColor dst, std::uint32_t coverage, TColor rgb);
 
 // The general paths, without the fast paths that the functions above take for horizontal and
 // vertical lines and plain rectangles. They draw the same pixels, more slowly; tests hold the

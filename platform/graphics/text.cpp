@@ -47,13 +47,8 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   return code;
 }
 
-template <class F>
-void ForEachGlyph(SizedFace& face, std::string_view s, F&& f) {
+template <class F> void ForEachGlyph(SizedFace& face, std::string_view s, F&& f) {
   for (std::size_t i = 0; i < s.size();) f(face.GlyphOf(NextCodePoint(s, i)));
-}
-
-Byte Mix(std::uint32_t dst, std::uint32_t fg, std::uint32_t coverage) {
-  return Byte((dst * (255 - coverage) + fg * coverage + 127) / 255);
 }
 
 // Blends a coverage map (rows of `stride` bytes) in `rgb` onto the bitmap at (x, y), clipped.
@@ -69,16 +64,9 @@ TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_
                    std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
                    std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
   if (area.IsEmpty()) return {};
-  const std::uint32_t r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
   for (std::int32_t py = area.Top; py < area.Bottom; ++py) {
-    TColor* row = t.bitmap.Row(py);
-    const Byte* cov = coverage ? coverage + (py - y) * stride : nullptr;
-    for (std::int32_t px = area.Left; px < area.Right; ++px) {
-      const std::uint32_t c = cov ? cov[px - x] : 255;
-      if (c == 0) continue;
-      const TColor d = row[px];
-      row[px] = RGB(Mix(GetRValue(d), r, c), Mix(GetGValue(d), g, c), Mix(GetBValue(d), b, c));
-    }
+    const Byte* cov = coverage ? coverage + (py - y) * stride + (area.Left - x) : nullptr;
+    raster::BlendRow(t.bitmap.Row(py) + area.Left, cov, std::size_t(area.Right - area.Left), rgb);
   }
   return area;
 }

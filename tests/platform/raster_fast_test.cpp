@@ -1,5 +1,5 @@
-// The rasteriser's fast paths against its general paths: every pixel and every reported area
-// must be the same.
+// The rasteriser's fast paths against its general paths and the blend against its per-channel
+// definition: every pixel and every reported area must be the same.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,71 @@
 #include "platform/graphics/raster.h"
 
 namespace {
+
+// The blend as it is defined, one channel at a time.
+Byte Mix(std::uint32_t dst, std::uint32_t fg, std::uint32_t coverage) {
+  return Byte((dst * (255 - coverage) + fg * coverage + 127) / 255);
+}
+TColor Blended(TColor dst, std::uint32_t c, TColor fg) {
+  if (c == 0) return dst;
+  return RGB(Mix(GetRValue(dst), GetRValue(fg), c), Mix(GetGValue(dst), GetGValue(fg), c),
+             Mix(GetBValue(dst), GetBValue(fg), c));
+}
+
+// Row pixel i holds channel values i, 255 - i and i ^ 0x5A, so that over the 256 x 256 colour
+// and coverage pairs every channel meets every destination value.
+TColor Ramp(std::uint32_t i) { return RGB(Byte(i), Byte(255 - i), Byte(i ^ 0x5A)); }
+TColor Colour(std::uint32_t f) { return RGB(Byte(f), Byte(f ^ 0xA5), Byte(255 - f)); }
+
+TEST(Blend, RowEqualsTheDefinitionForEveryCoverageColourAndDestination) {
+  TColor row[256];
+  Byte coverage[256];
+  std::int64_t wrong = 0;
+  for (std::uint32_t f = 0; f < 256; ++f) {
+    for (std::uint32_t c = 0; c < 256; ++c) {
+      for (std::uint32_t i = 0; i < 256; ++i) row[i] = Ramp(i), coverage[i] = Byte(c);
+      raster::BlendRow(row, coverage, 256, Colour(f));
+      for (std::uint32_t i = 0; i < 256; ++i) wrong += row[i] != Blended(Ramp(i), c, Colour(f));
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(Blend, PixelEqualsTheDefinitionForEveryCoverageColourAndDestination) {
+  std::int64_t wrong = 0;
+  for (std::uint32_t f = 0; f < 256; ++f)
+    for (std::uint32_t c = 1; c < 256; ++c)
+      for (std::uint32_t i = 0; i < 256; ++i)
+        wrong += raster::BlendPixel(Ramp(i), c, Colour(f)) != Blended(Ramp(i), c, Colour(f));
+  EXPECT_EQ(wrong, 0);
+}
+
+// Coverage that changes from pixel to pixel, rows of every length and start (the wide steps and
+// the pixels left over), a top byte that only uncovered pixels keep, and no coverage at all.
+TEST(Blend, RowsOfMixedCoverageEveryLengthAndStart) {
+  std::mt19937 random(7);
+  for (std::size_t start = 0; start < 4; ++start) {
+    for (std::size_t n = 0; n <= 21; ++n) {
+      for (bool opaque : {false, true}) {
+        TColor row[32], expected[32];
+        Byte coverage[32];
+        const TColor fg = random() & 0xFFFFFF;
+        for (std::size_t i = 0; i < 32; ++i) {
+          row[i] = TColor(random());  // top bytes too
+          const std::uint32_t pick = random() % 4;
+          coverage[i] = Byte(pick == 0 ? 0 : pick == 1 ? 255 : random());
+        }
+        for (std::size_t i = 0; i < 32; ++i) {
+          const bool inside = i >= start && i < start + n;
+          expected[i] = !inside ? row[i] : Blended(row[i], opaque ? 255 : coverage[i], fg);
+        }
+        raster::BlendRow(row + start, opaque ? nullptr : coverage + start, n, fg);
+        for (std::size_t i = 0; i < 32; ++i)
+          EXPECT_EQ(row[i], expected[i]) << "start " << start << " n " << n << " pixel " << i;
+      }
+    }
+  }
+}
 
 // Two bitmaps drawn alike but for the path taken.
 struct Pair {

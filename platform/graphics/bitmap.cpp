@@ -36,7 +36,7 @@ void Bitmap::Fill(const TRect& r, TColor rgb) {
 
 // Rows of a control are a few dozen to a few hundred pixels: the stores are written out so that
 // they are wide at every optimisation level, not only where the compiler vectorises std::fill.
-void FillPixels(TColor* p, std::size_t n, TColor c) {
+void FillPixelRun(TColor* p, std::size_t n, TColor c) {
   std::size_t i = 0;
 #ifdef __SSE2__
   const __m128i four = _mm_set1_epi32(std::int32_t(c));

@@ -80,7 +80,9 @@ void Column(const Target& tg, i64 x, i64 t, i64 b, TColor rgb, Damage& d) {
 }
 
 u64 Isqrt(u64 v) {
-  u64 m = u64(std::sqrt(static_cast<long double>(v)));
+  // A double holds the root of small values closely enough; the loops below make it exact.
+  u64 m =
+      v < (u64(1) << 52) ? u64(std::sqrt(double(v))) : u64(std::sqrt(static_cast<long double>(v)));
   while (u128(m) * m > v) --m;
   while (u128(m + 1) * (m + 1) <= v) ++m;
   return m;
@@ -213,8 +215,14 @@ struct Shape {
     // m^2 ch^2 <= cw^2 (ch^2 - e^2), e = 2r + 1 - ch; the row covers cw - m - 1 halves less.
     const i64 e = 2 * r + 1 - ch;
     const u64 k = u64(ch) * u64(ch) - u64(e * e);
-    const u128 wide = u128(u64(cw) * u64(cw)) * k / (u128(u64(ch)) * u64(ch));
-    i64 m = i64(Isqrt(u64(wide)));
+    // In 64 bits when the product fits (every figure of a screen), else in 128.
+    const u64 cw2 = u64(cw) * u64(cw), ch2 = u64(ch) * u64(ch);
+    u64 product, wide;
+    if (!__builtin_mul_overflow(cw2, k, &product))
+      wide = product / ch2;
+    else
+      wide = u64(u128(cw2) * k / ch2);
+    i64 m = i64(Isqrt(wide));
     if ((m & 1) != ((cw + 1) & 1)) --m;
     return std::min((cw - m - 1) / 2, cw / 2);
   }
@@ -348,43 +356,65 @@ TColor BlendPixel(TColor dst, std::uint32_t coverage, TColor rgb) {
   return Gather((t + kLaneOne + (t >> 8 & kLaneLow)) >> 8 & kLaneLow);
 }
 
-void BlendRow(TColor* row, const Byte* coverage, std::size_t n, TColor rgb) {
+void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, TColor rgb) {
   if (!coverage) {
-    FillPixels(row, n, rgb & 0xFFFFFF);
+    for (std::size_t y = 0; y < h; ++y) FillPixels(at + y * pitch, w, rgb & 0xFFFFFF);
     return;
   }
-  std::size_t i = 0;
 #ifdef __SSE2__
   // Four pixels at a time, their channels as 16-bit lanes in two registers.
   const __m128i zero = _mm_setzero_si128();
   const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), k1 = _mm_set1_epi16(1);
   const __m128i colour_mask = _mm_set1_epi32(0xFFFFFF);
   const __m128i fg = _mm_unpacklo_epi8(_mm_set1_epi32(std::int32_t(rgb)), zero);
-  const auto blend = [&](__m128i d, __m128i c) {
+  const auto mix = [&](__m128i d, __m128i c) {
     const __m128i t = _mm_add_epi16(
         _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, c)), _mm_mullo_epi16(fg, c)), k127);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, k1), _mm_srli_epi16(t, 8)), 8);
   };
-  for (; i + 4 <= n; i += 4) {
-    std::uint32_t c4;
-    std::memcpy(&c4, coverage + i, sizeof c4);
-    if (c4 == 0) continue;  // glyphs are mostly empty around their strokes
+  // Blends pixels px[0..3] by the coverage bytes of c4.
+  const auto blend4 = [&](TColor* px, std::uint32_t c4) {
     __m128i c = _mm_cvtsi32_si128(std::int32_t(c4));
     c = _mm_unpacklo_epi8(c, c);
     c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
-    auto* at = reinterpret_cast<__m128i*>(row + i);
-    const __m128i d = _mm_loadu_si128(at);
+    auto* p = reinterpret_cast<__m128i*>(px);
+    const __m128i d = _mm_loadu_si128(p);
     const __m128i mixed =
-        _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero)),
-                         blend(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero)));
+        _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero)),
+                         mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero)));
     // Pixels without coverage keep all four bytes; the others get a top byte of 0.
     const __m128i keep = _mm_cmpeq_epi32(c, zero);
-    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, d),
-                                      _mm_andnot_si128(keep, _mm_and_si128(mixed, colour_mask))));
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, d),
+                                     _mm_andnot_si128(keep, _mm_and_si128(mixed, colour_mask))));
+  };
+  for (std::size_t y = 0; y < h; ++y) {
+    TColor* row = at + y * pitch;
+    const Byte* cov = coverage + y * stride;
+    std::size_t i = 0;
+    for (; i + 4 <= w; i += 4) {
+      std::uint32_t c4;
+      std::memcpy(&c4, cov + i, sizeof c4);
+      if (c4 != 0) blend4(row + i, c4);  // glyphs are mostly empty around their strokes
+    }
+    if (i == w) continue;
+    // The last one to three pixels go through a copy, so that nothing past the row is touched.
+    TColor px[4] = {};
+    std::uint32_t c4 = 0;
+    for (std::size_t k = 0; i + k < w; ++k)
+      px[k] = row[i + k], c4 |= std::uint32_t(cov[i + k]) << 8 * k;
+    if (c4 == 0) continue;
+    blend4(px, c4);
+    for (std::size_t k = 0; i + k < w; ++k) row[i + k] = px[k];
+  }
+#else
+  for (std::size_t y = 0; y < h; ++y) {
+    TColor* row = at + y * pitch;
+    const Byte* cov = coverage + y * stride;
+    for (std::size_t i = 0; i < w; ++i)
+      if (cov[i] != 0) row[i] = BlendPixel(row[i], cov[i], rgb);
   }
 #endif
-  for (; i < n; ++i)
-    if (coverage[i] != 0) row[i] = BlendPixel(row[i], coverage[i], rgb);
 }
 
 namespace general {

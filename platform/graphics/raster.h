@@ -35,11 +35,13 @@ TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TCol
 TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
                 std::int32_t pen_width, TColor pen, std::optional<TColor> fill);
 
-// Blends `rgb` over n pixels of a row, pixel i by coverage[i]: 0 leaves the pixel as it is, any
-// other coverage c makes each channel (dst (255 - c) + rgb c + 127) / 255 and the top byte 0.
-// A null coverage paints all n pixels in rgb. Several pixels are blended per instruction.
-void BlendRow(TColor* row, const Byte* coverage, std::size_t n, TColor rgb);
-// The blend of one pixel with coverage 1..255, as BlendRow does it where it takes one at a time.
+// Blends `rgb` over the w x h pixels from `at`, rows `pitch` pixels apart, pixel (x, y) by
+// coverage[y stride + x]: 0 leaves the pixel as it is, any other coverage c makes each channel
+// (dst (255 - c) + rgb c + 127) / 255 and the top byte 0. A null coverage paints the whole area
+// in rgb. Four pixels are blended per step where the machine has SSE2.
+void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, TColor rgb);
+// The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.
 TColor BlendPixel(TColor dst, std::uint32_t coverage, TColor rgb);
 
 // The general paths, without the fast paths that the functions above take for horizontal and

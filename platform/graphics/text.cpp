@@ -64,10 +64,10 @@ TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_
                    std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
                    std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
   if (area.IsEmpty()) return {};
-  for (std::int32_t py = area.Top; py < area.Bottom; ++py) {
-    const Byte* cov = coverage ? coverage + (py - y) * stride + (area.Left - x) : nullptr;
-    raster::BlendRow(t.bitmap.Row(py) + area.Left, cov, std::size_t(area.Right - area.Left), rgb);
-  }
+  const Byte* cov = coverage ? coverage + (area.Top - y) * stride + (area.Left - x) : nullptr;
+  raster::BlendArea(t.bitmap.Row(area.Top) + area.Left, std::size_t(t.bitmap.Width()), cov,
+                    std::size_t(stride), std::size_t(area.Right - area.Left),
+                    std::size_t(area.Bottom - area.Top), rgb);
   return area;
 }
 

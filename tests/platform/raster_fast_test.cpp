@@ -31,7 +31,7 @@ TEST(Blend, RowEqualsTheDefinitionForEveryCoverageColourAndDestination) {
   for (std::uint32_t f = 0; f < 256; ++f) {
     for (std::uint32_t c = 0; c < 256; ++c) {
       for (std::uint32_t i = 0; i < 256; ++i) row[i] = Ramp(i), coverage[i] = Byte(c);
-      raster::BlendRow(row, coverage, 256, Colour(f));
+      raster::BlendArea(row, 256, coverage, 256, 256, 1, Colour(f));
       for (std::uint32_t i = 0; i < 256; ++i) wrong += row[i] != Blended(Ramp(i), c, Colour(f));
     }
   }
@@ -47,28 +47,34 @@ TEST(Blend, PixelEqualsTheDefinitionForEveryCoverageColourAndDestination) {
   EXPECT_EQ(wrong, 0);
 }
 
-// Coverage that changes from pixel to pixel, rows of every length and start (the wide steps and
-// the pixels left over), a top byte that only uncovered pixels keep, and no coverage at all.
-TEST(Blend, RowsOfMixedCoverageEveryLengthAndStart) {
+// Coverage that changes from pixel to pixel, areas of every width and start (the wide steps and
+// the pixels left over) two rows high in a bitmap of three rows, a coverage map with its own row
+// length, a top byte that only uncovered pixels keep, and no coverage at all.
+TEST(Blend, AreasOfMixedCoverageEveryWidthAndStart) {
+  constexpr std::size_t Pitch = 32, Stride = 37, Rows = 3, High = 2;
   std::mt19937 random(7);
   for (std::size_t start = 0; start < 4; ++start) {
     for (std::size_t n = 0; n <= 21; ++n) {
       for (bool opaque : {false, true}) {
-        TColor row[32], expected[32];
-        Byte coverage[32];
+        TColor pixels[Rows * Pitch], expected[Rows * Pitch];
+        Byte coverage[Rows * Stride];
         const TColor fg = random() & 0xFFFFFF;
-        for (std::size_t i = 0; i < 32; ++i) {
-          row[i] = TColor(random());  // top bytes too
+        for (TColor& p : pixels) p = TColor(random());  // top bytes too
+        for (Byte& c : coverage) {
           const std::uint32_t pick = random() % 4;
-          coverage[i] = Byte(pick == 0 ? 0 : pick == 1 ? 255 : random());
+          c = Byte(pick == 0 ? 0 : pick == 1 ? 255 : random());
         }
-        for (std::size_t i = 0; i < 32; ++i) {
-          const bool inside = i >= start && i < start + n;
-          expected[i] = !inside ? row[i] : Blended(row[i], opaque ? 255 : coverage[i], fg);
+        for (std::size_t y = 0; y < Rows; ++y) {
+          for (std::size_t x = 0; x < Pitch; ++x) {
+            const bool inside = y < High && x >= start && x < start + n;
+            const std::uint32_t c = opaque ? 255 : coverage[y * Stride + x - start * inside];
+            expected[y * Pitch + x] =
+                inside ? Blended(pixels[y * Pitch + x], c, fg) : pixels[y * Pitch + x];
+          }
         }
-        raster::BlendRow(row + start, opaque ? nullptr : coverage + start, n, fg);
-        for (std::size_t i = 0; i < 32; ++i)
-          EXPECT_EQ(row[i], expected[i]) << "start " << start << " n " << n << " pixel " << i;
+        raster::BlendArea(pixels + start, Pitch, opaque ? nullptr : coverage, Stride, n, High, fg);
+        for (std::size_t i = 0; i < Rows * Pitch; ++i)
+          EXPECT_EQ(pixels[i], expected[i]) << "start " << start << " n " << n << " pixel " << i;
       }
     }
   }

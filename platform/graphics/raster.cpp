@@ -64,8 +64,14 @@ TRect Block(const Target& t, i64 l, i64 top, i64 r, i64 bottom, TColor rgb) {
   top = std::max<i64>(top, t.clip.Top), bottom = std::min<i64>(bottom, t.clip.Bottom);
   if (l >= r || top >= bottom) return {};
   const TRect a{std::int32_t(l), std::int32_t(top), std::int32_t(r), std::int32_t(bottom)};
-  for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-    FillPixels(t.bitmap.Row(y) + a.Left, std::size_t(a.Right - a.Left), rgb);
+  const std::size_t pitch = std::size_t(t.bitmap.Width()), w = std::size_t(r - l);
+  TColor* p = t.bitmap.Row(a.Top) + a.Left;
+  if (w == 1) {
+    // The vertical edges of cells: a pixel a row, stored straight down the column.
+    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) *p = rgb;
+  } else {
+    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) FillPixels(p, w, rgb);
+  }
   return a;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit framebuffer: one TColor (0x00BBGGRR) per pixel, rows top to bottom.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,3 +35,11 @@ class Bitmap {
   std::int32_t height_ = 0;
   std::vector<TColor> pixels_;
 };
+
+// Sets n pixels from p on to c, several pixels per store. The short runs of outlines and bevels
+// (a pixel or two per row) are stored one by one here, without a call.
+void FillPixelRun(TColor* p, std::size_t n, TColor c);
+inline void FillPixels(TColor* p, std::size_t n, TColor c) {
+  if (n >= 4) return FillPixelRun(p, n, c);
+  for (std::size_t i = 0; i < n; ++i) p[i] = c;
+}

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Every figure is a region of whole pixels, described row by row as one span per row, so that
 // drawing is a run of std::fill calls and the same integer tests give the same pixels on every
@@ -49,9 +54,25 @@ void Span(const Target& t, i64 y, i64 l, i64 r, TColor rgb, Damage& d) {
   l = std::max<i64>(l, t.clip.Left);
   r = std::min<i64>(r, t.clip.Right);
   if (l >= r) return;
-  TColor* row = t.bitmap.Row(std::int32_t(y));
-  std::fill(row + l, row + r, rgb);
+  FillPixels(t.bitmap.Row(std::int32_t(y)) + l, std::size_t(r - l), rgb);
   d.Add(l, y, r, y + 1);
+}
+
+// Paints columns l..r-1 of rows top..bottom-1 (bitmap coordinates), clipped, as one rectangle.
+TRect Block(const Target& t, i64 l, i64 top, i64 r, i64 bottom, TColor rgb) {
+  l = std::max<i64>(l, t.clip.Left), r = std::min<i64>(r, t.clip.Right);
+  top = std::max<i64>(top, t.clip.Top), bottom = std::min<i64>(bottom, t.clip.Bottom);
+  if (l >= r || top >= bottom) return {};
+  const TRect a{std::int32_t(l), std::int32_t(top), std::int32_t(r), std::int32_t(bottom)};
+  const std::size_t pitch = std::size_t(t.bitmap.Width()), w = std::size_t(r - l);
+  TColor* p = t.bitmap.Row(a.Top) + a.Left;
+  if (w == 1) {
+    // The vertical edges of cells: a pixel a row, stored straight down the column.
+    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) *p = rgb;
+  } else {
+    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) FillPixels(p, w, rgb);
+  }
+  return a;
 }
 
 // Paints rows t..b-1 of column x (bitmap coordinates), clipped.
@@ -65,7 +86,9 @@ void Column(const Target& tg, i64 x, i64 t, i64 b, TColor rgb, Damage& d) {
 }
 
 u64 Isqrt(u64 v) {
-  u64 m = u64(std::sqrt(static_cast<long double>(v)));
+  // A double holds the root of small values closely enough; the loops below make it exact.
+  u64 m =
+      v < (u64(1) << 52) ? u64(std::sqrt(double(v))) : u64(std::sqrt(static_cast<long double>(v)));
   while (u128(m) * m > v) --m;
   while (u128(m + 1) * (m + 1) <= v) ++m;
   return m;
@@ -113,11 +136,12 @@ TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
   return a;
 }
 
-// The pixels of a line do not depend on the direction it is drawn in: each half of the line is
-// stepped from its own end, halves rounding back toward that end, and at the exact centre of a
-// line with a tie the smaller minor coordinate wins. Only the excluded end point differs. An
-// exact diagonal counts as x-major, so its wide pen thickens vertically.
-TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb) {
+namespace {
+
+// Draws a line; `straight_as_block` lets a horizontal or vertical line be one rectangle (the
+// stepped path below gives the same pixels, a column or row at a time).
+TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb,
+               bool straight_as_block) {
   if (from == to) return {};
   const i64 w = PenOf(width);
   const i64 lo = (w - 1) / 2, hi = w / 2;  // a point becomes the run -lo..+hi across the line
@@ -134,21 +158,15 @@ TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor r
   const u64 minor = u64((b_mn - a_mn) * dir);
   const i64 end_mj = x_major ? tx : ty;  // the excluded point
 
-  Damage d;
-  if (minor == 0) {
-    // Straight lines are one rectangle.
+  if (minor == 0 && straight_as_block) {
+    // Columns (rows) a_mj..b_mj but the excluded end, across the pen's run.
     i64 l = a_mj, r = b_mj + 1;
     if (end_mj == a_mj)
       ++l;
     else
       --r;
-    if (x_major) {
-      for (i64 y = a_mn - lo; y <= a_mn + hi; ++y) Span(t, y, l, r, rgb, d);
-    } else {
-      for (i64 y = std::max<i64>(l, t.clip.Top); y < std::min<i64>(r, t.clip.Bottom); ++y)
-        Span(t, y, a_mn - lo, a_mn + hi + 1, rgb, d);
-    }
-    return d.Rect();
+    return x_major ? Block(t, l, a_mn - lo, r, a_mn + hi + 1, rgb)
+                   : Block(t, a_mn - lo, l, a_mn + hi + 1, r, rgb);
   }
 
   // Only the major positions that can reach the clip are stepped.
@@ -156,6 +174,7 @@ TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor r
   const i64 clip_hi = x_major ? t.clip.Right : t.clip.Bottom;
   const i64 first = std::max(a_mj, clip_lo), last = std::min(b_mj, clip_hi - 1);
   if (first > last) return {};
+  Damage d;
   MinorStep from_a(major, minor, u64(first - a_mj)), from_b(major, minor, u64(b_mj - first));
   for (i64 mj = first; mj <= last; ++mj, from_a.Forward(), from_b.Back()) {
     if (mj == end_mj) continue;
@@ -169,6 +188,24 @@ TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor r
   }
   return d.Rect();
 }
+
+}  // namespace
+
+// The pixels of a line do not depend on the direction it is drawn in: each half of the line is
+// stepped from its own end, halves rounding back toward that end, and at the exact centre of a
+// line with a tie the smaller minor coordinate wins. Only the excluded end point differs. An
+// exact diagonal counts as x-major, so its wide pen thickens vertically.
+TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb) {
+  return DrawLine(t, from, to, width, rgb, true);
+}
+
+namespace general {
+
+TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb) {
+  return DrawLine(t, from, to, width, rgb, false);
+}
+
+}  // namespace general
 
 namespace {
 
@@ -191,8 +228,14 @@ struct Shape {
     // m^2 ch^2 <= cw^2 (ch^2 - e^2), e = 2r + 1 - ch; the row covers cw - m - 1 halves less.
     const i64 e = 2 * r + 1 - ch;
     const u64 k = u64(ch) * u64(ch) - u64(e * e);
-    const u128 wide = u128(u64(cw) * u64(cw)) * k / (u128(u64(ch)) * u64(ch));
-    i64 m = i64(Isqrt(u64(wide)));
+    // In 64 bits when the product fits (every figure of a screen), else in 128.
+    const u64 cw2 = u64(cw) * u64(cw), ch2 = u64(ch) * u64(ch);
+    u64 product, wide;
+    if (!__builtin_mul_overflow(cw2, k, &product))
+      wide = product / ch2;
+    else
+      wide = u64(u128(cw2) * k / ch2);
+    i64 m = i64(Isqrt(wide));
     if ((m & 1) != ((cw + 1) & 1)) --m;
     return std::min((cw - m - 1) / 2, cw / 2);
   }
@@ -213,9 +256,26 @@ Shape MakeShape(const Target& t, const TRect& bounds, i64 cw, i64 ch, i64 grow) 
 // The spans of the rows that one call looks at, reused from call to call.
 thread_local std::vector<i64> row_cut;
 
+// A plain rectangle's outline is four bands `pen` deep and its fill the rest, when both are
+// left; when the bands meet, the whole rectangle is outline.
+TRect PlainFigure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb,
+                  std::optional<TColor> fill) {
+  const i64 il = s.x1 + pen, it = s.y1 + pen, ir = s.x2 - pen, ib = s.y2 - pen;
+  if (il >= ir || it >= ib) return Block(t, s.x1, s.y1, s.x2, s.y2, pen_rgb);
+  TRect d = Block(t, s.x1, s.y1, s.x2, it, pen_rgb);
+  d = Union(d, Block(t, s.x1, ib, s.x2, s.y2, pen_rgb));
+  d = Union(d, Block(t, s.x1, it, il, ib, pen_rgb));
+  d = Union(d, Block(t, ir, it, s.x2, ib, pen_rgb));
+  if (fill) d = Union(d, Block(t, il, it, ir, ib, *fill));
+  return d;
+}
+
 // Draws a figure: the outline is every pixel of the region within `pen` 4-neighbour steps of its
-// outside, the fill the rest.
-TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::optional<TColor> fill) {
+// outside, the fill the rest. `plain_as_blocks` lets a plain rectangle be drawn as rectangles
+// (the rows below give the same pixels, a row at a time).
+TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::optional<TColor> fill,
+             bool plain_as_blocks) {
+  if (s.Plain() && plain_as_blocks) return PlainFigure(t, s, pen, pen_rgb, fill);
   Damage d;
   const i64 top = std::max<i64>(s.y1, t.clip.Top), bottom = std::min<i64>(s.y2, t.clip.Bottom);
   if (s.x1 >= s.x2 || top >= bottom) return {};
@@ -257,9 +317,9 @@ TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::opti
 }
 
 TRect DrawFigure(const Target& t, const TRect& bounds, i64 cw, i64 ch, std::int32_t pen_width,
-                 TColor pen, std::optional<TColor> fill) {
+                 TColor pen, std::optional<TColor> fill, bool plain_as_blocks = true) {
   const i64 w = PenOf(pen_width);
-  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen, fill);
+  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen, fill, plain_as_blocks);
 }
 
 }  // namespace
@@ -281,5 +341,102 @@ TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std
                 std::int32_t pen_width, TColor pen, std::optional<TColor> fill) {
   return DrawFigure(t, bounds, corner_w, corner_h, pen_width, pen, fill);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Blending.
+//
+// A channel's blend t = dst (255 - c) + rgb c + 127 is at most 255 * 255 + 127 = 65152, so it
+// fits a 16-bit lane, and for every t below 65535, t / 255 == (t + 1 + (t >> 8)) >> 8, which
+// divides without a division. Lanes never carry into each other: t + 1 + (t >> 8) <= 65407.
+
+namespace {
+
+// The three channels of a pixel in 16-bit lanes of a word, and back.
+constexpr u64 Spread(TColor p) {
+  return (p & 0xFFu) | u64(p & 0xFF00u) << 8 | u64(p & 0xFF0000u) << 16;
+}
+constexpr TColor Gather(u64 w) {
+  return TColor((w & 0xFF) | (w >> 8 & 0xFF00) | (w >> 16 & 0xFF0000));
+}
+
+constexpr u64 kLaneLow = 0x000000FF00FF00FF;  // the low byte of each of the three lanes
+constexpr u64 kLaneOne = 0x0000000100010001;
+
+}  // namespace
+
+TColor BlendPixel(TColor dst, std::uint32_t coverage, TColor rgb) {
+  const u64 t = Spread(dst) * (255 - coverage) + Spread(rgb) * coverage + 127 * kLaneOne;
+  return Gather((t + kLaneOne + (t >> 8 & kLaneLow)) >> 8 & kLaneLow);
+}
+
+void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, TColor rgb) {
+  if (!coverage) {
+    for (std::size_t y = 0; y < h; ++y) FillPixels(at + y * pitch, w, rgb & 0xFFFFFF);
+    return;
+  }
+#ifdef __SSE2__
+  // Four pixels at a time, their channels as 16-bit lanes in two registers.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), k1 = _mm_set1_epi16(1);
+  const __m128i colour_mask = _mm_set1_epi32(0xFFFFFF);
+  const __m128i fg = _mm_unpacklo_epi8(_mm_set1_epi32(std::int32_t(rgb)), zero);
+  const auto mix = [&](__m128i d, __m128i c) {
+    const __m128i t = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, c)), _mm_mullo_epi16(fg, c)), k127);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, k1), _mm_srli_epi16(t, 8)), 8);
+  };
+  // Blends pixels px[0..3] by the coverage bytes of c4.
+  const auto blend4 = [&](TColor* px, std::uint32_t c4) {
+    __m128i c = _mm_cvtsi32_si128(std::int32_t(c4));
+    c = _mm_unpacklo_epi8(c, c);
+    c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
+    auto* p = reinterpret_cast<__m128i*>(px);
+    const __m128i d = _mm_loadu_si128(p);
+    const __m128i mixed =
+        _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero)),
+                         mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero)));
+    // Pixels without coverage keep all four bytes; the others get a top byte of 0.
+    const __m128i keep = _mm_cmpeq_epi32(c, zero);
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, d),
+                                     _mm_andnot_si128(keep, _mm_and_si128(mixed, colour_mask))));
+  };
+  for (std::size_t y = 0; y < h; ++y) {
+    TColor* row = at + y * pitch;
+    const Byte* cov = coverage + y * stride;
+    std::size_t i = 0;
+    for (; i + 4 <= w; i += 4) {
+      std::uint32_t c4;
+      std::memcpy(&c4, cov + i, sizeof c4);
+      if (c4 != 0) blend4(row + i, c4);  // glyphs are mostly empty around their strokes
+    }
+    if (i == w) continue;
+    // The last one to three pixels go through a copy, so that nothing past the row is touched.
+    TColor px[4] = {};
+    std::uint32_t c4 = 0;
+    for (std::size_t k = 0; i + k < w; ++k)
+      px[k] = row[i + k], c4 |= std::uint32_t(cov[i + k]) << 8 * k;
+    if (c4 == 0) continue;
+    blend4(px, c4);
+    for (std::size_t k = 0; i + k < w; ++k) row[i + k] = px[k];
+  }
+#else
+  for (std::size_t y = 0; y < h; ++y) {
+    TColor* row = at + y * pitch;
+    const Byte* cov = coverage + y * stride;
+    for (std::size_t i = 0; i < w; ++i)
+      if (cov[i] != 0) row[i] = BlendPixel(row[i], cov[i], rgb);
+  }
+#endif
+}
+
+namespace general {
+
+TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill) {
+  return DrawFigure(t, bounds, 0, 0, pen_width, pen, fill, false);
+}
+
+}  // namespace general
 
 }  // namespace raster

@@ -4,6 +4,7 @@
 // bitmap coordinates), and returns the bitmap area that it may have changed (empty when none).
 // Colours are RGB values (system colours already resolved).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -33,5 +34,23 @@ TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TCol
 // corner_w and corner_h: width and height of the ellipse that rounds the corners.
 TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
                 std::int32_t pen_width, TColor pen, std::optional<TColor> fill);
+
+// Blends `rgb` over the w x h pixels from `at`, rows `pitch` pixels apart, pixel (x, y) by
+// coverage[y stride + x]: 0 leaves the pixel as it is, any other coverage c makes each channel
+// (dst (255 - c) + rgb c + 127) / 255 and the top byte 0. A null coverage paints the whole area
+// in rgb. Four pixels are blended per step where the machine has SSE2.
+void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, TColor rgb);
+// The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.
+TColor BlendPixel(TColor dst, std::uint32_t coverage, TColor rgb);
+
+// The general paths, without the fast paths that the functions above take for horizontal and
+// vertical lines and plain rectangles. They draw the same pixels, more slowly; tests hold the
+// fast paths to them.
+namespace general {
+TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb);
+TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill);
+}  // namespace general
 
 }  // namespace raster

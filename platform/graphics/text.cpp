@@ -51,10 +51,6 @@ template <class F> void ForEachGlyph(SizedFace& face, std::string_view s, F&& f)
   for (std::size_t i = 0; i < s.size();) f(face.GlyphOf(NextCodePoint(s, i)));
 }
 
-Byte Mix(std::uint32_t dst, std::uint32_t fg, std::uint32_t coverage) {
-  return Byte((dst * (255 - coverage) + fg * coverage + 127) / 255);
-}
-
 // Blends a coverage map (rows of `stride` bytes) in `rgb` onto the bitmap at (x, y), clipped.
 // Returns the area changed. Positions are 64-bit so that text far outside the bitmap cannot
 // overflow on its way to being clipped away.
@@ -68,17 +64,10 @@ TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_
                    std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
                    std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
   if (area.IsEmpty()) return {};
-  const std::uint32_t r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
-  for (std::int32_t py = area.Top; py < area.Bottom; ++py) {
-    TColor* row = t.bitmap.Row(py);
-    const Byte* cov = coverage ? coverage + (py - y) * stride : nullptr;
-    for (std::int32_t px = area.Left; px < area.Right; ++px) {
-      const std::uint32_t c = cov ? cov[px - x] : 255;
-      if (c == 0) continue;
-      const TColor d = row[px];
-      row[px] = RGB(Mix(GetRValue(d), r, c), Mix(GetGValue(d), g, c), Mix(GetBValue(d), b, c));
-    }
-  }
+  const Byte* cov = coverage ? coverage + (area.Top - y) * stride + (area.Left - x) : nullptr;
+  raster::BlendArea(t.bitmap.Row(area.Top) + area.Left, std::size_t(t.bitmap.Width()), cov,
+                    std::size_t(stride), std::size_t(area.Right - area.Left),
+                    std::size_t(area.Bottom - area.Top), rgb);
   return area;
 }
 

@@ -1,0 +1,165 @@
+// The rasteriser's fast paths against its general paths and the blend against its per-channel
+// definition: every pixel and every reported area must be the same.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/graphics/raster.h"
+
+namespace {
+
+// The blend as it is defined, one channel at a time.
+Byte Mix(std::uint32_t dst, std::uint32_t fg, std::uint32_t coverage) {
+  return Byte((dst * (255 - coverage) + fg * coverage + 127) / 255);
+}
+TColor Blended(TColor dst, std::uint32_t c, TColor fg) {
+  if (c == 0) return dst;
+  return RGB(Mix(GetRValue(dst), GetRValue(fg), c), Mix(GetGValue(dst), GetGValue(fg), c),
+             Mix(GetBValue(dst), GetBValue(fg), c));
+}
+
+// Row pixel i holds channel values i, 255 - i and i ^ 0x5A, so that over the 256 x 256 colour
+// and coverage pairs every channel meets every destination value.
+TColor Ramp(std::uint32_t i) { return RGB(Byte(i), Byte(255 - i), Byte(i ^ 0x5A)); }
+TColor Colour(std::uint32_t f) { return RGB(Byte(f), Byte(f ^ 0xA5), Byte(255 - f)); }
+
+TEST(Blend, RowEqualsTheDefinitionForEveryCoverageColourAndDestination) {
+  TColor row[256];
+  Byte coverage[256];
+  std::int64_t wrong = 0;
+  for (std::uint32_t f = 0; f < 256; ++f) {
+    for (std::uint32_t c = 0; c < 256; ++c) {
+      for (std::uint32_t i = 0; i < 256; ++i) row[i] = Ramp(i), coverage[i] = Byte(c);
+      raster::BlendArea(row, 256, coverage, 256, 256, 1, Colour(f));
+      for (std::uint32_t i = 0; i < 256; ++i) wrong += row[i] != Blended(Ramp(i), c, Colour(f));
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(Blend, PixelEqualsTheDefinitionForEveryCoverageColourAndDestination) {
+  std::int64_t wrong = 0;
+  for (std::uint32_t f = 0; f < 256; ++f)
+    for (std::uint32_t c = 1; c < 256; ++c)
+      for (std::uint32_t i = 0; i < 256; ++i)
+        wrong += raster::BlendPixel(Ramp(i), c, Colour(f)) != Blended(Ramp(i), c, Colour(f));
+  EXPECT_EQ(wrong, 0);
+}
+
+// Coverage that changes from pixel to pixel, areas of every width and start (the wide steps and
+// the pixels left over) two rows high in a bitmap of three rows, a coverage map with its own row
+// length, a top byte that only uncovered pixels keep, and no coverage at all.
+TEST(Blend, AreasOfMixedCoverageEveryWidthAndStart) {
+  constexpr std::size_t Pitch = 32, Stride = 37, Rows = 3, High = 2;
+  std::mt19937 random(7);
+  for (std::size_t start = 0; start < 4; ++start) {
+    for (std::size_t n = 0; n <= 21; ++n) {
+      for (bool opaque : {false, true}) {
+        TColor pixels[Rows * Pitch], expected[Rows * Pitch];
+        Byte coverage[Rows * Stride];
+        const TColor fg = random() & 0xFFFFFF;
+        for (TColor& p : pixels) p = TColor(random());  // top bytes too
+        for (Byte& c : coverage) {
+          const std::uint32_t pick = random() % 4;
+          c = Byte(pick == 0 ? 0 : pick == 1 ? 255 : random());
+        }
+        for (std::size_t y = 0; y < Rows; ++y) {
+          for (std::size_t x = 0; x < Pitch; ++x) {
+            const bool inside = y < High && x >= start && x < start + n;
+            const std::uint32_t c = opaque ? 255 : coverage[y * Stride + x - start * inside];
+            expected[y * Pitch + x] =
+                inside ? Blended(pixels[y * Pitch + x], c, fg) : pixels[y * Pitch + x];
+          }
+        }
+        raster::BlendArea(pixels + start, Pitch, opaque ? nullptr : coverage, Stride, n, High, fg);
+        for (std::size_t i = 0; i < Rows * Pitch; ++i)
+          EXPECT_EQ(pixels[i], expected[i]) << "start " << start << " n " << n << " pixel " << i;
+      }
+    }
+  }
+}
+
+// Two bitmaps drawn alike but for the path taken.
+struct Pair {
+  static constexpr std::int32_t W = 40, H = 30;
+  Bitmap fast{W, H, clWhite}, general{W, H, clWhite};
+
+  void ExpectSame(const TRect& fast_area, const TRect& general_area, const std::string& what) {
+    EXPECT_EQ(fast_area, general_area) << what;
+    std::int32_t differ = 0;
+    for (std::int32_t y = 0; y < H; ++y)
+      for (std::int32_t x = 0; x < W; ++x) differ += fast.Pixel(x, y) != general.Pixel(x, y);
+    EXPECT_EQ(differ, 0) << what;
+  }
+};
+
+TRect RandomClip(std::mt19937& random) {
+  const std::int32_t l = random() % Pair::W, t = random() % Pair::H;
+  return {l, t, l + std::int32_t(random() % (Pair::W - l + 1)),
+          t + std::int32_t(random() % (Pair::H - t + 1))};
+}
+
+// Horizontal and vertical lines in both directions, pens 1 to 6, ends inside, on and beyond
+// the bitmap's edges, each drawn on top of the last, under random clips and origins.
+TEST(FastPaths, StraightLinesEqualTheSteppedLines) {
+  std::mt19937 random(11);
+  Pair p;
+  for (int k = 0; k < 3000; ++k) {
+    const raster::Target tf{p.fast,
+                            {std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3},
+                            RandomClip(random)};
+    const raster::Target tg{p.general, tf.origin, tf.clip};
+    const auto coord = [&](std::int32_t size) { return std::int32_t(random() % (size + 8)) - 4; };
+    TPoint from{coord(Pair::W), coord(Pair::H)}, to = from;
+    if (k % 2)
+      to.X = coord(Pair::W);
+    else
+      to.Y = coord(Pair::H);
+    const std::int32_t width = std::int32_t(random() % 7);  // 0 draws as 1
+    const TColor rgb = random() & 0xFFFFFF;
+    const std::string what = "line " + std::to_string(k);
+    p.ExpectSame(raster::Line(tf, from, to, width, rgb),
+                 raster::general::Line(tg, from, to, width, rgb), what);
+    if (HasFailure()) break;
+  }
+}
+
+// Plain rectangles of every small size, pens 1 to 5, with and without a fill, including ones
+// whose outline leaves no inside and ones given right-to-left or bottom-to-top.
+TEST(FastPaths, PlainRectanglesEqualTheRowByRowFigures) {
+  std::mt19937 random(13);
+  Pair p;
+  for (int k = 0; k < 3000; ++k) {
+    const raster::Target tf{p.fast,
+                            {std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3},
+                            RandomClip(random)};
+    const raster::Target tg{p.general, tf.origin, tf.clip};
+    const auto coord = [&](std::int32_t size) { return std::int32_t(random() % (size + 8)) - 4; };
+    const TRect bounds{coord(Pair::W), coord(Pair::H), coord(Pair::W), coord(Pair::H)};
+    const std::int32_t pen = std::int32_t(random() % 6);
+    const TColor rgb = random() & 0xFFFFFF;
+    const std::optional<TColor> fill =
+        random() % 2 ? std::optional<TColor>(random() & 0xFFFFFF) : std::nullopt;
+    const std::string what = "rectangle " + std::to_string(k);
+    p.ExpectSame(raster::Rectangle(tf, bounds, pen, rgb, fill),
+                 raster::general::Rectangle(tg, bounds, pen, rgb, fill), what);
+    if (HasFailure()) break;
+  }
+}
+
+// Rows of every length and start take every store width.
+TEST(FastPaths, FillPixelsSetsExactlyTheRow) {
+  for (std::size_t start = 0; start < 4; ++start) {
+    for (std::size_t n = 0; n <= 21; ++n) {
+      TColor row[32];
+      for (TColor& c : row) c = clWhite;
+      FillPixels(row + start, n, clRed);
+      for (std::size_t i = 0; i < 32; ++i)
+        EXPECT_EQ(row[i], i >= start && i < start + n ? clRed : clWhite)
+            << "start " << start << " n " << n << " pixel " << i;
+    }
+  }
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ui/bind.h"
+
 TKivArrayBtn::TKivArrayBtn(TComponent* AOwner) : TGraphicControl(AOwner) {
   // The canvas takes the default font once; the font the control later takes from its parent
   // does not reach the canvas.
@@ -166,7 +168,7 @@ void TKivArrayBtn::MouseDown(TMouseButton Button, TShiftState, std::int32_t, std
     SetBtnStatus(pressed, stDown);
     ShowBtn(pressed, stDown);
     ReleaseGroup(pressed);
-    if (onBtnChange && !Designing()) onBtnChange(this, pressed, stDown, Button);
+    if (!Designing()) Raise(onBtnChange, this, pressed, stDown, Button);
   }
   // The handler may have run a modal window that took the pointer away: read FHotBtn again.
   if (FHotBtn == NoBtn) return;
@@ -180,11 +182,11 @@ void TKivArrayBtn::MouseUp(TMouseButton Button, TShiftState, std::int32_t, std::
   if (n == NoBtn) return;
   SetBtnStatus(n, stFlat);
   ShowBtn(n, stFlat);
-  if (onBtnChange && !Designing()) onBtnChange(this, n, stFlat, Button);
+  if (!Designing()) Raise(onBtnChange, this, n, stFlat, Button);
 }
 
 void TKivArrayBtn::MouseEnter() {
-  if (OnEnter && !Designing()) OnEnter(this);
+  if (!Designing()) Raise(OnEnter, this);
 }
 
 void TKivArrayBtn::MouseLeave() {
@@ -192,7 +194,7 @@ void TKivArrayBtn::MouseLeave() {
     if (GetBtnStatus(FHotBtn) != stDown) ShowBtn(FHotBtn, stFlat);
     FHotBtn = NoBtn;
   }
-  if (OnLeave && !Designing()) OnLeave(this);
+  if (!Designing()) Raise(OnLeave, this);
 }
 
 void TKivArrayBtn::PressBtn(Byte BtnNr) {

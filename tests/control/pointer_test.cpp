@@ -145,6 +145,21 @@ TEST_F(Pointer, ArmedPushButtonSurvivesAMouseUp) {
             "paint 0 stFlat | change 0 stFlat mbLeft | paint 0 stFlat | change 0 stFlat mbRight");
 }
 
+// Every mouse-down disarms first, also one that finds no button hot: the mouse-up after it must
+// not release the push button of an earlier click again.
+TEST_F(Pointer, MouseDownOffEveryButtonDisarms) {
+  btn.SetBtnMode(1, bmPush);
+  rig.Click(1);
+  EXPECT_EQ(btn.ReleaseBtnNr(), 1);
+  MoveToGap();
+  rig.log.Clear();
+  rig.ObserveCanvas();
+  btn.MouseDown(mbLeft, 0, 0, 0);
+  btn.MouseUp(mbLeft, 0, 0, 0);
+  EXPECT_EQ(rig.Take(), "");
+  EXPECT_EQ(btn.ReleaseBtnNr(), NoBtn);
+}
+
 TEST_F(Pointer, HandlerMayReleaseTheButtonItWasToldOf) {
   btn.onBtnChange = [&](TObject* sender, Byte n, TBtnStatus s, TMouseButton) {
     EXPECT_EQ(sender, &btn);

@@ -23,8 +23,10 @@ namespace event_stream {
 // A window with a backing store that can be taken away, and nothing else.
 class Window : public ControlParent {
  public:
-  // Small, because every stream gets a fresh window; drawing beyond it is clipped.
-  Window() : bitmap_(150, 150) {}
+  // Small, because drawing costs by the pixel, dearly under the fuzzer's instrumentation: the
+  // default grid's first button lies inside it, the rest is clipped. Streams may share one
+  // window; what one leaves in its pixels does not matter to the next.
+  Window() : bitmap_(64, 64) {}
   Bitmap* BackingStore() override { return has_store ? &bitmap_ : nullptr; }
   void InvalidateArea(const TRect&) override {}
   void AreaDrawn(const TRect&) override {}
@@ -61,7 +63,8 @@ struct HandlerFailure {};
 // Runs the whole stream; returns "" or the first broken invariant, with the step it followed.
 class Runner {
  public:
-  Runner() : btn_(nullptr) {
+  explicit Runner(Window& window) : window_(window), btn_(nullptr) {
+    window_.has_store = true;
     btn_.SetName("fuzzed");
     btn_.SetParent(&window_);
     InstallHandlers();
@@ -406,7 +409,7 @@ class Runner {
     return "";
   }
 
-  Window window_;
+  Window& window_;
   TKivArrayBtn btn_;
   int change_action_ = cNone;
   int paint_action_ = pNone;

@@ -162,8 +162,8 @@ class Runner {
         paint_action_ = in.Next() % kPaintActions;
         notify_action_ = in.Next() % kNotifyActions;
         period_ = 1 + in.Next() % 8;
-        new_rows_ = in.Next() % 4;
-        new_columns_ = in.Next() % 4;
+        new_rows_ = in.Next() % 8;
+        new_columns_ = in.Next() % 8;
         new_mode_ = TBtnMode(in.Next() % 3);
         InstallHandlers();
         break;
@@ -331,9 +331,11 @@ class Runner {
   // Every period_-th call of a handler that acts only now and then.
   bool Due() { return ++calls_ % period_ == 0; }
 
+  // Every other new grid is a single button, which cuts away whatever the other one had.
   void Regrid() {
-    btn_.SetColumns(new_columns_);
-    btn_.SetRows(new_rows_);
+    const bool single = ++regrids_ % 2 == 0;
+    btn_.SetColumns(single ? 1 : new_columns_);
+    btn_.SetRows(single ? 1 : new_rows_);
     // As a host that builds a new grid sets its modes again.
     for (int j = 0; j < btn_.Rows() * btn_.Columns(); ++j) btn_.SetBtnMode(Byte(j), new_mode_);
     size_written_ = false;  // the grid sized the control again
@@ -418,6 +420,7 @@ class Runner {
   unsigned calls_ = 0;
   Byte new_rows_ = 1, new_columns_ = 1;
   TBtnMode new_mode_ = bmLatch;
+  unsigned regrids_ = 0;
   std::string violation_;
   bool shape_lags_ = false;
   Byte lagging_hot_ = NoBtn;

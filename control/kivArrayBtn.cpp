@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ui/bind.h"
+
 TKivArrayBtn::TKivArrayBtn(TComponent* AOwner) : TGraphicControl(AOwner) {
   // The canvas takes the default font once; the font the control later takes from its parent
   // does not reach the canvas.
@@ -140,7 +142,9 @@ Byte TKivArrayBtn::HitTest(std::int32_t X, std::int32_t Y) const {
 //   bmPush    press, raise stDown  nothing       release, raise stFlat
 //   bmLatch   press, raise stDown  nothing       nothing
 //   bmToggle  press, raise stDown  nothing       release, if the press found it down
-// Every handler may re-enter the control, so state is read again after each one.
+// Every handler may re-enter the control, so state is read again after each one. A paint handler
+// may even change the grid, which forgets the hot and the armed button; a number held across a
+// drawing is checked against the grid again before it is drawn, stored or raised.
 
 bool TKivArrayBtn::HasWindow() const { return Parent() && Parent()->BackingStore(); }
 
@@ -153,8 +157,9 @@ void TKivArrayBtn::MouseMove(TShiftState, std::int32_t X, std::int32_t Y) {
   if (n == FHotBtn) return;  // a move within one button costs one hit test
   SetCursor(n == NoBtn ? crArrow : crHandPoint);
   if (FHotBtn != NoBtn && GetBtnStatus(FHotBtn) != stDown) ShowBtn(FHotBtn, stFlat);
-  if (n != NoBtn && GetBtnStatus(n) != stDown) ShowBtn(n, stHI);
-  FHotBtn = n;
+  // n was found in the grid of before that drawing, and its own drawing may change the grid too.
+  if (InGrid(n) && GetBtnStatus(n) != stDown) ShowBtn(n, stHI);
+  FHotBtn = InGrid(n) ? n : NoBtn;
 }
 
 void TKivArrayBtn::MouseDown(TMouseButton Button, TShiftState, std::int32_t, std::int32_t) {
@@ -166,7 +171,10 @@ void TKivArrayBtn::MouseDown(TMouseButton Button, TShiftState, std::int32_t, std
     SetBtnStatus(pressed, stDown);
     ShowBtn(pressed, stDown);
     ReleaseGroup(pressed);
-    if (onBtnChange && !Designing()) onBtnChange(this, pressed, stDown, Button);
+    // A paint handler may have changed the grid and taken the pressed button away: no event
+    // names it, and no release is armed.
+    if (!InGrid(pressed)) return;
+    if (!Designing()) Raise(onBtnChange, this, pressed, stDown, Button);
   }
   // The handler may have run a modal window that took the pointer away: read FHotBtn again.
   if (FHotBtn == NoBtn) return;
@@ -180,11 +188,12 @@ void TKivArrayBtn::MouseUp(TMouseButton Button, TShiftState, std::int32_t, std::
   if (n == NoBtn) return;
   SetBtnStatus(n, stFlat);
   ShowBtn(n, stFlat);
-  if (onBtnChange && !Designing()) onBtnChange(this, n, stFlat, Button);
+  if (!InGrid(n)) return;  // the drawing's handler changed the grid and took n away
+  if (!Designing()) Raise(onBtnChange, this, n, stFlat, Button);
 }
 
 void TKivArrayBtn::MouseEnter() {
-  if (OnEnter && !Designing()) OnEnter(this);
+  if (!Designing()) Raise(OnEnter, this);
 }
 
 void TKivArrayBtn::MouseLeave() {
@@ -192,7 +201,7 @@ void TKivArrayBtn::MouseLeave() {
     if (GetBtnStatus(FHotBtn) != stDown) ShowBtn(FHotBtn, stFlat);
     FHotBtn = NoBtn;
   }
-  if (OnLeave && !Designing()) OnLeave(this);
+  if (!Designing()) Raise(OnLeave, this);
 }
 
 void TKivArrayBtn::PressBtn(Byte BtnNr) {
@@ -210,8 +219,9 @@ void TKivArrayBtn::ReleaseBtn(Byte BtnNr) {
 
 void TKivArrayBtn::ReleaseGroup(Byte BtnNr) {
   const Byte g = GetBtnGroup(BtnNr);
-  // The count is read on every step: a paint handler may change the grid.
-  for (int j = 0; j < BtnCount(); ++j) {
+  // The grid is read on every step: a paint handler may change it, and a grid without the
+  // pressed button ends the release, which would otherwise undo what the handler pressed since.
+  for (int j = 0; j < BtnCount() && InGrid(BtnNr); ++j) {
     const auto nr = Byte(j);
     if (nr == BtnNr || GetBtnGroup(nr) != g || GetBtnStatus(nr) != stDown) continue;
     SetBtnStatus(nr, stFlat);

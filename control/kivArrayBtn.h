@@ -130,6 +130,8 @@ class TKivArrayBtn : public TGraphicControl {
 
  private:
   int BtnCount() const { return FRows * FColumns; }
+  // Whether a number names a button of the current grid; NoBtn never does.
+  bool InGrid(Byte BtnNr) const { return BtnNr < BtnCount(); }
   // Whether the control can draw now: placed on a window that has a backing store.
   bool HasWindow() const;
   // Draws a change of look if there is a window to draw on; the state changes regardless.

@@ -1,6 +1,7 @@
 // Drawing of TKivArrayBtn: the background and frame, and each button's face and edges. Pen and
 // brush persist on the canvas and handlers change them, so every drawing sets what it uses.
 #include "control/kivArrayBtn.h"
+#include "platform/ui/bind.h"
 
 void TKivArrayBtn::Paint() {
   // Every button is about to be drawn in its stored status, so none is highlighted any more.
@@ -80,5 +81,5 @@ void TKivArrayBtn::PaintBtn(Byte BtnNr, TBtnStatus status) {
       c.LineTo(r.Right - 1 - i, r.Top + i);
     }
   }
-  if (onBtnPaint && !Designing()) onBtnPaint(this, BtnNr, status);
+  if (!Designing()) Raise(onBtnPaint, this, BtnNr, status);
 }

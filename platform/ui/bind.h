@@ -1,9 +1,24 @@
 #pragma once
-// Binds a member function to an object as an event handler. The lambda captures only the object
-// pointer, so std::function stores it inline and nothing is allocated per event.
+// Binding and raising of events. Events are std::function slots, assigned once when a window is
+// loaded and raised with "if assigned, call".
 
+#include <functional>
 #include <utility>
 
+// Binds a member function to an object as an event handler. The lambda captures only the object
+// pointer, so std::function stores it inline and nothing is allocated per event.
 template <auto Method, class T> auto Bind(T* self) {
   return [self](auto&&... a) { (self->*Method)(std::forward<decltype(a)>(a)...); };
+}
+
+// Raises an event if its slot is assigned. The call goes to a copy of the slot: a handler may
+// assign a new handler to its own slot, or empty it, while it runs, and calling the slot itself
+// would destroy the running handler under it. A handler bound with Bind, or any lambda that
+// captures a pointer or two, is stored inline, so the copy allocates nothing. A handler works on
+// state it points to, not on state it holds: what a mutable lambda changes in itself is lost.
+template <class... Params, class... Args>
+void Raise(const std::function<void(Params...)>& slot, Args&&... args) {
+  if (!slot) return;
+  const std::function<void(Params...)> running = slot;
+  running(std::forward<Args>(args)...);
 }

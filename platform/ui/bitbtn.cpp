@@ -1,5 +1,7 @@
 #include "platform/ui/bitbtn.h"
 
+#include "platform/ui/bind.h"
+
 // The look is a function of three bits: pressed_ && inside_ (sunken), focused_ (focus frame),
 // and Enabled (grey caption). A click is a left press and a left release both inside the
 // button, or Space or Enter while it has the focus.
@@ -13,7 +15,7 @@ void TBitBtn::SetCaption(std::string caption) {
 }
 
 void TBitBtn::Click() {
-  if (OnClick) OnClick(this);
+  Raise(OnClick, this);
   // Read again after the handler, which may have changed the button or its window.
   if (modal_result_ == mrNone) return;
   if (auto* form = dynamic_cast<TForm*>(Parent())) form->SetModalResult(modal_result_);

@@ -12,10 +12,11 @@ TEST(EventStream, InvariantsHoldOverRandomStreams) {
   constexpr std::uint32_t kSequences = 1000;
   constexpr std::size_t kBytes = 600;  // about 250 steps
   std::vector<std::uint8_t> bytes(kBytes);
+  event_stream::Window window;
   for (std::uint32_t seed = 1; seed <= kSequences; ++seed) {
     std::mt19937 rng(seed);
     for (auto& b : bytes) b = std::uint8_t(rng());
-    event_stream::Runner runner;
+    event_stream::Runner runner(window);
     const std::string broken = runner.Run({bytes.data(), bytes.size()});
     if (!broken.empty()) {
       ADD_FAILURE() << "seed " << seed << ": " << broken;

@@ -241,8 +241,9 @@ TEST(Grid, DirectSizeStandsUntilTheNextGridWrite) {
   TKivArrayBtn btn(nullptr);
   btn.SetWidth(300);
   btn.SetHeight(20);
-  EXPECT_EQ(btn.GetBtnRect(3), (TRect{55, 45, 95, 75}));
-  EXPECT_EQ(btn.HitTest(57, 47), 3);  // the grid's geometry, not the control's size
+  const TRect r = btn.GetBtnRect(3);
+  EXPECT_EQ(r, (TRect{55, 45, 95, 75}));
+  EXPECT_EQ(btn.HitTest(r.Left + 2, r.Top + 2), 3);  // the grid's geometry, not the control's size
   btn.SetBtnSpacing(5);
   EXPECT_EQ(btn.Width(), 105);
   EXPECT_EQ(btn.Height(), 85);

@@ -12,7 +12,16 @@ class Pointer : public ::testing::Test {
   ArrayBtnRig rig;
   TKivArrayBtn& btn = rig.btn;
   // A point in the gap between buttons 0 and 1.
-  void MoveToGap() { btn.MouseMove(0, 52, 20); }
+  void MoveToGap() {
+    const TRect r = btn.GetBtnRect(0);
+    btn.MouseMove(0, r.Right + btn.BtnSpacing() / 2, (r.Top + r.Bottom) / 2);
+  }
+  // The innermost points of a button that still hit it: just inside its bevel edges.
+  void MoveToCorners(Byte n) {
+    const TRect r = btn.GetBtnRect(n);
+    btn.MouseMove(0, r.Left + btn.BtnEdge() + 1, r.Top + btn.BtnEdge() + 1);
+    btn.MouseMove(0, r.Right - btn.BtnEdge() - 1, r.Bottom - btn.BtnEdge() - 1);
+  }
 };
 
 TEST_F(Pointer, HoverDrawsOnlyWhenTheHotButtonChanges) {
@@ -20,14 +29,14 @@ TEST_F(Pointer, HoverDrawsOnlyWhenTheHotButtonChanges) {
   EXPECT_EQ(rig.Take(), "");
   rig.MoveTo(0);
   EXPECT_EQ(rig.Take(), "Cursor=-21 | paint 0 stHI");
-  btn.MouseMove(0, 12, 12);
-  btn.MouseMove(0, 48, 38);
+  MoveToCorners(0);
   EXPECT_EQ(rig.Take(), "");
+  EXPECT_EQ(btn.HotBtn(), 0);
   rig.MoveTo(1);
   EXPECT_EQ(rig.Take(), "paint 0 stFlat | paint 1 stHI");
   MoveToGap();
   EXPECT_EQ(rig.Take(), "Cursor=-2 | paint 1 stFlat");
-  btn.MouseMove(0, 2, 2);
+  btn.MouseMove(0, btn.Border() / 2, btn.Border() / 2);  // over the border
   EXPECT_EQ(rig.Take(), "");
   EXPECT_EQ(btn.HotBtn(), NoBtn);
 }
@@ -143,6 +152,21 @@ TEST_F(Pointer, ArmedPushButtonSurvivesAMouseUp) {
   btn.MouseUp(mbRight, 0, 500, 500);
   EXPECT_EQ(rig.Take(),
             "paint 0 stFlat | change 0 stFlat mbLeft | paint 0 stFlat | change 0 stFlat mbRight");
+}
+
+// Every mouse-down disarms first, also one that finds no button hot: the mouse-up after it must
+// not release the push button of an earlier click again.
+TEST_F(Pointer, MouseDownOffEveryButtonDisarms) {
+  btn.SetBtnMode(1, bmPush);
+  rig.Click(1);
+  EXPECT_EQ(btn.ReleaseBtnNr(), 1);
+  MoveToGap();
+  rig.log.Clear();
+  rig.ObserveCanvas();
+  btn.MouseDown(mbLeft, 0, 0, 0);
+  btn.MouseUp(mbLeft, 0, 0, 0);
+  EXPECT_EQ(rig.Take(), "");
+  EXPECT_EQ(btn.ReleaseBtnNr(), NoBtn);
 }
 
 TEST_F(Pointer, HandlerMayReleaseTheButtonItWasToldOf) {

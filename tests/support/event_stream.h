@@ -2,13 +2,16 @@
 // Drives an array-button control with a stream of steps decoded from bytes (pointer moves over
 // cells, gaps, the border and far outside; presses and releases of each mouse button; entering
 // and leaving; full repaints; property writes; PressBtn and ReleaseBtn with any number; mode and
-// group writes; handlers that re-enter the control) and checks the control's invariants after
-// every step. Header-only so that the fuzz target can use it without the test libraries.
+// group writes; handlers that re-enter the control: they press and release, let the pointer
+// leave, change the grid, replace or empty their own slot, or throw) and checks the control's
+// invariants after every step. Header-only so that the fuzz target can use it without the test
+// libraries.
 
 #include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -20,8 +23,10 @@ namespace event_stream {
 // A window with a backing store that can be taken away, and nothing else.
 class Window : public ControlParent {
  public:
-  // Small, because every stream gets a fresh window; drawing beyond it is clipped.
-  Window() : bitmap_(150, 150) {}
+  // Small, because drawing costs by the pixel, dearly under the fuzzer's instrumentation: the
+  // default grid's first button lies inside it, the rest is clipped. Streams may share one
+  // window; what one leaves in its pixels does not matter to the next.
+  Window() : bitmap_(64, 64) {}
   Bitmap* BackingStore() override { return has_store ? &bitmap_ : nullptr; }
   void InvalidateArea(const TRect&) override {}
   void AreaDrawn(const TRect&) override {}
@@ -52,20 +57,34 @@ class Bytes {
   std::size_t at_ = 0;
 };
 
+// What a throwing handler throws; the stream goes on after it.
+struct HandlerFailure {};
+
 // Runs the whole stream; returns "" or the first broken invariant, with the step it followed.
 class Runner {
  public:
-  Runner() : btn_(nullptr) {
+  explicit Runner(Window& window) : window_(window), btn_(nullptr) {
+    window_.has_store = true;
     btn_.SetName("fuzzed");
     btn_.SetParent(&window_);
-    btn_.onBtnChange = [this](TObject*, Byte n, TBtnStatus, TMouseButton) { OnChange(n); };
-    btn_.onBtnPaint = [this](TObject*, Byte, TBtnStatus) { OnPaint(); };
+    InstallHandlers();
   }
 
   std::string Run(Bytes in) {
     for (int step = 0; !in.Empty(); ++step) {
       const Byte op = in.Next();
-      std::string broken = Step(op, in);
+      ++steps_;
+      std::string broken;
+      try {
+        broken = Step(op, in);
+      } catch (const HandlerFailure&) {
+        // Passed out unchanged, with the state reached before it. A move whose drawing threw
+        // has set the pointer shape but not the hot button: the two may disagree until the hot
+        // button next changes.
+        shape_lags_ = true;
+        lagging_hot_ = btn_.HotBtn();
+      }
+      if (btn_.HotBtn() != lagging_hot_) shape_lags_ = false;
       if (broken.empty()) broken = Check();
       if (!broken.empty())
         return "step " + std::to_string(step) + " (op " + std::to_string(op % kOps) +
@@ -75,9 +94,11 @@ class Runner {
   }
 
   const TKivArrayBtn& Control() const { return btn_; }
+  // The steps run so far, the one that broke an invariant included.
+  long Steps() const { return steps_; }
 
  private:
-  static constexpr int kOps = 18;
+  static constexpr int kOps = 19;
 
   std::string Step(Byte op, Bytes& in) {
     switch (op % kOps) {
@@ -106,14 +127,14 @@ class Runner {
         return Painted([this] { btn_.PaintArea(btn_.ClientRect()); });
       case 10: return WriteProperty(in.Next(), in.Next());
       case 11: {
-        const Byte n = in.Next();
+        const Byte n = Number(in);
         const TBtnStatus before = btn_.GetBtnStatus(n);
         btn_.PressBtn(n);
         return before == stFlat ? GroupHasOneDown(n) : "";
       }
-      case 12: btn_.ReleaseBtn(in.Next()); break;
+      case 12: btn_.ReleaseBtn(Number(in)); break;
       case 13: {
-        const Byte n = in.Next();
+        const Byte n = Number(in);
         const auto mode = TBtnMode(in.Next() % 4);
         const Byte before = btn_.StateByte(n);
         try {
@@ -126,7 +147,7 @@ class Runner {
         break;
       }
       case 14: {
-        const Byte n = in.Next();
+        const Byte n = Number(in);
         const Byte group = in.Next() % 20;
         try {
           btn_.SetBtnGroup(n, group);
@@ -137,13 +158,33 @@ class Runner {
         break;
       }
       case 15:
-        change_action_ = in.Next() % 4;
-        paint_messes_ = in.Next() % 2;
+        change_action_ = in.Next() % kChangeActions;
+        paint_action_ = in.Next() % kPaintActions;
+        notify_action_ = in.Next() % kNotifyActions;
+        period_ = 1 + in.Next() % 8;
+        new_rows_ = in.Next() % 8;
+        new_columns_ = in.Next() % 8;
+        new_mode_ = TBtnMode(in.Next() % 3);
+        InstallHandlers();
         break;
       case 16: window_.has_store = !window_.has_store; break;
       case 17: btn_.SetDesigning(in.Next() % 4 == 0); break;
+      case 18: {  // a whole click on a button of the grid, whose handlers get more chances
+        const TRect r = btn_.GetBtnRect(Number(in));
+        btn_.MouseMove(0, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        const TMouseButton b = TMouseButton(in.Next() % 3);
+        if (std::string broken = Press(b); !broken.empty()) return broken;
+        btn_.MouseUp(b, 0, 0, 0);
+        break;
+      }
     }
     return "";
+  }
+
+  // Half the numbers name a button of the grid, the others any byte, NoBtn and above included.
+  Byte Number(Bytes& in) {
+    if (in.Next() % 2) return Byte(in.Next() % (btn_.Rows() * btn_.Columns()));
+    return in.Next();
   }
 
   std::string Press(TMouseButton b) {
@@ -196,6 +237,10 @@ class Runner {
   }
 
   template <class F> std::string Painted(F&& paint) {
+    if (paint_action_ == pRegrid) {  // the paint handler's new grid resets every status
+      paint();
+      return "";
+    }
     const auto before = States();
     paint();
     return States() == before ? "" : "painting changed a status";
@@ -207,21 +252,133 @@ class Runner {
     return s;
   }
 
+  // ---- Handlers ----
+  //
+  // Each kind of event gets the handler that its action asks for. A handler that rewrites its
+  // own slot carries a guard too large to be kept inside the slot and reads it after the rewrite:
+  // a raise that destroyed the running handler shows as a use after free, or as a changed guard.
+
+  enum ChangeAction { cNone, cRelease, cLeave, cPressNext, cRegrid, cReplace, cEmpty, cThrow };
+  enum PaintAction { pNone, pMessCanvas, pRegrid, pReplace, pEmpty, pThrow };
+  enum NotifyAction { nNone, nRegrid, nReplace, nEmpty, nThrow };
+  static constexpr int kChangeActions = 8, kPaintActions = 6, kNotifyActions = 5;
+  using Guard = std::array<std::uint64_t, 3>;
+  static constexpr Guard kGuard{0x6b69766775617264, 0x0123456789abcdef, 0xfedcba9876543210};
+
+  void InstallHandlers() {
+    InstallChange();
+    InstallPaint();
+    InstallNotify(btn_.OnEnter);
+    InstallNotify(btn_.OnLeave);
+  }
+
+  void InstallChange() {
+    if (change_action_ != cReplace && change_action_ != cEmpty) {
+      btn_.onBtnChange = [this](TObject*, Byte n, TBtnStatus, TMouseButton) { OnChange(n); };
+      return;
+    }
+    btn_.onBtnChange = [this, guard = kGuard](TObject*, Byte n, TBtnStatus, TMouseButton) {
+      OnChange(n);
+      if (change_action_ == cReplace)
+        InstallChange();
+      else
+        btn_.onBtnChange = nullptr;
+      Guarded(guard, "onBtnChange");
+    };
+  }
+
+  void InstallPaint() {
+    if (paint_action_ != pReplace && paint_action_ != pEmpty) {
+      btn_.onBtnPaint = [this](TObject*, Byte n, TBtnStatus) { OnPaint(n); };
+      return;
+    }
+    btn_.onBtnPaint = [this, guard = kGuard](TObject*, Byte n, TBtnStatus) {
+      OnPaint(n);
+      if (paint_action_ == pReplace)
+        InstallPaint();
+      else
+        btn_.onBtnPaint = nullptr;
+      Guarded(guard, "onBtnPaint");
+    };
+  }
+
+  void InstallNotify(TNotifyEvent& slot) {
+    if (notify_action_ != nReplace && notify_action_ != nEmpty) {
+      slot = [this](TObject*) { OnNotify(); };
+      return;
+    }
+    slot = [this, &slot, guard = kGuard](TObject*) {
+      if (notify_action_ == nReplace)
+        InstallNotify(slot);
+      else
+        slot = nullptr;
+      Guarded(guard, "OnEnter or OnLeave");
+    };
+  }
+
+  void Guarded(const Guard& guard, const char* event) {
+    if (std::memcmp(guard.data(), kGuard.data(), sizeof(Guard)) != 0 && violation_.empty())
+      violation_ = std::string("a running ") + event + " handler lost its captures";
+  }
+
+  // Events and drawings must name buttons of the grid as it is when they are raised.
+  void Named(Byte n, const char* event) {
+    if (n < btn_.Rows() * btn_.Columns() || !violation_.empty()) return;
+    violation_ = std::string(event) + " named button " + std::to_string(n) + " outside the " +
+                 std::to_string(btn_.Rows()) + "x" + std::to_string(btn_.Columns()) + " grid";
+  }
+
+  // Every period_-th call of a handler that acts only now and then.
+  bool Due() { return ++calls_ % period_ == 0; }
+
+  // Every other new grid is a single button, which cuts away whatever the other one had.
+  void Regrid() {
+    const bool single = ++regrids_ % 2 == 0;
+    btn_.SetColumns(single ? 1 : new_columns_);
+    btn_.SetRows(single ? 1 : new_rows_);
+    // As a host that builds a new grid sets its modes again.
+    for (int j = 0; j < btn_.Rows() * btn_.Columns(); ++j) btn_.SetBtnMode(Byte(j), new_mode_);
+    size_written_ = false;  // the grid sized the control again
+  }
+
   void OnChange(Byte n) {
+    Named(n, "onBtnChange");
     switch (change_action_) {
-      case 1: btn_.ReleaseBtn(n); break;
-      case 2: btn_.MouseLeave(); break;  // a modal window took the pointer
-      case 3: btn_.PressBtn(Byte((n + 1) % (btn_.Rows() * btn_.Columns()))); break;
+      case cRelease: btn_.ReleaseBtn(n); break;
+      case cLeave:  // a modal window took the pointer
+        btn_.MouseLeave();
+        break;
+      case cPressNext: btn_.PressBtn(Byte((n + 1) % (btn_.Rows() * btn_.Columns()))); break;
+      case cRegrid: Regrid(); break;
+      case cThrow: throw HandlerFailure{};
     }
   }
 
-  void OnPaint() {
-    if (!paint_messes_) return;
-    btn_.Canvas().SetBrushStyle(bsClear);
-    btn_.Canvas().SetPenWidth(6);
+  void OnPaint(Byte n) {
+    Named(n, "onBtnPaint");
+    switch (paint_action_) {
+      case pMessCanvas:
+        btn_.Canvas().SetBrushStyle(bsClear);
+        btn_.Canvas().SetPenWidth(6);
+        break;
+      case pRegrid:
+        if (Due()) Regrid();
+        break;
+      case pThrow:
+        if (Due()) throw HandlerFailure{};
+        break;
+    }
+  }
+
+  void OnNotify() {
+    switch (notify_action_) {
+      case nRegrid: Regrid(); break;
+      case nThrow: throw HandlerFailure{};
+    }
   }
 
   std::string Check() const {
+    if (!violation_.empty()) return violation_;
     const int rows = btn_.Rows(), columns = btn_.Columns(), k = rows * columns;
     if (rows < 1 || columns < 1 || k > MaxBtns)
       return "grid " + std::to_string(rows) + "x" + std::to_string(columns);
@@ -240,7 +397,7 @@ class Runner {
       return "hot button " + std::to_string(btn_.HotBtn()) + " outside the grid";
     if (btn_.ReleaseBtnNr() != NoBtn && btn_.ReleaseBtnNr() >= k)
       return "armed button outside the grid";
-    if (btn_.HotBtn() != NoBtn && btn_.Cursor() != crHandPoint)
+    if (btn_.HotBtn() != NoBtn && btn_.Cursor() != crHandPoint && !shape_lags_)
       return "hot button without the hand cursor";
     if (btn_.Cursor() != crDefault && btn_.Cursor() != crArrow && btn_.Cursor() != crHandPoint)
       return "unknown cursor";
@@ -254,10 +411,20 @@ class Runner {
     return "";
   }
 
-  Window window_;
+  Window& window_;
   TKivArrayBtn btn_;
-  int change_action_ = 0;
-  bool paint_messes_ = false;
+  int change_action_ = cNone;
+  int paint_action_ = pNone;
+  int notify_action_ = nNone;
+  int period_ = 1;
+  unsigned calls_ = 0;
+  Byte new_rows_ = 1, new_columns_ = 1;
+  TBtnMode new_mode_ = bmLatch;
+  unsigned regrids_ = 0;
+  std::string violation_;
+  bool shape_lags_ = false;
+  Byte lagging_hot_ = NoBtn;
+  long steps_ = 0;
   bool size_written_ = false;
 };
 

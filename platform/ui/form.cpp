@@ -360,18 +360,10 @@ void TForm::HandleInput(const InputEvent& e) {
     if (!visible_ || !enabled_) return;
   }
   switch (e.kind) {
-    case InputEvent::Close:
-      Close();
-      return;
-    case InputEvent::PointerLeft:
-      ForgetPointer();
-      return;
-    case InputEvent::KeyDown:
-      HandleKey(e.key, e.shift);
-      return;
-    case InputEvent::MouseMove:
-      PointerMoved(e.x, e.y, e.shift);
-      return;
+    case InputEvent::Close: Close(); return;
+    case InputEvent::PointerLeft: ForgetPointer(); return;
+    case InputEvent::KeyDown: HandleKey(e.key, e.shift); return;
+    case InputEvent::MouseMove: PointerMoved(e.x, e.y, e.shift); return;
     case InputEvent::MouseDown: {
       TrackPointer(e.x, e.y);
       TControl* target = captured_ ? captured_ : hovered_;

@@ -15,7 +15,7 @@ PropertyValue Stored(const std::string& text) {
 struct Read {
   std::string text;
   std::function<std::int64_t(const PropertyValue&)> read;
-  std::int64_t value;     // when `refusal` is empty
+  std::int64_t value;  // when `refusal` is empty
   std::string refusal;
 };
 
@@ -51,14 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Read{"clBtnFace", kColor, clBtnFace, ""},
         // A system colour stored as a number is the negative number of its bit pattern.
-        Read{"-16777201", kColor, clBtnFace, ""},
-        Read{"$0000FF00", kColor, clLime, ""},
+        Read{"-16777201", kColor, clBtnFace, ""}, Read{"$0000FF00", kColor, clLime, ""},
         Read{"255", kColor, clRed, ""},
         Read{"$1000000", kColor, 0, "integer 16777216 is not a colour"},
         Read{"$FF000020", kColor, 0, "integer 4278190112 is not a colour"},
         Read{"'red'", kColor, 0, "expected a colour name or number"},
-        Read{"crHandPoint", kCursor, crHandPoint, ""},
-        Read{"-21", kCursor, crHandPoint, ""},
+        Read{"crHandPoint", kCursor, crHandPoint, ""}, Read{"-21", kCursor, crHandPoint, ""},
         Read{"40000", kCursor, 0, "integer 40000 out of range -32768 to 32767"},
         // Beyond 64 bits the integer is named as written, and never wraps into the range.
         Read{"99999999999999999999", kCursor, 0,
@@ -73,14 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
              "integer -9223372036854775808 out of range -2147483648 to 4294967295"},
         Read{"18446744073709551617", kPosition, 0, "expected a position name"},
         Read{"DEFAULT_CHARSET", kCharset, DEFAULT_CHARSET, ""},
-        Read{"ANSI_CHARSET", kCharset, ANSI_CHARSET, ""},
-        Read{"186", kCharset, 186, ""},
-        Read{"[fsBold, fsItalic]", kStyles, fsBold | fsItalic, ""},
-        Read{"[]", kStyles, 0, ""},
+        Read{"ANSI_CHARSET", kCharset, ANSI_CHARSET, ""}, Read{"186", kCharset, 186, ""},
+        Read{"[fsBold, fsItalic]", kStyles, fsBold | fsItalic, ""}, Read{"[]", kStyles, 0, ""},
         Read{"fsBold", kStyles, 0, "expected a set in [ ]"},
         Read{"[biSystemMenu, biMinimize]", kIcons, biSystemMenu | biMinimize, ""},
-        Read{"mrCancel", kResult, mrCancel, ""},
-        Read{"1", kResult, mrOk, ""},
+        Read{"mrCancel", kResult, mrCancel, ""}, Read{"1", kResult, mrOk, ""},
         Read{"poScreenCenter", kPosition, poScreenCenter, ""},
         Read{"4", kPosition, 0, "expected a position name"}));
 

@@ -75,10 +75,9 @@ class Swatch : public TGraphicControl {
 };
 
 const char* KindName(InputEvent::Kind k) {
-  static const char* const names[] = {"move",    "down",        "up",        "keydown",
-                                      "keyup",   "pointerleave", "close",     "exposed",
-                                      "quit",    "moved",       "focusgained", "focuslost",
-                                      "hidden",  "shown"};
+  static const char* const names[] = {"move",         "down",      "up",      "keydown", "keyup",
+                                      "pointerleave", "close",     "exposed", "quit",    "moved",
+                                      "focusgained",  "focuslost", "hidden",  "shown"};
   return names[k];
 }
 

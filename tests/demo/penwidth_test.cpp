@@ -152,10 +152,11 @@ TEST_P(PenWidthNone, LetsUpTheRowThatIsDown) {
     const Bitmap shot = backend.WindowImage(*penwidthform);
     for (Byte n = 0; n < 6; ++n) {
       EXPECT_EQ(rows.GetBtnStatus(n), stFlat) << "row " << int(n);
-      // Shown up: the left edge in the up colour, not in the pressed one.
+      // Shown up: the left edge in the up colour (the light one for the row under the resting
+      // pointer, which is hot), not in the pressed one.
       const TRect r = rows.GetBtnRect(n);
-      EXPECT_EQ(shot.Pixel(rows.Left() + r.Left, rows.Top() + r.Top + 5), 0x00808080u)
-          << "row " << int(n);
+      const TColor up = n == rows.HotBtn() ? rows.Colors().Light : rows.Colors().Shadow;
+      EXPECT_EQ(shot.Pixel(rows.Left() + r.Left, rows.Top() + r.Top + 5), up) << "row " << int(n);
     }
     EXPECT_EQ(PenWidthChoice, 10);
   });

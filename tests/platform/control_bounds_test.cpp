@@ -105,15 +105,17 @@ TEST_P(ControlBounds, StayInRangeAndEverythingDerivedFromThemToo) {
   push(InputEvent::MouseUp, Max, Min);
   push(InputEvent::MouseMove, Min, Max);
   RunScript();
-  // Coordinates that lie outside the control's range reach it cut to the range.
+  // Coordinates that lie outside the control's range reach it cut to the range. The press and
+  // the release, each at a place where no move was delivered, bring a move there first (the
+  // release's with the left button still held).
   if (c.BoundsRect().Contains(0, 0)) {
-    const auto moves = log.Only({"c move"});
-    ASSERT_EQ(moves.size(), 2u);
-    const auto local = [](std::int64_t v, std::int32_t origin) {
-      return std::to_string(std::clamp<std::int64_t>(v - origin, Min, Max));
+    const auto local = [&](std::int64_t x, std::int64_t y) {
+      return "c move " + std::to_string(std::clamp<std::int64_t>(x - b.Left, Min, Max)) + "," +
+             std::to_string(std::clamp<std::int64_t>(y - b.Top, Min, Max));
     };
-    EXPECT_EQ(moves[0], "c move " + local(Max, b.Left) + "," + local(Max, b.Top));
-    EXPECT_EQ(moves[1], "c move " + local(Min, b.Left) + "," + local(Min, b.Top));
+    EXPECT_EQ(log.Only({"c move"}),
+              (std::vector<std::string>{local(0, 0), local(Max, Max), local(Min, Min),
+                                        local(Max, Min) + " L"}));
   }
   EXPECT_EQ(main->Captured(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "platform/graphics/raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -253,9 +254,6 @@ Shape MakeShape(const Target& t, const TRect& bounds, i64 cw, i64 ch, i64 grow) 
   return {x1, y1, x2, y2, std::min(cw, x2 - x1), std::min(ch, y2 - y1)};
 }
 
-// The spans of the rows that one call looks at, reused from call to call.
-thread_local std::vector<i64> row_cut;
-
 // A plain rectangle's outline is four bands `pen` deep and its fill the rest, when both are
 // left; when the bands meet, the whole rectangle is outline.
 TRect PlainFigure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb,
@@ -281,8 +279,18 @@ TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::opti
   if (s.x1 >= s.x2 || top >= bottom) return {};
   // Rows top - pen .. bottom + pen of the figure decide the fill of the visible rows.
   const i64 first = std::max(s.y1, top - pen), last = std::min(s.y2, bottom + pen);
+  // The cuts of the rows looked at: on the stack for figures of an ordinary size, so that drawing
+  // allocates nothing and keeps no storage that could be gone before its caller (a handler run
+  // by a static object's destructor at exit draws after thread-local storage has been freed).
+  std::array<i64, 512> near_cut;
+  std::vector<i64> far_cut;
+  i64* row_cut = near_cut.data();
   if (!s.Plain()) {
-    row_cut.resize(std::size_t(last - first));
+    const auto rows = std::size_t(last - first);
+    if (rows > near_cut.size()) {
+      far_cut.resize(rows);
+      row_cut = far_cut.data();
+    }
     for (i64 y = first; y < last; ++y) row_cut[std::size_t(y - first)] = s.Cut(y);
   }
   const i64 half_w = (s.x2 - s.x1 + 1) / 2;  // a cut this deep empties the row

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "platform/graphics/raster.h"
 
@@ -160,6 +161,32 @@ TEST(FastPaths, FillPixelsSetsExactlyTheRow) {
             << "start " << start << " n " << n << " pixel " << i;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A figure drawn while its thread ends, from the destructor of an object of that thread, finds
+// the rasteriser's working storage alive: so does a handler that a static object's destructor
+// runs at program exit, after thread-local storage has been freed.
+TEST(Raster, FiguresDrawWhileTheirThreadEnds) {
+  Bitmap bitmap(40, 30, clWhite);
+  std::thread([&bitmap] {
+    struct DrawsWhenDestroyed {
+      Bitmap* target = nullptr;
+      ~DrawsWhenDestroyed() {
+        if (target)
+          raster::Ellipse({*target, {0, 0}, target->Bounds()}, {20, 10, 40, 30}, 1, clBlack,
+                          clBlack);
+      }
+    };
+    thread_local DrawsWhenDestroyed last;  // made before the first figure of the thread
+    last.target = &bitmap;
+    raster::Ellipse({bitmap, {0, 0}, bitmap.Bounds()}, {0, 0, 20, 20}, 1, clBlack, clBlack);
+  }).join();
+  EXPECT_EQ(bitmap.Pixel(10, 10), clBlack);
+  EXPECT_EQ(bitmap.Pixel(30, 20), clBlack);  // drawn as the thread ended
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ namespace {
 // A figure drawn while its thread ends, from the destructor of an object of that thread, finds
 // the rasteriser's working storage alive: so does a handler that a static object's destructor
 // runs at program exit, after thread-local storage has been freed.
-TEST(Raster, FiguresDrawWhileTheirThreadEnds) {
+TEST(RasterStorage, FiguresDrawWhileTheirThreadEnds) {
   Bitmap bitmap(40, 30, clWhite);
   std::thread([&bitmap] {
     struct DrawsWhenDestroyed {

@@ -317,7 +317,7 @@ void TForm::SyncPointer() {
     ForgetPointer();
     return;
   }
-  const TPoint at{screen.X - left_, screen.Y - top_};
+  const TPoint at{SaturatingSub(screen.X, left_), SaturatingSub(screen.Y, top_)};
   if (pointer_known_ && at == pointer_) return;  // the controls know already
   PointerMoved(at.X, at.Y, 0);
 }

@@ -170,7 +170,8 @@ bool SdlBackend::QueryPointer(TPoint& screen, TForm*& window) {
   window = nullptr;
   for (auto it = stacking_.rbegin(); it != stacking_.rend() && !window; ++it) {
     const TForm& f = **it;
-    const TRect r{f.Left(), f.Top(), f.Left() + f.ClientWidth(), f.Top() + f.ClientHeight()};
+    const TRect r{f.Left(), f.Top(), SaturatingAdd(f.Left(), f.ClientWidth()),
+                  SaturatingAdd(f.Top(), f.ClientHeight())};
     if (r.Contains(x, y)) window = *it;
   }
   return true;

@@ -93,6 +93,13 @@ class WindowTest : public testing::Test {
     while (app.ProcessMessages(true)) {
     }
   }
+  // The log without the paints: what the controls heard.
+  std::string Notices() const {
+    std::string s;
+    for (const auto& l : log.lines)
+      if (l.find(" paint") == std::string::npos) s += l + "\n";
+    return s;
+  }
 
   CallLog log;              // the controls log into it until the end
   HeadlessBackend backend;  // outlives the application's windows

@@ -22,12 +22,6 @@ class WindowSystem : public WindowTest {
     app.Flush();
     log.Clear();
   }
-  std::string Notices() const {
-    std::string s;
-    for (const auto& l : log.lines)
-      if (l.find(" paint") == std::string::npos) s += l + "\n";
-    return s;
-  }
   LogControl* a = nullptr;
   LogControl* b = nullptr;
   TForm* other = nullptr;

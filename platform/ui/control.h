@@ -36,6 +36,10 @@ enum TShiftFlag : std::uint16_t {
   ssDouble = 64
 };
 using TShiftState = std::uint16_t;  // a set of TShiftFlag bits
+// The shift bit that says a mouse button is held.
+constexpr TShiftState ButtonShift(TMouseButton b) {
+  return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+}
 
 using TCursor = std::int16_t;
 constexpr TCursor crDefault = 0;

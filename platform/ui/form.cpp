@@ -13,10 +13,6 @@ namespace {
 
 Backend* TheBackend() { return Application ? Application->GetBackend() : nullptr; }
 
-TShiftState ButtonBit(TMouseButton b) {
-  return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
-}
-
 bool Contains(const TRect& outer, const TRect& inner) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
          inner.Bottom <= outer.Bottom;
@@ -353,7 +349,7 @@ void TForm::HandleInput(const InputEvent& e) {
   // that a move made hot.
   if ((e.kind == InputEvent::MouseDown || e.kind == InputEvent::MouseUp) &&
       (!pointer_known_ || pointer_ != TPoint{e.x, e.y})) {
-    const TShiftState bit = ButtonBit(e.button);
+    const TShiftState bit = ButtonShift(e.button);
     PointerMoved(
         e.x, e.y,
         TShiftState(e.kind == InputEvent::MouseDown ? e.shift & ~(bit | ssDouble) : e.shift | bit));

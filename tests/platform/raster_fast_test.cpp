@@ -101,16 +101,20 @@ TRect RandomClip(std::mt19937& random) {
           t + std::int32_t(random() % (Pair::H - t + 1))};
 }
 
+// The fast and the general bitmap of a pair under one random origin and clip.
+std::pair<raster::Target, raster::Target> RandomTargets(Pair& p, std::mt19937& random) {
+  const TPoint origin{std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3};
+  const TRect clip = RandomClip(random);
+  return {raster::Target{p.fast, origin, clip}, raster::Target{p.general, origin, clip}};
+}
+
 // Horizontal and vertical lines in both directions, pens 1 to 6, ends inside, on and beyond
 // the bitmap's edges, each drawn on top of the last, under random clips and origins.
 TEST(FastPaths, StraightLinesEqualTheSteppedLines) {
   std::mt19937 random(11);
   Pair p;
   for (int k = 0; k < 3000; ++k) {
-    const raster::Target tf{p.fast,
-                            {std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3},
-                            RandomClip(random)};
-    const raster::Target tg{p.general, tf.origin, tf.clip};
+    const auto [tf, tg] = RandomTargets(p, random);
     const auto coord = [&](std::int32_t size) { return std::int32_t(random() % (size + 8)) - 4; };
     TPoint from{coord(Pair::W), coord(Pair::H)}, to = from;
     if (k % 2)
@@ -132,10 +136,7 @@ TEST(FastPaths, PlainRectanglesEqualTheRowByRowFigures) {
   std::mt19937 random(13);
   Pair p;
   for (int k = 0; k < 3000; ++k) {
-    const raster::Target tf{p.fast,
-                            {std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3},
-                            RandomClip(random)};
-    const raster::Target tg{p.general, tf.origin, tf.clip};
+    const auto [tf, tg] = RandomTargets(p, random);
     const auto coord = [&](std::int32_t size) { return std::int32_t(random() % (size + 8)) - 4; };
     const TRect bounds{coord(Pair::W), coord(Pair::H), coord(Pair::W), coord(Pair::H)};
     const std::int32_t pen = std::int32_t(random() % 6);

@@ -6,10 +6,6 @@
 
 namespace {
 
-TShiftState ButtonFlag(TMouseButton b) {
-  return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
-}
-
 TRect ScreenBounds(const TForm& form, TPoint at) {
   return {at.X, at.Y, SaturatingAdd(at.X, form.ClientWidth()),
           SaturatingAdd(at.Y, form.ClientHeight())};
@@ -140,8 +136,8 @@ void HeadlessBackend::Resolve(const Entry& entry) {
     Resolve(move);
   }
   pointer_ = {e.x, e.y};
-  if (e.kind == InputEvent::MouseDown) buttons_ = TShiftState(buttons_ | ButtonFlag(e.button));
-  if (e.kind == InputEvent::MouseUp) buttons_ = TShiftState(buttons_ & ~ButtonFlag(e.button));
+  if (e.kind == InputEvent::MouseDown) buttons_ = TShiftState(buttons_ | ButtonShift(e.button));
+  if (e.kind == InputEvent::MouseUp) buttons_ = TShiftState(buttons_ & ~ButtonShift(e.button));
   TForm* target = capture_ ? capture_ : WindowAt(e.x, e.y);
   if (pointer_form_ && pointer_form_ != target)
     ready_.push_back({InputEvent::PointerLeft, pointer_form_, 0, 0, mbLeft, 0, 0});

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/backends/sdl/sdl_icon.h"
+#include "platform/ui/program_icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

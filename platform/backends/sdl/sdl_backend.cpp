@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backends/sdl/sdl_icon.h"
+#include "platform/ui/program_icon.h"
 #include "platform/backends/sdl/sdl_surface.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// The program's icon: a 2 x 2 grid of bevelled buttons, one of them pressed, drawn in code.
+// The program's icon, shared by every backend that shows one and by the desktop entry: a 2 x 2
+// grid of bevelled buttons, one of them pressed, drawn in code.
 
 #include <array>
 #include <cstdint>

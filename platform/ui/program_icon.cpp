@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/sdl_icon.h"
+#include "platform/ui/program_icon.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/backend_choice.h"
 #include "demo/startup.h"
-#include "platform/backends/sdl/sdl_backend.h"
 #include "platform/ui/application.h"
 
 int main() {
   try {
-    SdlBackend backend;
+    const std::unique_ptr<Backend> backend = MakeBackend();
     TApplication app;
-    app.SetBackend(&backend);
+    app.SetBackend(backend.get());
 
     CreateDemoWindows(app);
     app.Run();

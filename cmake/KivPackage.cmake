@@ -20,15 +20,18 @@ set(kiv_dev_depends "libfreetype-dev, libfontconfig-dev, libpng-dev, fonts-dejav
 if(KIV_SDL)
   string(APPEND kiv_dev_depends ", libsdl2-dev")
 endif()
+if(KIV_X11)
+  string(APPEND kiv_dev_depends ", libx11-dev, libxext-dev")
+endif()
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${kiv_dev_depends}")
 # cpack puts the project's one-line summary first; these are the lines under it.
 set(CPACK_DEBIAN_DEV_DESCRIPTION
     "Static libraries and headers. A windowless grid of up to 48 buttons with hover
 highlight, push, latch and toggle modes, groups and host-drawn content, over a small
-platform layer (canvas, forms, event loop, loader of window descriptions) with SDL2 and
-headless backends. Use it with find_package(kivarraybtn CONFIG) or pkg-config.")
+platform layer (canvas, forms, event loop, loader of window descriptions) with native
+X11, SDL2 and headless backends. Use it with find_package(kivarraybtn CONFIG) or pkg-config.")
 
-if(KIV_DEMO AND KIV_SDL)
+if(KIV_DEMO AND KIV_SDL AND KIV_X11)
   list(APPEND CPACK_COMPONENTS_ALL demo)
   set(CPACK_DEBIAN_DEMO_PACKAGE_NAME kivarraybtn-demo)
   set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION x11)

@@ -168,8 +168,15 @@ e2e_start() {
   rm -rf "$KEEP"
   mkdir -p "$KEEP"
 
+  # E2E_PRIVATE_IPC=1 starts the server in an IPC namespace of its own, where it cannot attach
+  # the program's shared memory: a display on another machine, as far as MIT-SHM can tell.
+  local server=(Xvfb)
+  if [ -n "${E2E_PRIVATE_IPC:-}" ]; then
+    unshare --ipc true 2>/dev/null || { echo "SKIP: cannot make an IPC namespace"; exit 77; }
+    server=(unshare --ipc Xvfb)
+  fi
   # Xvfb picks a free display number itself and writes it to the given descriptor.
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -noreset 3>"$work/display" \
+  "${server[@]}" -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -noreset 3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done

@@ -1,0 +1,98 @@
+#include "platform/backends/x11/x11_backend.h"
+
+#include <X11/XKBlib.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/backends/x11/x11_display.h"
+#include "platform/backends/x11/x11_input.h"
+#include "platform/backends/x11/x11_window.h"
+
+X11Backend::X11Backend()
+    : x_(std::make_unique<X11Display>()), input_(std::make_unique<X11Input>()) {
+  // A held key repeats as presses alone, without a release before each, as on other systems.
+  XkbSetDetectableAutoRepeat(x_->Get(), True, nullptr);
+}
+
+X11Backend::~X11Backend() = default;
+
+std::unique_ptr<NativeWindow> X11Backend::CreateWindow(TForm& form, std::int32_t width,
+                                                       std::int32_t height) {
+  return std::make_unique<X11Window>(form, *this, *x_, width, height);
+}
+
+void X11Backend::Raised(X11Window& w) {
+  std::erase(stacking_, &w);
+  stacking_.push_back(&w);
+}
+
+void X11Backend::Lowered(X11Window& w) { std::erase(stacking_, &w); }
+
+bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
+  ::Display* d = x_->Get();
+  ::Window root = 0, child = 0;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  window = nullptr;
+  if (!XQueryPointer(d, x_->Root(), &root, &child, &x, &y, &wx, &wy, &mask)) return false;
+  screen = {x, y};
+  if (child == None) return true;  // on the bare root
+  // The server names the top-level window under the pointer: one of ours when no window manager
+  // framed it. A frame (or another program's window) leaves the stacking kept here to decide.
+  XPointer found = nullptr;
+  if (XFindContext(d, child, x_->Context(), &found) == 0) {
+    auto* w = reinterpret_cast<X11Window*>(found);
+    if (w->Shown()) window = w;
+    return true;
+  }
+  for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it)
+    if ((*it)->ScreenBounds().Contains(x, y)) {
+      window = *it;
+      break;
+    }
+  return true;
+}
+
+bool X11Backend::Next(InputEvent& e) {
+  ::Display* d = x_->Get();
+  XEvent x;
+  XNextEvent(d, &x);
+  if (x.type == x_->ShmCompletionType()) {
+    if (x_->PutsInFlight() > 0) --x_->PutsInFlight();
+    return false;
+  }
+  XPointer found = nullptr;
+  if (XFindContext(d, x.xany.window, x_->Context(), &found) != 0) return false;  // destroyed
+  auto* w = reinterpret_cast<X11Window*>(found);
+  if (input_->Translate(x, e)) {
+    e.window = w;
+    return true;
+  }
+  return w->Received(x, e);
+}
+
+bool X11Backend::WaitEvent(InputEvent& e) {
+  ::Display* d = x_->Get();
+  for (;;) {
+    while (XPending(d) > 0)
+      if (Next(e)) return true;
+    // Idle: asleep until the server sends something. A lost connection wakes this too, and
+    // the next read ends the program through the I/O error handler.
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+  }
+}
+
+bool X11Backend::PollEvent(InputEvent& e) {
+  ::Display* d = x_->Get();
+  while (XPending(d) > 0)
+    if (Next(e)) return true;
+  return false;
+}
+
+TRect X11Backend::ScreenRect() const {
+  ::Display* d = x_->Get();
+  return {0, 0, DisplayWidth(d, x_->Screen()), DisplayHeight(d, x_->Screen())};
+}

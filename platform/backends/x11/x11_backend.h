@@ -1,0 +1,47 @@
+#pragma once
+// The native X11 backend: one X window per form, placed with its client area's top-left at the
+// position the form asks for, of a fixed size, titled and with the program's icon. Each window
+// presents from one image in memory shared with the server (MIT-SHM), or from a plain XImage
+// where the server cannot share it. Xlib stays out of this header so that users need not see
+// its include path.
+
+#include <memory>
+#include <vector>
+
+#include "platform/backends/x11/x11_error.h"
+#include "platform/ui/backend.h"
+
+class X11Display;
+class X11Input;
+class X11Window;
+
+class X11Backend : public Backend {
+ public:
+  // Opens the display named by DISPLAY. Throws EX11Backend when there is none.
+  X11Backend();
+  ~X11Backend() override;
+  X11Backend(const X11Backend&) = delete;
+  X11Backend& operator=(const X11Backend&) = delete;
+
+  std::unique_ptr<NativeWindow> CreateWindow(TForm& form, std::int32_t width,
+                                             std::int32_t height) override;
+  bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
+  bool WaitEvent(InputEvent& e) override;
+  bool PollEvent(InputEvent& e) override;
+  TRect ScreenRect() const override;
+
+  // The windows call these when they are shown, raised or hidden.
+  void Raised(X11Window& w);
+  void Lowered(X11Window& w);
+
+ private:
+  // Takes the next event off Xlib's queue and turns it into `e`; false when it means nothing to
+  // the platform.
+  bool Next(InputEvent& e);
+
+  std::unique_ptr<X11Display> x_;
+  std::unique_ptr<X11Input> input_;
+  // The shown windows in the order they were shown or raised, bottom to top: without a window
+  // manager, or with one that keeps its word, that is their stacking on the screen.
+  std::vector<X11Window*> stacking_;
+};

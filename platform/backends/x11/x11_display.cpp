@@ -1,0 +1,200 @@
+#include "platform/backends/x11/x11_display.h"
+
+#include <X11/Xproto.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/shmproto.h>
+
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backends/x11/x11_error.h"
+
+// The handlers are the process's own (Xlib has one of each), so what they need lives here.
+namespace {
+
+struct ErrorState {
+  int shm_major = -1;  // MIT-SHM's request code, -1 without it
+  bool trapping = false;
+  bool trapped = false;
+  int puts_in_flight = 0;
+};
+ErrorState errors;
+std::string display_name;
+
+// Errors that the backend causes knowingly and that mean nothing: focus given to a window that
+// was unmapped in the meantime (by the user, or a dialog closed at once).
+bool Expected(const XErrorEvent& e) {
+  return e.request_code == X_SetInputFocus &&
+         (e.error_code == BadMatch || e.error_code == BadWindow);
+}
+
+int OnError(::Display* d, XErrorEvent* e) {
+  const bool shm = e->request_code == errors.shm_major;
+  if (errors.trapping && shm && e->minor_code == X_ShmAttach) {
+    errors.trapped = true;
+    return 0;
+  }
+  if (Expected(*e)) return 0;
+  // A put that failed sends no completion; nobody may wait for it.
+  if (shm && e->minor_code == X_ShmPutImage && errors.puts_in_flight > 0) --errors.puts_in_flight;
+  char text[160] = "";
+  XGetErrorText(d, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "%s: X error: %s (request %d.%d, resource 0x%lx)\n",
+               program_invocation_short_name, text, int(e->request_code), int(e->minor_code),
+               e->resourceid);
+  return 0;
+}
+
+// The server went away (it ended, or the connection broke). Nothing of the program can be
+// shown any more; Xlib must not be called again, so no destructor runs either.
+[[noreturn]] int OnIOError(::Display*) {
+  std::fprintf(stderr, "%s: display lost: the connection to '%s' was closed\n",
+               program_invocation_short_name, display_name.c_str());
+  std::_Exit(1);
+}
+
+// The masks of a 24-bit TrueColor visual that the images can be written in, as X11PixelOrder.
+bool OrderOf(const Visual& v, X11PixelOrder& order) {
+  if (v.green_mask != 0xFF00) return false;
+  if (v.red_mask == 0xFF0000 && v.blue_mask == 0xFF) {
+    order = X11PixelOrder::Bgrx;
+    return true;
+  }
+  if (v.red_mask == 0xFF && v.blue_mask == 0xFF0000) {
+    order = X11PixelOrder::Rgbx;
+    return true;
+  }
+  return false;
+}
+
+// 24-bit visuals are stored in 32-bit pixels in every server we know; the images rely on it.
+bool ThirtyTwoBitPixels(::Display* d, int depth) {
+  int n = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(d, &n);
+  bool found = false;
+  for (int i = 0; i < n; ++i)
+    if (formats[i].depth == depth) found = formats[i].bits_per_pixel == 32;
+  if (formats) XFree(formats);
+  return found;
+}
+
+}  // namespace
+
+X11Display::X11Display() {
+  display_name = XDisplayName(nullptr);
+  display_ = XOpenDisplay(nullptr);
+  if (!display_) {
+    std::string message = "no display: set DISPLAY, or run under Xvfb";
+    if (!display_name.empty()) message += " (cannot open display '" + display_name + "')";
+    throw EX11Backend(message);
+  }
+  XSetErrorHandler(OnError);
+  XSetIOErrorHandler(OnIOError);
+  screen_ = DefaultScreen(display_);
+  root_ = RootWindow(display_, screen_);
+  context_ = XUniqueContext();
+  try {
+    ChooseVisual();
+  } catch (...) {
+    XCloseDisplay(display_);
+    throw;
+  }
+
+  int major = 0, event = 0, error = 0;
+  const char* no_shm = std::getenv("KIV_X11_NO_SHM");
+  if ((!no_shm || !*no_shm) && XQueryExtension(display_, "MIT-SHM", &major, &event, &error) &&
+      XShmQueryExtension(display_)) {
+    errors.shm_major = major;
+    shm_completion_ = event + ShmCompletion;
+    shm_usable_ = true;
+  }
+
+  // One round trip for all of them.
+  static const char* names[] = {"WM_PROTOCOLS",
+                                "WM_DELETE_WINDOW",
+                                "_NET_WM_NAME",
+                                "UTF8_STRING",
+                                "_NET_WM_ICON",
+                                "_NET_WM_PID",
+                                "_NET_WM_WINDOW_TYPE",
+                                "_NET_WM_WINDOW_TYPE_NORMAL",
+                                "_NET_WM_WINDOW_TYPE_DIALOG",
+                                "_NET_ACTIVE_WINDOW"};
+  static_assert(sizeof names / sizeof *names == sizeof(Atoms) / sizeof(Atom));
+  Atom values[sizeof names / sizeof *names] = {};
+  XInternAtoms(display_, const_cast<char**>(names), int(sizeof names / sizeof *names), False,
+               values);
+  atoms_ = {values[0], values[1], values[2], values[3], values[4],
+            values[5], values[6], values[7], values[8], values[9]};
+}
+
+X11Display::~X11Display() {
+  if (arrow_) XFreeCursor(display_, arrow_);
+  if (hand_) XFreeCursor(display_, hand_);
+  if (own_colormap_) XFreeColormap(display_, colormap_);
+  XCloseDisplay(display_);
+  errors = {};
+}
+
+void X11Display::ChooseVisual() {
+  Visual* v = DefaultVisual(display_, screen_);
+  const int depth = DefaultDepth(display_, screen_);
+  if (depth == 24 && v->c_class == TrueColor && OrderOf(*v, order_) &&
+      ThirtyTwoBitPixels(display_, 24)) {
+    visual_ = v;
+    depth_ = depth;
+    colormap_ = DefaultColormap(display_, screen_);
+    return;
+  }
+  // A server whose default visual is another depth may still offer a 24-bit one.
+  XVisualInfo info{};
+  if (!XMatchVisualInfo(display_, screen_, 24, TrueColor, &info) || !OrderOf(*info.visual, order_) ||
+      !ThirtyTwoBitPixels(display_, 24))
+    throw EX11Backend("the display '" + display_name + "' offers no 24-bit TrueColor visual");
+  visual_ = info.visual;
+  depth_ = 24;
+  colormap_ = XCreateColormap(display_, root_, visual_, AllocNone);
+  own_colormap_ = true;
+}
+
+void X11Display::BeginTrap() {
+  errors.trapping = true;
+  errors.trapped = false;
+}
+
+bool X11Display::EndTrap() {
+  XSync(display_, False);
+  errors.trapping = false;
+  return !errors.trapped;
+}
+
+int& X11Display::PutsInFlight() { return errors.puts_in_flight; }
+
+void X11Display::AwaitPuts() {
+  while (errors.puts_in_flight > 0) {
+    XEvent e;
+    if (XCheckTypedEvent(display_, shm_completion_, &e)) {
+      --errors.puts_in_flight;
+      continue;
+    }
+    // Nothing yet: sleep until the server sends more. The error of a failed put also ends the
+    // wait, through the error handler; a lost connection ends the program.
+    pollfd p{ConnectionNumber(display_), POLLIN, 0};
+    if (poll(&p, 1, -1) < 0 && errno != EINTR) return;
+    XEventsQueued(display_, QueuedAfterReading);
+  }
+}
+
+::Cursor X11Display::CursorFor(TCursor c) {
+  if (c == crHandPoint) {
+    if (!hand_) hand_ = XCreateFontCursor(display_, XC_hand2);
+    return hand_;
+  }
+  if (!arrow_) arrow_ = XCreateFontCursor(display_, XC_left_ptr);
+  return arrow_;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The connection to the X server that every window of the X11 backend shares: the atoms, the
+// visual the windows and images use, MIT-SHM's availability, the two cursors and the handlers
+// for the server's errors and for the connection's loss.
+//
+// Plain Xlib (with libXext for MIT-SHM), not XCB: Xlib brings the ICCCM helpers (size hints,
+// WM_CLASS, text properties), XShmPutImage and the keysym tables in one library, and the fonts'
+// stack (fontconfig) and SDL already load it into the process anyway.
+
+#include <cstdint>
+#include <string>
+
+// The platform's headers before Xlib's, whose macros (None, SyncPointer, ...) they would meet.
+#include "platform/ui/control.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+
+// How the red and blue bytes of a 32-bit pixel lie in the images of the chosen visual. Green is
+// bits 8-15 in both, the top byte is unused; pixels are words in the machine's byte order.
+enum class X11PixelOrder {
+  Bgrx,  // 0x00RRGGBB: the usual one
+  Rgbx,  // 0x00BBGGRR: the platform's TColor itself
+};
+
+class X11Display {
+ public:
+  // Opens the display named by DISPLAY. Throws EX11Backend when there is none or when it offers
+  // no 24-bit TrueColor visual.
+  X11Display();
+  ~X11Display();
+  X11Display(const X11Display&) = delete;
+  X11Display& operator=(const X11Display&) = delete;
+
+  ::Display* Get() const { return display_; }
+  int Screen() const { return screen_; }
+  ::Window Root() const { return root_; }
+  Visual* GetVisual() const { return visual_; }
+  int Depth() const { return depth_; }
+  Colormap GetColormap() const { return colormap_; }
+  X11PixelOrder PixelOrder() const { return order_; }
+  XContext Context() const { return context_; }
+
+  // MIT-SHM: false when the server lacks it, when KIV_X11_NO_SHM is set, or once attaching a
+  // segment failed (a server on another machine cannot see our memory).
+  bool ShmUsable() const { return shm_usable_; }
+  void ShmFailed() { shm_usable_ = false; }
+  int ShmCompletionType() const { return shm_completion_; }
+
+  // Runs `attach` (which sends XShmAttach) and tells whether the server accepted it. Costs one
+  // round trip, once per image.
+  template <class F> bool TrySharedAttach(F attach) {
+    BeginTrap();
+    attach();
+    return EndTrap();
+  }
+
+  // The puts sent with a completion event that has not come back yet, and the wait for them:
+  // until their completions come the server may read the shared pixels.
+  int& PutsInFlight();
+  void AwaitPuts();
+
+  ::Cursor CursorFor(TCursor c);
+
+  struct Atoms {
+    Atom wm_protocols, wm_delete_window, net_wm_name, utf8_string, net_wm_icon, net_wm_pid,
+        net_wm_window_type, net_wm_window_type_normal, net_wm_window_type_dialog,
+        net_active_window;
+  };
+  const Atoms& atoms() const { return atoms_; }
+
+ private:
+  void ChooseVisual();
+  void BeginTrap();
+  bool EndTrap();
+
+  ::Display* display_ = nullptr;
+  int screen_ = 0;
+  ::Window root_ = 0;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Colormap colormap_ = 0;
+  bool own_colormap_ = false;
+  X11PixelOrder order_ = X11PixelOrder::Bgrx;
+  XContext context_ = 0;
+  bool shm_usable_ = false;
+  int shm_completion_ = -1;
+  ::Cursor arrow_ = 0;
+  ::Cursor hand_ = 0;
+  Atoms atoms_{};
+};

@@ -1,0 +1,351 @@
+#include "platform/backends/x11/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/backends/x11/x11_backend.h"
+#include "platform/ui/program_icon.h"
+
+namespace {
+
+constexpr long EventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                           EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                           FocusChangeMask | StructureNotifyMask;
+
+constexpr std::uint32_t SwapRedBlue(TColor c) {
+  return (c & 0x0000FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+}
+static_assert(SwapRedBlue(0x00112233) == 0x00332211);
+
+void CopyRow(const TColor* src, std::uint32_t* __restrict dst, std::int32_t n, X11PixelOrder o) {
+  if (o == X11PixelOrder::Rgbx) {
+    std::memcpy(dst, src, std::size_t(n) * 4);
+    return;
+  }
+  for (std::int32_t i = 0; i < n; ++i) dst[i] = SwapRedBlue(src[i]);
+}
+
+// _NET_WM_ICON: width, height, then 0xAARRGGBB pixels, each in a long (format 32 is a long on
+// the client's side, 64 bits here).
+const std::vector<long>& IconProperty() {
+  static const std::vector<long> property = [] {
+    const IconPixels pixels = ProgramIconPixels();
+    std::vector<long> p{IconSize, IconSize};
+    p.insert(p.end(), pixels.begin(), pixels.end());
+    return p;
+  }();
+  return property;
+}
+
+// The code points of UTF-8 text; a malformed byte stands for itself as Latin-1 would.
+std::u32string CodePoints(std::string_view s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t c = extra == 0 ? b : char32_t(b & (0x3F >> extra));
+    bool ok = i + std::size_t(extra) < s.size() + (extra == 0 ? 1 : 0);
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto t = static_cast<unsigned char>(s[i + std::size_t(k)]);
+      ok = (t & 0xC0) == 0x80;
+      c = c << 6 | (t & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += std::size_t(extra) + 1;
+  }
+  return out;
+}
+
+// WM_NAME for window managers that do not read _NET_WM_NAME: Latin-1 when the title fits in it,
+// else compound text, which Xlib converts to.
+void SetClassicName(::Display* d, ::Window w, std::string_view title) {
+  const std::u32string points = CodePoints(title);
+  if (std::all_of(points.begin(), points.end(), [](char32_t c) { return c <= 0xFF; })) {
+    std::string latin1(points.begin(), points.end());
+    XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
+    return;
+  }
+  std::string text(title);
+  char* list[] = {text.data()};
+  XTextProperty property{};
+  if (Xutf8TextListToTextProperty(d, list, 1, XCompoundTextStyle, &property) < Success) return;
+  XSetWMName(d, w, &property);
+  XFree(property.value);
+}
+
+}  // namespace
+
+X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32_t width,
+                     std::int32_t height)
+    : NativeWindow(form), backend_(backend), x_(x) {
+  ::Display* d = x_.Get();
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  XSetWindowAttributes a{};
+  // No background: an exposed part keeps what it showed until the image is put there, rather
+  // than flashing in a colour first.
+  a.background_pixmap = None;
+  a.border_pixel = 0;
+  a.colormap = x_.GetColormap();
+  a.event_mask = EventMask;
+  a.bit_gravity = NorthWestGravity;
+  window_ = XCreateWindow(d, x_.Root(), 0, 0, unsigned(width), unsigned(height), 0, x_.Depth(),
+                          InputOutput, x_.GetVisual(),
+                          CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity,
+                          &a);
+  parent_ = x_.Root();
+  XSaveContext(d, window_, x_.Context(), reinterpret_cast<XPointer>(this));
+  gc_ = XCreateGC(d, window_, 0, nullptr);
+  store_.Resize(width, height);
+  image_ = std::make_unique<X11Image>(x_, width, height);
+
+  // What a window manager reads once: the class, the input model, the close protocol, the
+  // process (xdotool and task lists find windows by it), the icon.
+  XClassHint class_hint{};
+  std::string name = program_invocation_short_name;
+  std::string res_class = name;
+  if (!res_class.empty()) res_class[0] = char(std::toupper(static_cast<unsigned char>(res_class[0])));
+  class_hint.res_name = name.data();
+  class_hint.res_class = res_class.data();
+  XWMHints wm_hints{};
+  wm_hints.flags = InputHint | StateHint;
+  wm_hints.input = True;
+  wm_hints.initial_state = NormalState;
+  XSetWMProperties(d, window_, nullptr, nullptr, nullptr, 0, nullptr, &wm_hints, &class_hint);
+  Atom protocols[] = {x_.atoms().wm_delete_window};
+  XSetWMProtocols(d, window_, protocols, 1);
+  const long pid = long(getpid());
+  XChangeProperty(d, window_, x_.atoms().net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  const std::vector<long>& icon = IconProperty();
+  XChangeProperty(d, window_, x_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
+  SetSizeHints();
+  cursor_ = x_.CursorFor(crArrow);
+  XDefineCursor(d, window_, cursor_);
+}
+
+X11Window::~X11Window() {
+  backend_.Lowered(*this);
+  ::Display* d = x_.Get();
+  if (grabbed_) XUngrabPointer(d, CurrentTime);
+  XDeleteContext(d, window_, x_.Context());
+  image_.reset();
+  XFreeGC(d, gc_);
+  XDestroyWindow(d, window_);
+  XFlush(d);
+}
+
+// Fixed size (minimum = maximum), and the position is the program's own: a window manager that
+// honours USPosition places the window where asked, with the client area's top-left there
+// (StaticGravity) rather than the frame's.
+void X11Window::SetSizeHints() {
+  XSizeHints* hints = XAllocSizeHints();
+  hints->flags = PMinSize | PMaxSize | USPosition | PPosition | PWinGravity;
+  hints->x = at_.X;
+  hints->y = at_.Y;
+  hints->min_width = hints->max_width = store_.Width();
+  hints->min_height = hints->max_height = store_.Height();
+  hints->win_gravity = StaticGravity;
+  XSetWMNormalHints(x_.Get(), window_, hints);
+  XFree(hints);
+}
+
+void X11Window::SetSize(std::int32_t width, std::int32_t height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == store_.Width() && height == store_.Height()) return;
+  store_.Resize(width, height);
+  image_ = std::make_unique<X11Image>(x_, width, height);
+  SetSizeHints();
+  XResizeWindow(x_.Get(), window_, unsigned(width), unsigned(height));
+}
+
+void X11Window::SetOwner(const NativeWindow* owner) {
+  ::Display* d = x_.Get();
+  const auto* o = dynamic_cast<const X11Window*>(owner);
+  if (o)
+    XSetTransientForHint(d, window_, o->window_);
+  else
+    XDeleteProperty(d, window_, XA_WM_TRANSIENT_FOR);
+  const Atom type =
+      o ? x_.atoms().net_wm_window_type_dialog : x_.atoms().net_wm_window_type_normal;
+  XChangeProperty(d, window_, x_.atoms().net_wm_window_type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&type), 1);
+}
+
+void X11Window::Show(const Showing& s) {
+  ::Display* d = x_.Get();
+  SetTitle(s.title);
+  SetOwner(s.owner);
+  at_ = s.at;
+  // Set before mapping, where window managers read them.
+  SetSizeHints();
+  moved_serial_ = NextRequest(d);
+  XMoveWindow(d, window_, at_.X, at_.Y);
+  shown_serial_ = NextRequest(d);
+  XMapRaised(d, window_);
+  shown_ = true;
+  backend_.Raised(*this);
+  Present({store_.Bounds()});
+}
+
+void X11Window::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  Capture(false);
+  // Withdrawn as ICCCM asks, so that a window manager forgets it too.
+  XWithdrawWindow(x_.Get(), window_, x_.Screen());
+  XFlush(x_.Get());
+  backend_.Lowered(*this);
+}
+
+void X11Window::Move(TPoint at) {
+  if (at == at_) return;
+  at_ = at;
+  moved_serial_ = NextRequest(x_.Get());
+  XMoveWindow(x_.Get(), window_, at.X, at.Y);
+  XFlush(x_.Get());
+}
+
+void X11Window::SetTitle(std::string_view title) {
+  ::Display* d = x_.Get();
+  XChangeProperty(d, window_, x_.atoms().net_wm_name, x_.atoms().utf8_string, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+  SetClassicName(d, window_, title);
+  XFlush(d);
+}
+
+void X11Window::Present(const std::vector<TRect>& areas) {
+  if (!shown_) return;
+  clipped_.clear();
+  const TRect bounds = Intersect(store_.Bounds(), {0, 0, image_->Width(), image_->Height()});
+  for (const TRect& area : areas) {
+    const TRect a = Intersect(area, bounds);
+    if (!a.IsEmpty()) clipped_.push_back(a);
+  }
+  if (clipped_.empty()) return;
+  // The server may still be reading the last frame from the shared memory.
+  if (image_->Shared()) x_.AwaitPuts();
+  for (const TRect& a : clipped_)
+    for (std::int32_t y = a.Top; y < a.Bottom; ++y)
+      CopyRow(store_.Row(y) + a.Left, image_->Row(y) + a.Left, a.Width(), image_->Order());
+  for (std::size_t i = 0; i < clipped_.size(); ++i)
+    image_->Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());
+  XFlush(x_.Get());
+}
+
+void X11Window::Focus() {
+  if (!shown_) return;
+  ::Display* d = x_.Get();
+  // A window that is not viewable yet (a window manager maps it later) answers BadMatch, which
+  // the error handler expects.
+  XSetInputFocus(d, window_, RevertToParent, CurrentTime);
+  XRaiseWindow(d, window_);
+  // A window manager decides about focus and stacking itself; this asks it.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window_;
+  e.xclient.message_type = x_.atoms().net_active_window;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // from an application
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, x_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+  backend_.Raised(*this);
+}
+
+void X11Window::SetCursor(TCursor c) {
+  const ::Cursor wanted = x_.CursorFor(c);
+  if (wanted == cursor_) return;
+  cursor_ = wanted;
+  XDefineCursor(x_.Get(), window_, wanted);
+  XFlush(x_.Get());
+}
+
+void X11Window::Capture(bool on) {
+  if (on == grabbed_) return;
+  ::Display* d = x_.Get();
+  if (on) {
+    // The press's implicit grab already holds the pointer; this one outlasts the release
+    // until the platform lets go.
+    constexpr unsigned int mask =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    grabbed_ = XGrabPointer(d, window_, False, mask, GrabModeAsync, GrabModeAsync, None, None,
+                            CurrentTime) == GrabSuccess;
+    return;
+  }
+  XUngrabPointer(d, CurrentTime);
+  XFlush(d);
+  grabbed_ = false;
+}
+
+TRect X11Window::ScreenBounds() const {
+  return {at_.X, at_.Y, SaturatingAdd(at_.X, store_.Width()), SaturatingAdd(at_.Y, store_.Height())};
+}
+
+// A real ConfigureNotify of a reparented window is relative to the frame; a window manager's
+// synthetic one (ICCCM 4.1.5) and one of a window straight on the root are in root coordinates.
+TPoint X11Window::RootPositionOf(const XConfigureEvent& c) const {
+  if (c.send_event || parent_ == x_.Root()) return {c.x, c.y};
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x_.Get(), window_, x_.Root(), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+bool X11Window::Received(XEvent& x, InputEvent& e) {
+  e = {};
+  e.window = this;
+  switch (x.type) {
+    case Expose:
+      // The image holds what the window showed; the form has nothing to repaint.
+      image_->Put(window_, gc_, {x.xexpose.x, x.xexpose.y, x.xexpose.x + x.xexpose.width,
+                                 x.xexpose.y + x.xexpose.height},
+                  x.xexpose.count == 0);
+      if (x.xexpose.count == 0) XFlush(x_.Get());
+      return false;
+    case ConfigureNotify: {
+      if (!shown_ || x.xconfigure.serial < moved_serial_) return false;
+      const TPoint at = RootPositionOf(x.xconfigure);
+      if (at == at_) return false;
+      at_ = at;
+      e.kind = InputEvent::Moved;
+      e.x = at.X;
+      e.y = at.Y;
+      return true;
+    }
+    case ReparentNotify: parent_ = x.xreparent.parent; return false;
+    case MapNotify:
+    case UnmapNotify:
+      // Mapped or unmapped from outside (minimised, restored) while the form is shown.
+      if (!shown_ || x.xany.serial < shown_serial_) return false;
+      if (x.type == UnmapNotify) {
+        backend_.Lowered(*this);
+        e.kind = InputEvent::Hidden;
+      } else {
+        backend_.Raised(*this);
+        e.kind = InputEvent::Shown;
+      }
+      return true;
+    case ClientMessage:
+      if (x.xclient.message_type != x_.atoms().wm_protocols ||
+          Atom(x.xclient.data.l[0]) != x_.atoms().wm_delete_window)
+        return false;
+      e.kind = InputEvent::Close;
+      return true;
+    default: return false;
+  }
+}

@@ -1,0 +1,42 @@
+// The program's choice of window system, from KIV_BACKEND and DISPLAY.
+
+#include "app/backend_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+  const char* kiv_backend;
+  const char* display;
+  BackendKind expected;
+};
+
+TEST(BackendChoice, FollowsKivBackendElseTheDisplay) {
+  const Case cases[] = {
+      {nullptr, ":0", BackendKind::X11},     // an X display: the native backend
+      {nullptr, nullptr, BackendKind::Sdl},  // none: SDL2 finds Wayland or says what is missing
+      {nullptr, "", BackendKind::Sdl},       // set but empty names no display
+      {"", ":0", BackendKind::X11},          // an empty choice is no choice
+      {"sdl", ":0", BackendKind::Sdl},
+      {"x11", nullptr, BackendKind::X11},  // forced: the backend itself says there is no display
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseBackend(c.kiv_backend, c.display), c.expected)
+        << "KIV_BACKEND=" << (c.kiv_backend ? c.kiv_backend : "(unset)")
+        << " DISPLAY=" << (c.display ? c.display : "(unset)");
+}
+
+TEST(BackendChoice, AnUnknownNameIsAnErrorThatNamesIt) {
+  for (const char* name : {"X11", "wayland", "sdl2", " x11"}) {
+    try {
+      ChooseBackend(name, ":0");
+      ADD_FAILURE() << "KIV_BACKEND=" << name << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("'") + name + "'"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+}  // namespace

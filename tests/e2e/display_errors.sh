@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The program's start and end around the display: an unknown KIV_BACKEND and a missing display
+# are clear errors with status 1, and a display lost under the running program (the X server
+# killed) ends it within seconds with status 1 and a message that says so.
+# Usage: display_errors.sh ARRAYBUTTON
+set -uo pipefail
+program=$1
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed"
+  exit 0
+fi
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs the program with the given environment, which must make it fail at once with status 1
+# and a message containing TEXT. Usage: expect_refusal TEXT ENV...
+expect_refusal() {
+  local text=$1
+  shift
+  env "$@" timeout 20 "$program" >/dev/null 2>"$work/err"
+  local rc=$?
+  [ "$rc" -eq 1 ] || fail "with $* the program exited with $rc, not 1"
+  grep -qF -- "$text" "$work/err" || fail "with $* the message was '$(cat "$work/err")'"
+}
+
+expect_refusal "arraybutton: unknown KIV_BACKEND 'wayland': use x11 or sdl" \
+  KIV_BACKEND=wayland DISPLAY=:0
+expect_refusal "arraybutton: no display: set DISPLAY, or run under Xvfb" \
+  -u DISPLAY -u WAYLAND_DISPLAY KIV_BACKEND=x11
+# A display number that nothing serves.
+free=
+for n in $(seq 150 199); do
+  [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] && { free=$n; break; }
+done
+for backend in x11 sdl; do
+  expect_refusal "no display: set DISPLAY, or run under Xvfb (cannot open display ':$free')" \
+    -u WAYLAND_DISPLAY DISPLAY=":$free" KIV_BACKEND=$backend
+done
+
+# The display lost: the X server killed under the running program.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display=":$(head -n1 "$work/display")"
+DISPLAY=$display KIV_BACKEND=x11 "$program" >/dev/null 2>"$work/err" &
+app_pid=$!
+shown=
+for _ in $(seq 100); do
+  DISPLAY=$display xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && { shown=1; break; }
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "the program showed no window"
+kill -9 "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then
+  fail "the program still runs five seconds after its display was lost"
+else
+  wait "$app_pid"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "the program exited with $rc after its display was lost, not 1"
+  grep -qF "arraybutton: display lost: the connection to '$display' was closed" "$work/err" ||
+    fail "after the display was lost the message was '$(cat "$work/err")'"
+fi
+app_pid=
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "PASS"

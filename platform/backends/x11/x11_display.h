@@ -11,7 +11,7 @@
 #include <string>
 
 // The platform's headers before Xlib's, whose macros (None, SyncPointer, ...) they would meet.
-#include "platform/ui/control.h"
+#include "platform/ui/input.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>

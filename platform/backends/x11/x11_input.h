@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The platform's headers before Xlib's, whose macros (None, SyncPointer, ...) they would meet.
-#include "platform/ui/form.h"
+#include "platform/ui/input.h"
 
 #include <X11/Xlib.h>
 

@@ -27,7 +27,8 @@ expect_transient() {
   dialog=$(window_id "$DIALOG_W" "$DIALOG_H")
   main=$(window_id "$MAIN_W" "$MAIN_H")
   got=$(xprop -id "$dialog" WM_TRANSIENT_FOR 2>&1)
-  [ "$((${got##*# }))" = "$((main))" ] ||
+  local id=${got##*# }
+  [[ "$id" =~ ^0x[0-9a-fA-F]+$ ]] && [ "$((id))" = "$((main))" ] ||
     fail "$name: WM_TRANSIENT_FOR is '$got', not the main window $main"
 }
 

@@ -1,8 +1,11 @@
 // The X11 backend's reading of pointer state and double clicks, without a server.
 
-#include "platform/backends/x11/x11_input.h"
-
 #include <gtest/gtest.h>
+
+#include <iterator>
+
+// After the test framework: Xlib's macros (None, Bool, ...) would break its headers.
+#include "platform/backends/x11/x11_input.h"
 
 namespace {
 
@@ -54,9 +57,10 @@ TEST(X11Input, DoubleClicks) {
       {b, mbLeft, 58, 46, 2600, true},
   };
   DoubleClicks clicks;
-  int n = 0;
-  for (const Press& p : presses)
-    EXPECT_EQ(clicks.Press(p.window, p.button, p.x, p.y, p.time), p.doubled) << "press " << n++;
+  for (std::size_t i = 0; i < std::size(presses); ++i) {
+    const Press& p = presses[i];
+    EXPECT_EQ(clicks.Press(p.window, p.button, p.x, p.y, p.time), p.doubled) << "press " << i;
+  }
 }
 
 }  // namespace

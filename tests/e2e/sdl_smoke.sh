@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The SDL2 backend under Xvfb: window placement, presenting, pointer input with capture and
-# double clicks, closing by the window manager's message, and the refusal to run without a
-# display. Usage: sdl_smoke.sh SDL_SMOKE XCLOSE
+# A real backend under Xvfb (SDL2, or the native X11 one): window placement, presenting, pointer
+# input with capture and double clicks, keys, closing by the window manager's message, and the
+# refusal to run without a display; on X11 also the properties that a window manager reads.
+# Usage: sdl_smoke.sh SDL_SMOKE XCLOSE [sdl|x11]
 set -uo pipefail
 
 smoke=$1
 xclose=$2
+backend=${3:-sdl}
+title="SDL smoke"
+[ "$backend" = x11 ] && title="X11 smoke"
 
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed"
   exit 0
 fi
-for tool in xdotool convert import; do
+for tool in xdotool xprop convert import; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -51,7 +55,7 @@ expect_pixel() {
   fail "pixel ($1,$2) is $got, not $3 ($4)"
 }
 
-"$smoke" >"$work/out" 2>"$work/err" &
+"$smoke" "$backend" >"$work/out" 2>"$work/err" &
 smoke_pid=$!
 # The backend presents exposures from the backing store itself; the mapping reaches the program.
 expect_line "shown 0 0 button=0 shift=0 key=0"
@@ -63,6 +67,21 @@ expect_pixel 339 199 F0F0F0 "the client area's bottom-right"
 expect_pixel 99 79 000000 "outside the window"
 expect_pixel 340 200 000000 "outside the window"
 expect_pixel 160 150 E1E1E1 "the left swatch at rest"
+
+# What a window manager reads from the native backend's window: a fixed size, the program's
+# placement with the client area's corner there, the close protocol, the icon, the process.
+if [ "$backend" = x11 ]; then
+  id=$(xdotool search --onlyvisible --pid "$smoke_pid" | head -n1)
+  props=$(xprop -id "$id")
+  for want in "program specified minimum size: 240 by 120" \
+    "program specified maximum size: 240 by 120" "user specified location: 100, 80" \
+    "window gravity: Static" "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW" \
+    "_NET_WM_ICON(CARDINAL) = 	Icon (32 x 32):" "_NET_WM_NAME(UTF8_STRING) = \"X11 smoke\"" \
+    'WM_NAME(STRING) = "X11 smoke"' "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL" \
+    "_NET_WM_PID(CARDINAL) = $smoke_pid"; do
+    grep -qF -- "$want" <<<"$props" || fail "no '$want' among the window's properties"
+  done
+fi
 
 xdotool mousemove --sync 160 150
 expect_line "move 60 70 button=0 shift=0 key=0"
@@ -93,7 +112,26 @@ expect_pixel 119 80 000000 "left of the moved window"
 expect_pixel 120 80 F0F0F0 "the moved window's top-left"
 expect_pixel 359 199 F0F0F0 "the moved window's bottom-right"
 
-"$xclose" "SDL smoke moved" || fail "xclose found no window"
+# Space latches the left swatch again (it shows at rest), and Alt+F4 comes with ssAlt.
+xdotool key space
+expect_line "keydown 0 0 button=0 shift=0 key=32"
+expect_pixel 180 150 E1E1E1 "the left swatch unlatched by Space"
+xdotool keydown alt key F4 keyup alt
+expect_line "keydown 0 0 button=0 shift=2 key=115"
+for _ in $(seq 50); do kill -0 "$smoke_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$smoke_pid" 2>/dev/null; then
+  fail "the program did not end on Alt+F4"
+  "$xclose" "$title moved" || fail "xclose found no window"
+  expect_line "close 0 0 button=0 shift=0 key=0"
+fi
+wait "$smoke_pid"
+smoke_pid=
+
+# Started again and closed by the window manager's message.
+"$smoke" "$backend" >"$work/out" 2>"$work/err" &
+smoke_pid=$!
+expect_line "shown 0 0 button=0 shift=0 key=0"
+"$xclose" "$title" || fail "xclose found no window"
 expect_line "close 0 0 button=0 shift=0 key=0"
 for _ in $(seq 50); do kill -0 "$smoke_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$smoke_pid" 2>/dev/null; then
@@ -106,7 +144,7 @@ fi
 smoke_pid=
 
 # Without a display the program says so and fails instead of running invisibly.
-env -u DISPLAY -u WAYLAND_DISPLAY "$smoke" >/dev/null 2>"$work/err_no_display"
+env -u DISPLAY -u WAYLAND_DISPLAY "$smoke" "$backend" >/dev/null 2>"$work/err_no_display"
 rc=$?
 [ "$rc" -ne 0 ] || fail "without a display the program exited 0"
 grep -q "no display: set DISPLAY, or run under Xvfb" "$work/err_no_display" ||

@@ -1,6 +1,7 @@
-// One window with two plain test controls on the SDL2 backend, driven by a loop of its own: the
-// pointer is routed here, not by the form, so that the backend can be tried on its own. Every
-// input event is printed on one line, for scripts that drive the program with xdotool.
+// One window with two plain test controls on the SDL2 backend (or, with the argument x11, on the
+// native X11 one), driven by a loop of its own: the pointer is routed here, not by the form, so
+// that the backend can be tried on its own. Every input event is printed on one line, for
+// scripts that drive the program with xdotool.
 //
 // The left swatch shows the hand cursor and latches on a click; the right one keeps the arrow and
 // only shows its press. Space or Return latches the left swatch too; Tab moves the window 20
@@ -10,7 +11,11 @@
 #include <exception>
 #include <memory>
 
+#include <string>
+#include <string_view>
+
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/backends/x11/x11_backend.h"
 #include "platform/ui/form.h"
 
 namespace {
@@ -133,12 +138,11 @@ class Router {
   TControl* captured_ = nullptr;
 };
 
-int Run() {
-  SdlBackend backend;
+int Run(Backend& backend, const std::string& title) {
   TForm form(nullptr);
   form.AttachWindow(backend);
   NativeWindow& window = *form.Window();
-  form.SetCaption("SDL smoke");
+  form.SetCaption(title);
   form.SetLeft(100);
   form.SetTop(80);
   form.SetClientWidth(240);
@@ -171,7 +175,7 @@ int Run() {
       if (key_down && e.key == VK_TAB) {
         form.SetLeft(form.Left() + 20);
         window.Move({form.Left(), form.Top()});
-        form.SetCaption("SDL smoke moved");
+        form.SetCaption(title + " moved");
         window.SetTitle(form.Caption());
       }
       done = e.kind == InputEvent::Close || e.kind == InputEvent::Quit ||
@@ -189,9 +193,19 @@ int Run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string_view name = argc > 1 ? argv[1] : "sdl";
+  if (argc > 2 || (name != "sdl" && name != "x11")) {
+    std::fprintf(stderr, "usage: sdl_smoke [sdl|x11]\n");
+    return 2;
+  }
   try {
-    return Run();
+    if (name == "x11") {
+      X11Backend backend;
+      return Run(backend, "X11 smoke");
+    }
+    SdlBackend backend;
+    return Run(backend, "SDL smoke");
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "sdl_smoke: %s\n", ex.what());
     return 1;

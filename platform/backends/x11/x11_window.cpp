@@ -91,8 +91,7 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
                      std::int32_t height)
     : NativeWindow(form), backend_(backend), x_(x) {
   ::Display* d = x_.Get();
-  width = std::max(width, 1);
-  height = std::max(height, 1);
+  store_.Resize(width, height);
   XSetWindowAttributes a{};
   // No background: an exposed part keeps what it showed until the image is put there, rather
   // than flashing in a colour first.
@@ -101,15 +100,14 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   a.colormap = x_.GetColormap();
   a.event_mask = EventMask;
   a.bit_gravity = NorthWestGravity;
-  window_ = XCreateWindow(d, x_.Root(), 0, 0, unsigned(width), unsigned(height), 0, x_.Depth(),
+  window_ = XCreateWindow(d, x_.Root(), 0, 0, unsigned(std::max(width, 1)),
+                          unsigned(std::max(height, 1)), 0, x_.Depth(),
                           InputOutput, x_.GetVisual(),
                           CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity,
                           &a);
   parent_ = x_.Root();
   XSaveContext(d, window_, x_.Context(), reinterpret_cast<XPointer>(this));
   gc_ = XCreateGC(d, window_, 0, nullptr);
-  store_.Resize(width, height);
-  image_ = std::make_unique<X11Image>(x_, width, height);
 
   // What a window manager reads once: the class, the input model, the close protocol, the
   // process (xdotool and task lists find windows by it), the icon.
@@ -156,21 +154,26 @@ void X11Window::SetSizeHints() {
   hints->flags = PMinSize | PMaxSize | USPosition | PPosition | PWinGravity;
   hints->x = at_.X;
   hints->y = at_.Y;
-  hints->min_width = hints->max_width = store_.Width();
-  hints->min_height = hints->max_height = store_.Height();
+  hints->min_width = hints->max_width = std::max(store_.Width(), 1);
+  hints->min_height = hints->max_height = std::max(store_.Height(), 1);
   hints->win_gravity = StaticGravity;
   XSetWMNormalHints(x_.Get(), window_, hints);
   XFree(hints);
 }
 
 void X11Window::SetSize(std::int32_t width, std::int32_t height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
   if (width == store_.Width() && height == store_.Height()) return;
   store_.Resize(width, height);
-  image_ = std::make_unique<X11Image>(x_, width, height);
+  image_.reset();  // made again when it is first presented
   SetSizeHints();
-  XResizeWindow(x_.Get(), window_, unsigned(width), unsigned(height));
+  XResizeWindow(x_.Get(), window_, unsigned(std::max(width, 1)), unsigned(std::max(height, 1)));
+}
+
+// The image is made when the window first shows something, not before: a form is sized several
+// times while it is loaded, and a dialog that is never shown needs none.
+X11Image& X11Window::PresentableImage() {
+  if (!image_) image_ = std::make_unique<X11Image>(x_, store_.Width(), store_.Height());
+  return *image_;
 }
 
 void X11Window::SetOwner(const NativeWindow* owner) {
@@ -231,19 +234,19 @@ void X11Window::SetTitle(std::string_view title) {
 void X11Window::Present(const std::vector<TRect>& areas) {
   if (!shown_) return;
   clipped_.clear();
-  const TRect bounds = Intersect(store_.Bounds(), {0, 0, image_->Width(), image_->Height()});
   for (const TRect& area : areas) {
-    const TRect a = Intersect(area, bounds);
+    const TRect a = Intersect(area, store_.Bounds());
     if (!a.IsEmpty()) clipped_.push_back(a);
   }
   if (clipped_.empty()) return;
+  X11Image& image = PresentableImage();
   // The server may still be reading the last frame from the shared memory.
-  if (image_->Shared()) x_.AwaitPuts();
+  if (image.Shared()) x_.AwaitPuts();
   for (const TRect& a : clipped_)
     for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-      CopyRow(store_.Row(y) + a.Left, image_->Row(y) + a.Left, a.Width(), image_->Order());
+      CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), image.Order());
   for (std::size_t i = 0; i < clipped_.size(); ++i)
-    image_->Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());
+    image.Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());
   XFlush(x_.Get());
 }
 
@@ -312,6 +315,7 @@ bool X11Window::Received(XEvent& x, InputEvent& e) {
   switch (x.type) {
     case Expose:
       // The image holds what the window showed; the form has nothing to repaint.
+      if (!image_) return false;
       image_->Put(window_, gc_, {x.xexpose.x, x.xexpose.y, x.xexpose.x + x.xexpose.width,
                                  x.xexpose.y + x.xexpose.height},
                   x.xexpose.count == 0);

@@ -38,6 +38,7 @@ class X11Window : public NativeWindow {
   bool Received(XEvent& x, InputEvent& e);
 
  private:
+  X11Image& PresentableImage();
   void SetSizeHints();
   void SetOwner(const NativeWindow* owner);
   TPoint RootPositionOf(const XConfigureEvent& c) const;
@@ -47,7 +48,7 @@ class X11Window : public NativeWindow {
   ::Window window_ = 0;
   GC gc_ = nullptr;
   Bitmap store_;
-  std::unique_ptr<X11Image> image_;
+  std::unique_ptr<X11Image> image_;  // what the screen shows of the store; null until shown
   std::vector<TRect> clipped_;  // one frame's rectangles, kept: presenting allocates nothing
 
   bool shown_ = false;

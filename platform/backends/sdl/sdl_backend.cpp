@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/program_icon.h"
 #include "platform/backends/sdl/sdl_surface.h"
+#include "platform/ui/program_icon.h"
 
 namespace {
 

@@ -153,8 +153,8 @@ void X11Display::ChooseVisual() {
   }
   // A server whose default visual is another depth may still offer a 24-bit one.
   XVisualInfo info{};
-  if (!XMatchVisualInfo(display_, screen_, 24, TrueColor, &info) || !OrderOf(*info.visual, order_) ||
-      !ThirtyTwoBitPixels(display_, 24))
+  if (!XMatchVisualInfo(display_, screen_, 24, TrueColor, &info) ||
+      !OrderOf(*info.visual, order_) || !ThirtyTwoBitPixels(display_, 24))
     throw EX11Backend("the display '" + display_name + "' offers no 24-bit TrueColor visual");
   visual_ = info.visual;
   depth_ = 24;

@@ -65,8 +65,7 @@ class X11Display {
 
   struct Atoms {
     Atom wm_protocols, wm_delete_window, net_wm_name, utf8_string, net_wm_icon, net_wm_pid,
-        net_wm_window_type, net_wm_window_type_normal, net_wm_window_type_dialog,
-        net_active_window;
+        net_wm_window_type, net_wm_window_type_normal, net_wm_window_type_dialog, net_active_window;
   };
   const Atoms& atoms() const { return atoms_; }
 

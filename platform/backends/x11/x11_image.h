@@ -9,7 +9,8 @@
 #include "platform/graphics/types.h"
 
 #include "platform/backends/x11/x11_display.h"
-#include <X11/extensions/XShm.h>
+
+#include <X11/extensions/XShm.h>  // after Xlib, which it needs
 
 class X11Image {
  public:

@@ -100,11 +100,10 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   a.colormap = x_.GetColormap();
   a.event_mask = EventMask;
   a.bit_gravity = NorthWestGravity;
-  window_ = XCreateWindow(d, x_.Root(), 0, 0, unsigned(std::max(width, 1)),
-                          unsigned(std::max(height, 1)), 0, x_.Depth(),
-                          InputOutput, x_.GetVisual(),
-                          CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity,
-                          &a);
+  window_ =
+      XCreateWindow(d, x_.Root(), 0, 0, unsigned(std::max(width, 1)), unsigned(std::max(height, 1)),
+                    0, x_.Depth(), InputOutput, x_.GetVisual(),
+                    CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &a);
   parent_ = x_.Root();
   XSaveContext(d, window_, x_.Context(), reinterpret_cast<XPointer>(this));
   gc_ = XCreateGC(d, window_, 0, nullptr);
@@ -114,7 +113,8 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   XClassHint class_hint{};
   std::string name = program_invocation_short_name;
   std::string res_class = name;
-  if (!res_class.empty()) res_class[0] = char(std::toupper(static_cast<unsigned char>(res_class[0])));
+  if (!res_class.empty())
+    res_class[0] = char(std::toupper(static_cast<unsigned char>(res_class[0])));
   class_hint.res_name = name.data();
   class_hint.res_class = res_class.data();
   XWMHints wm_hints{};
@@ -183,8 +183,7 @@ void X11Window::SetOwner(const NativeWindow* owner) {
     XSetTransientForHint(d, window_, o->window_);
   else
     XDeleteProperty(d, window_, XA_WM_TRANSIENT_FOR);
-  const Atom type =
-      o ? x_.atoms().net_wm_window_type_dialog : x_.atoms().net_wm_window_type_normal;
+  const Atom type = o ? x_.atoms().net_wm_window_type_dialog : x_.atoms().net_wm_window_type_normal;
   XChangeProperty(d, window_, x_.atoms().net_wm_window_type, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&type), 1);
 }
@@ -296,7 +295,8 @@ void X11Window::Capture(bool on) {
 }
 
 TRect X11Window::ScreenBounds() const {
-  return {at_.X, at_.Y, SaturatingAdd(at_.X, store_.Width()), SaturatingAdd(at_.Y, store_.Height())};
+  return {at_.X, at_.Y, SaturatingAdd(at_.X, store_.Width()),
+          SaturatingAdd(at_.Y, store_.Height())};
 }
 
 // A real ConfigureNotify of a reparented window is relative to the frame; a window manager's
@@ -316,9 +316,10 @@ bool X11Window::Received(XEvent& x, InputEvent& e) {
     case Expose:
       // The image holds what the window showed; the form has nothing to repaint.
       if (!image_) return false;
-      image_->Put(window_, gc_, {x.xexpose.x, x.xexpose.y, x.xexpose.x + x.xexpose.width,
-                                 x.xexpose.y + x.xexpose.height},
-                  x.xexpose.count == 0);
+      image_->Put(
+          window_, gc_,
+          {x.xexpose.x, x.xexpose.y, x.xexpose.x + x.xexpose.width, x.xexpose.y + x.xexpose.height},
+          x.xexpose.count == 0);
       if (x.xexpose.count == 0) XFlush(x_.Get());
       return false;
     case ConfigureNotify: {

@@ -49,11 +49,11 @@ class X11Window : public NativeWindow {
   GC gc_ = nullptr;
   Bitmap store_;
   std::unique_ptr<X11Image> image_;  // what the screen shows of the store; null until shown
-  std::vector<TRect> clipped_;  // one frame's rectangles, kept: presenting allocates nothing
+  std::vector<TRect> clipped_;       // one frame's rectangles, kept: presenting allocates nothing
 
   bool shown_ = false;
-  TPoint at_;                    // the client area's top-left on the screen, as last known
-  ::Window parent_ = 0;          // the root, or a window manager's frame
+  TPoint at_;                       // the client area's top-left on the screen, as last known
+  ::Window parent_ = 0;             // the root, or a window manager's frame
   unsigned long shown_serial_ = 0;  // map and unmap events older than the last showing are stale
   unsigned long moved_serial_ = 0;  // configure events older than the last move are stale
   ::Cursor cursor_ = 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/backends/x11/x11_backend.h"
+#include "platform/backends/x11/x11_text.h"
 #include "platform/ui/program_icon.h"
 
 namespace {
@@ -43,36 +44,11 @@ const std::vector<long>& IconProperty() {
   return property;
 }
 
-// The code points of UTF-8 text; a malformed byte stands for itself as Latin-1 would.
-std::u32string CodePoints(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    char32_t c = extra == 0 ? b : char32_t(b & (0x3F >> extra));
-    bool ok = i + std::size_t(extra) < s.size() + (extra == 0 ? 1 : 0);
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto t = static_cast<unsigned char>(s[i + std::size_t(k)]);
-      ok = (t & 0xC0) == 0x80;
-      c = c << 6 | (t & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += std::size_t(extra) + 1;
-  }
-  return out;
-}
-
 // WM_NAME for window managers that do not read _NET_WM_NAME: Latin-1 when the title fits in it,
 // else compound text, which Xlib converts to.
 void SetClassicName(::Display* d, ::Window w, std::string_view title) {
-  const std::u32string points = CodePoints(title);
-  if (std::all_of(points.begin(), points.end(), [](char32_t c) { return c <= 0xFF; })) {
-    std::string latin1(points.begin(), points.end());
+  std::string latin1;
+  if (ToLatin1(title, latin1)) {
     XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
     return;

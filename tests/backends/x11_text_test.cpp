@@ -14,10 +14,10 @@ TEST(X11Text, Latin1WhenEveryCharacterFits) {
   } cases[] = {
       {"arraybutton examples", true, "arraybutton examples"},
       {"Farbmischer \xC3\xA4\xC3\xBF", true, "Farbmischer \xE4\xFF"},  // a-umlaut, y-umlaut
-      {"\xC2\xA0", true, "\xA0"},                                       // the last two-byte row
-      {"Pen \xE2\x82\xAC", false, ""},                                  // the euro sign
-      {"\xC4\x80", false, ""},                                          // U+0100, just beyond
-      {"\xF0\x9F\x98\x80", false, ""},                                  // four bytes
+      {"\xC2\xA0", true, "\xA0"},                                      // the last two-byte row
+      {"Pen \xE2\x82\xAC", false, ""},                                 // the euro sign
+      {"\xC4\x80", false, ""},                                         // U+0100, just beyond
+      {"\xF0\x9F\x98\x80", false, ""},                                 // four bytes
       {"bad \xE9 byte", true, "bad \xE9 byte"},  // Latin-1 already: each byte is itself
       {"cut \xC3", true, "cut \xC3"},            // a sequence cut short at the end
   };

@@ -3,7 +3,8 @@
 # under a resting pointer leaves the cell under it hot, so that a click without a move opens the
 # dialog again; a main window moved from outside places the dialogs beside its new position, and
 # the first click there acts although the pointer came to the same place in the window as before;
-# each modal dialog is marked transient for the main window.
+# a window unmapped and mapped again from outside is drawn again; each modal dialog is marked
+# transient for the main window.
 # Usage: window_system.sh ARRAYBUTTON XCLOSE KEEP_DIR
 set -uo pipefail
 PROGRAM=$1
@@ -76,6 +77,15 @@ open_dialog "the colour mixer after the move" 114 112
 # "cancel" (at 112, 48, 75 x 25).
 click $((DIALOG_X + 149)) $((DIALOG_Y + 60))
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "colour mixer (after cancel)"
+
+# Unmapped and mapped again from outside, as a window manager minimises and restores: the window
+# shows its pixels again without a repaint (its contents were lost, the backend puts them back
+# from its image), and the click below still opens the dialog.
+xdotool windowunmap --sync "$main"
+xdotool windowmap --sync "$main"
+expect_pixels "the main window drawn again after it was mapped again" \
+  "100 50 F0F0F0 client-top-left" "$((100 + MAIN_W - 1)) $((50 + MAIN_H - 1)) F0F0F0 client-bottom-right" \
+  "99 50 000000 left-of-the-window"
 
 # The pen-width dialog beside the moved window too, transient for it.
 property_cell 0

@@ -4,8 +4,10 @@
 // for the server's errors and for the connection's loss.
 //
 // Plain Xlib (with libXext for MIT-SHM), not XCB: Xlib brings the ICCCM helpers (size hints,
-// WM_CLASS, text properties), XShmPutImage and the keysym tables in one library, and the fonts'
-// stack (fontconfig) and SDL already load it into the process anyway.
+// WM_CLASS, text properties), XShmPutImage, the keysym tables and the error and I/O error hooks
+// in one library that every X desktop has, and SDL's X11 driver loads it (with XCB beneath it)
+// into the program anyway. Nothing else: no input method (it would load the compose table), no
+// Xcursor or XRandR.
 
 #include <cstdint>
 #include <string>

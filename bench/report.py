@@ -6,8 +6,7 @@ import sys
 
 out, moves, runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 PEERS = ["fltk", "sdl", "xlib"]
-NAMES = {"ours": "arraybutton", "ours_nocompose": "arraybutton, no compose table",
-         "fltk": "FLTK 1.3", "sdl": "bare SDL2", "xlib": "bare Xlib"}
+NAMES = {"ours": "arraybutton", "fltk": "FLTK 1.3", "sdl": "bare SDL2", "xlib": "bare Xlib"}
 misses = 0
 
 
@@ -74,7 +73,7 @@ for name, values in startup.items():
     ms = statistics.median(float(v["first_frame_ms"]) for v in values)
     mib = statistics.median(float(v["peak_rss_kib"]) for v in values) / 1024
     med[name] = (ms, mib)
-for name in ["ours"] + PEERS + ["ours_nocompose"]:
+for name in ["ours"] + PEERS:
     ms, mib = med[name]
     goal = "" if name not in goals else f"(earlier here: {goals[name][0]} ms, {goals[name][1]} MiB)"
     row(f"{NAMES[name]}: first frame, memory", f"{ms:.1f} ms {mib:.1f} MiB", goal, None)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints every benchmark figure with its budget and PASS or MISS (see bench/run)."""
 import json
+import re
 import statistics
 import sys
 
@@ -16,6 +17,10 @@ NAMES = {"ours_sdl": "arraybutton (SDL)", "ours_x11": "arraybutton (X11)",
 PEAK_BEFORE_MIB = 15.9
 PEAK_BEFORE_DATE = "2026-12-15"
 SECOND_COPY_MIB = 762 * 595 * 4 / 2**20
+# The function that draws one button in each program, counted in its callgrind files to check
+# that every crossing move was drawn (two buttons per move).
+DRAW_BUTTON = {"ours_sdl": "TKivArrayBtn::PaintBtn(", "ours_x11": "TKivArrayBtn::PaintBtn(",
+               "fltk": "ToolButton::draw(", "sdl": "DrawButton(", "xlib": "DrawButton("}
 misses = 0
 
 
@@ -112,6 +117,31 @@ with open(f"{out}/hover.txt") as f:
         counts[(name, kind)] = (int(client), int(server))
 
 
+def calls_into(path, function):
+    """The calls into functions whose name contains `function`, from a callgrind file."""
+    names, target, total = {}, None, 0
+    with open(path) as f:
+        for line in f:
+            m = re.match(r"(c?fn)=\((\d+)\)(?: (.*))?", line)
+            if m:
+                if m.group(3):
+                    names[m.group(2)] = m.group(3)
+                target = names.get(m.group(2), "") if m.group(1) == "cfn" else None
+                continue
+            m = re.match(r"calls=(\d+)", line)
+            if m:
+                if target is not None and function in target:
+                    total += int(m.group(1))
+                target = None
+    return total
+
+
+def drawn_per_move(name):
+    calls = [calls_into(f"{out}/callgrind.{name}.{kind}", DRAW_BUTTON[name])
+             for kind in ("sweep", "idle")]
+    return (calls[0] - calls[1]) / moves
+
+
 def per_move(name):
     (client_sweep, server_sweep), (client_idle, server_idle) = (counts[(name, "sweep")],
                                                                  counts[(name, "idle")])
@@ -121,16 +151,22 @@ def per_move(name):
 print(f"\nHover: instructions per crossing move, callgrind on the program and on Xvfb"
       f"\n((sweep - idle) / {moves} moves; net: less the inert window's figure)")
 print(f"  {'':<30} {'client':>10} {'server':>10} {'client net':>11} {'server net':>11}"
-      f" {'total net':>10}")
+      f" {'total net':>10} {'drawn':>6}")
 base_client, base_server = per_move("inert")
 print(f"  {NAMES['inert'] + ' (baseline)':<30} {base_client:>10,.0f} {base_server:>10,.0f}")
-total, client_net = {}, {}
+total, client_net, merged = {}, {}, []
 for name in ours + PEERS:
     client, server = per_move(name)
     client_net[name] = client - base_client
     total[name] = client_net[name] + server - base_server
+    drawn = drawn_per_move(name)
+    if drawn < 1.99:
+        merged.append(NAMES[name])
     print(f"  {NAMES[name]:<30} {client:>10,.0f} {server:>10,.0f} {client_net[name]:>11,.0f}"
-          f" {server - base_server:>11,.0f} {total[name]:>10,.0f}")
+          f" {server - base_server:>11,.0f} {total[name]:>10,.0f} {drawn:>6.3f}")
+print("  (drawn: buttons drawn per move, 2 when no move was merged with the next)")
+if merged:
+    print(f"  warning: {', '.join(merged)} merged moves; a larger PACE spaces them further")
 for name in ours:
     # What bare Xlib spends on the same scene; the X11 backend is to be well below it.
     factor, client_limit = (0.7, 40000) if name == "ours_x11" else (1.0, 60000)

@@ -190,6 +190,43 @@ TEST_F(TabOrder, SpaceAndEnterGoToTheFocusedControl) {
   EXPECT_EQ(log.Only({"k key"}), (std::vector<std::string>{"k key 32", "k key 13", "k key 27"}));
 }
 
+// The window that the backend makes for a form is where the form draws: its image is the backing
+// store, whether the application had its backend before or after it took the form.
+TEST(FormWindow, TheWindowsImageIsTheBackingStore) {
+  for (const bool backend_first : {true, false}) {
+    SCOPED_TRACE(backend_first ? "backend first" : "form first");
+    HeadlessBackend backend;
+    TApplication app;
+    if (backend_first) app.SetBackend(&backend);
+    TForm* form = nullptr;
+    app.CreateForm(form);
+    form->SetColor(clYellow);
+    form->SetClientWidth(30);
+    EXPECT_EQ(form->Window() != nullptr, backend_first);
+    app.SetBackend(&backend);
+    ASSERT_NE(form->Window(), nullptr);
+    EXPECT_EQ(&form->ClientBitmap(), &form->Window()->Image());
+    form->SetClientHeight(20);
+    EXPECT_EQ(form->Window()->Image().Bounds(), (TRect{0, 0, 30, 20}));
+    EXPECT_EQ(form->ClientBitmap().Pixel(29, 19), ColorToRGB(clYellow));
+    form->Show();
+    app.Flush();
+    EXPECT_EQ(backend.WindowImage(*form).Pixel(0, 0), ColorToRGB(clYellow));
+  }
+}
+
+// Entries and events still waiting for a window that is destroyed never reach it.
+TEST_F(Routing, InputForDestroyedWindowsIsDropped) {
+  main->Show();
+  backend.Action([&] { app.DestroyForms(); });
+  backend.Key(*main, VK_SPACE);
+  backend.CloseWindow(*main);
+  backend.Click(150, 80);
+  RunScript();
+  EXPECT_TRUE(app.Forms().empty());
+  EXPECT_EQ(backend.Pending(), 0u);
+}
+
 TEST(PaintBox, PreparesCanvasFontAndSolidBrushBeforeOnPaint) {
   HeadlessBackend backend;
   TApplication app;

@@ -5,7 +5,8 @@
 //
 // The left swatch shows the hand cursor and latches on a click; the right one keeps the arrow and
 // only shows its press. Space or Return latches the left swatch too; Tab moves the window 20
-// pixels to the right and renames it; Escape, Alt+F4 or closing the window ends the program.
+// pixels to the right and renames it, with a title beyond Latin-1; Escape, Alt+F4 or closing the
+// window ends the program.
 
 #include <cstdio>
 #include <exception>
@@ -175,7 +176,7 @@ int Run(Backend& backend, const std::string& title) {
       if (key_down && e.key == VK_TAB) {
         form.SetLeft(form.Left() + 20);
         window.Move({form.Left(), form.Top()});
-        form.SetCaption(title + " moved");
+        form.SetCaption(title + " → moved");
         window.SetTitle(form.Caption());
       }
       done = e.kind == InputEvent::Close || e.kind == InputEvent::Quit ||

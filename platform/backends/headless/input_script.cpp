@@ -14,8 +14,7 @@ void InputScript::Move(std::int32_t x, std::int32_t y, TShiftState shift) {
 void InputScript::Press(std::int32_t x, std::int32_t y, TMouseButton button, TShiftState shift) {
   Add({InputEvent::MouseDown, nullptr, x, y, button, shift, 0}, Target::Screen);
 }
-void InputScript::Release(std::int32_t x, std::int32_t y, TMouseButton button,
-                          TShiftState shift) {
+void InputScript::Release(std::int32_t x, std::int32_t y, TMouseButton button, TShiftState shift) {
   Add({InputEvent::MouseUp, nullptr, x, y, button, shift, 0}, Target::Screen);
 }
 void InputScript::Move(TForm& form, std::int32_t x, std::int32_t y, TShiftState shift) {

@@ -32,8 +32,7 @@ class InputScript {
   void Release(std::int32_t x, std::int32_t y, TMouseButton button, TShiftState shift);
   void Move(TForm& form, std::int32_t x, std::int32_t y, TShiftState shift);
   void Press(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button, TShiftState shift);
-  void Release(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button,
-               TShiftState shift);
+  void Release(TForm& form, std::int32_t x, std::int32_t y, TMouseButton button, TShiftState shift);
   // Keys, to the focused window or to a given one.
   void KeyDown(std::uint16_t key, TShiftState shift);
   void KeyUp(std::uint16_t key, TShiftState shift);

@@ -19,9 +19,7 @@ class VirtualScreen {
     Window(TForm& form, std::int32_t width, std::int32_t height)
         : NativeWindow(form), image_(width, height) {}
     Bitmap& Image() override { return image_; }
-    void SetSize(std::int32_t width, std::int32_t height) override {
-      image_.Resize(width, height);
-    }
+    void SetSize(std::int32_t width, std::int32_t height) override { image_.Resize(width, height); }
 
     TPoint At() const { return at_; }  // the client area's top-left on the screen
     TRect ScreenBounds() const;
@@ -77,7 +75,7 @@ class VirtualScreen {
   void SetButton(TMouseButton button, bool down);
 
   // What is there.
-  Window* WindowAt(std::int32_t x, std::int32_t y) const;  // topmost, not minimised
+  Window* WindowAt(std::int32_t x, std::int32_t y) const;         // topmost, not minimised
   const std::vector<Window*>& Stack() const { return windows_; }  // shown, bottom to top
   TPoint Pointer() const { return pointer_; }
   TShiftState Buttons() const { return buttons_; }  // ssLeft, ssRight, ssMiddle while held

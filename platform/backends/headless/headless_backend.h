@@ -6,8 +6,8 @@
 //   InputScript     the entries that tests push and their resolution into input events (its
 //                   header says how entries are routed and when they arrive);
 //   ScreenRecorder  the frames presented and the presented copy of each window.
-// Key entries without a form go to the focused window (the one shown last, or given the focus
-// by FocusWindow).
+// Key entries without a form go to the focused window (the one shown last, or the last one that
+// its form asked to focus).
 
 #include <cstdint>
 #include <functional>

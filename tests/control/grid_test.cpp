@@ -34,7 +34,7 @@ TEST(Grid, NewControlHasDefaults) {
 
   // The canvas keeps the font of construction; the parent's font reaches only the control.
   btn.SetParent(&host);
-  EXPECT_EQ(btn.Font(), host.font);
+  EXPECT_EQ(btn.Font(), host.Font());
   EXPECT_EQ(btn.Canvas().Font(), TFont());
 }
 
@@ -177,15 +177,15 @@ TEST(Grid, BorderZeroMakesTheControlTheGrid) {
 TEST(Grid, WritesAskForRepaintsOnlyWhenSomethingChanged) {
   ArrayBtnRig rig;
   auto& btn = rig.btn;
-  auto& inv = rig.host.invalidated;
-  inv.clear();
+  const auto& inv = rig.host.Invalidated();
+  rig.host.ClearRecord();
   btn.SetBorder(5);
   EXPECT_EQ(inv,
             (std::vector<TRect>{{0, 0, 105, 85}, {0, 0, 95, 85}, {0, 0, 95, 85}, {0, 0, 95, 75}}));
-  inv.clear();
+  rig.host.ClearRecord();
   btn.SetBtnWidth(50);
   EXPECT_EQ(inv, (std::vector<TRect>{{0, 0, 95, 75}, {0, 0, 115, 75}}));
-  inv.clear();
+  rig.host.ClearRecord();
   btn.SetBorder(5);  // the values it already has: no change of size, no repaint
   btn.SetBtnWidth(50);
   btn.SetBtnSpacing(5);
@@ -199,7 +199,7 @@ TEST(Grid, WritesAskForRepaintsOnlyWhenSomethingChanged) {
   btn.SetBtnShape(bsFlat);
   EXPECT_EQ(inv, (std::vector<TRect>{btn.BoundsRect()}));
   EXPECT_EQ(btn.BtnShape(), bsFlat);
-  inv.clear();
+  rig.host.ClearRecord();
   btn.SetBtnEdge(2);
   EXPECT_TRUE(inv.empty());
   EXPECT_EQ(rig.Take(), "paint 0 stFlat | paint 1 stFlat | paint 2 stFlat | paint 3 stFlat");
@@ -309,7 +309,7 @@ TEST(Grid, WithoutWindowStatesChangeAndNothingIsDrawn) {
     auto& btn = rig.btn;
     btn.SetName("tools");
     if (placed)
-      rig.host.has_store = false;
+      rig.host.SetHasStore(false);
     else
       btn.SetParent(nullptr);
     rig.ObserveCanvas();
@@ -331,6 +331,6 @@ TEST(Grid, WithoutWindowStatesChangeAndNothingIsDrawn) {
       EXPECT_STREQ(e.what(), "Control 'tools' has no parent window");
     }
     EXPECT_EQ(btn.BtnEdge(), 2);
-    EXPECT_TRUE(rig.host.drawn.empty());
+    EXPECT_TRUE(rig.host.Drawn().empty());
   }
 }

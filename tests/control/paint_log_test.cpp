@@ -191,7 +191,7 @@ TEST(PaintLog, HandlerCanvasChangesDoNotReachTheNextCell) {
   EXPECT_EQ(lines[0], "Brush.Color=FF00000F");  // the background's colour turns the brush solid
   EXPECT_EQ(lines[1], "Pen.Width=1");
   EXPECT_EQ(rig.btn.Canvas().Pen().Width(), 6);
-  const Bitmap& b = rig.host.bitmap;
+  const Bitmap& b = rig.host.Pixels();
   EXPECT_EQ(b.Pixel(5, 5), ColorToRGB(clBtnFace));
   EXPECT_EQ(b.Pixel(30, 60), DefaultBtnColors.Face);
   EXPECT_EQ(b.Pixel(70, 60), DefaultBtnColors.Face);

@@ -20,7 +20,7 @@ struct LookCase {
 // One button in the given look, drawn the way the control draws it in use.
 std::string Draw(const LookCase& c, TBtnShape shape) {
   ArrayBtnRig rig(40, 30);
-  rig.host.color = kBackground;
+  rig.host.SetColor(kBackground);
   rig.btn.SetParentColor(true);
   auto& btn = rig.btn;
   btn.SetBorder(c.border);
@@ -36,7 +36,7 @@ std::string Draw(const LookCase& c, TBtnShape shape) {
   if (c.look == "down") btn.PressBtn(0);
   if (c.look == "hidden") btn.PaintBtn(0, stHidden);
   const auto& k = DefaultBtnColors;
-  return Map(rig.host.bitmap, btn.ClientRect(),
+  return Map(rig.host.Pixels(), btn.ClientRect(),
              {{kBackground, 'b'},
               {k.Face, '.'},
               {k.DownFace, ','},
@@ -278,7 +278,7 @@ TEST(Pixels, HandlerCanvasChangesLeaveThePictureAlone) {
         rig.MoveTo(1);
         const auto& k = DefaultBtnColors;
         pictures[messy] =
-            Map(rig.host.bitmap, btn.ClientRect(),
+            Map(rig.host.Pixels(), btn.ClientRect(),
                 {{clBtnFace, 'b'}, {k.Face, '.'}, {k.Shadow, 's'}, {k.Light, 'L'}, {k.Dark, 'D'}});
       }
       EXPECT_EQ(pictures[1], pictures[0]) << "shape " << int(shape) << " edge " << int(edge);

@@ -284,5 +284,5 @@ TEST_F(Pointer, NumbersOutsideTheGridChangeNothing) {
   EXPECT_EQ(rig.Take(), "");
   for (int n = 0; n <= NoBtn; ++n)
     EXPECT_EQ(btn.StateByte(Byte(n)), n == 0 ? 0x90 : n < 4 ? 0x50 : 0);
-  EXPECT_TRUE(rig.host.invalidated.size() == 2u);  // only from being placed
+  EXPECT_TRUE(rig.host.Invalidated().size() == 2u);  // only from being placed
 }

@@ -17,27 +17,17 @@
 
 #include "control/kivArrayBtn.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/ui/offscreen_host.h"
 
 namespace event_stream {
 
-// A window with a backing store that can be taken away, and nothing else.
-class Window : public ControlParent {
+// The window that streams draw on, its backing store taken away and given back by the stream.
+// Small, because drawing costs by the pixel, dearly under the fuzzer's instrumentation: the
+// default grid's first button lies inside it, the rest is clipped. Streams may share one window;
+// what one leaves in its pixels does not matter to the next.
+class Window : public OffscreenHost {
  public:
-  // Small, because drawing costs by the pixel, dearly under the fuzzer's instrumentation: the
-  // default grid's first button lies inside it, the rest is clipped. Streams may share one
-  // window; what one leaves in its pixels does not matter to the next.
-  Window() : bitmap_(64, 64) {}
-  Bitmap* BackingStore() override { return has_store ? &bitmap_ : nullptr; }
-  void InvalidateArea(const TRect&) override {}
-  void AreaDrawn(const TRect&) override {}
-  void CursorChanged(TControl&) override {}
-  TColor ParentColorValue() const override { return clBtnFace; }
-  const TFont& ParentFontValue() const override { return font_; }
-  bool has_store = true;
-
- private:
-  Bitmap bitmap_;
-  TFont font_;
+  Window() : OffscreenHost(64, 64) {}
 };
 
 class Bytes {
@@ -64,7 +54,7 @@ struct HandlerFailure {};
 class Runner {
  public:
   explicit Runner(Window& window) : window_(window), btn_(nullptr) {
-    window_.has_store = true;
+    window_.SetHasStore(true);
     btn_.SetName("fuzzed");
     btn_.SetParent(&window_);
     InstallHandlers();
@@ -123,7 +113,7 @@ class Runner {
       case 7: btn_.MouseEnter(); break;
       case 8: btn_.MouseLeave(); break;
       case 9:
-        if (!window_.has_store) break;  // the platform repaints only what it can draw on
+        if (!window_.HasStore()) break;  // the platform repaints only what it can draw on
         return Painted([this] { btn_.PaintArea(btn_.ClientRect()); });
       case 10: return WriteProperty(in.Next(), in.Next());
       case 11: {
@@ -167,7 +157,7 @@ class Runner {
         new_mode_ = TBtnMode(in.Next() % 3);
         InstallHandlers();
         break;
-      case 16: window_.has_store = !window_.has_store; break;
+      case 16: window_.SetHasStore(!window_.HasStore()); break;
       case 17: btn_.SetDesigning(in.Next() % 4 == 0); break;
       case 18: {  // a whole click on a button of the grid, whose handlers get more chances
         const TRect r = btn_.GetBtnRect(Number(in));
@@ -220,7 +210,7 @@ class Runner {
           try {
             btn_.SetBtnEdge(v);
           } catch (const EInvalidOperation&) {
-            if (window_.has_store) throw;
+            if (window_.HasStore()) throw;
           }
         });
       case 8:

@@ -1,10 +1,13 @@
 #include "tests/support/test_host.h"
 
-TestHost::TestHost(std::int32_t width, std::int32_t height, TColor c)
-    : bitmap(width, height, 0x00123456), color(c) {
+TestHost::TestHost(std::int32_t width, std::int32_t height, TColor color)
+    : OffscreenHost(width, height, color, 0x00123456) {
+  TFont font;
   font.SetName("Arial");
   font.SetHeight(-13);
   font.SetCharset(ANSI_CHARSET);
+  SetFont(font);
+  SetRecording(true);
 }
 
 std::string CallLog::Text() const {

@@ -1,35 +1,18 @@
 #pragma once
-// A bare window for tests: one backing store, with every request that the controls make of it
-// recorded.
+// The offscreen host as the control tests use it, and what they read it with.
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
-#include "platform/ui/control.h"
+#include "platform/ui/offscreen_host.h"
 
-class TestHost : public ControlParent {
+// The host recording every request that the controls make, its pixels at first in a colour that
+// no control draws, its font a named one.
+class TestHost : public OffscreenHost {
  public:
   explicit TestHost(std::int32_t width = 200, std::int32_t height = 150, TColor color = clBtnFace);
-
-  Bitmap* BackingStore() override { return has_store ? &bitmap : nullptr; }
-  void InvalidateArea(const TRect& area) override { invalidated.push_back(area); }
-  void AreaDrawn(const TRect& area) override { drawn.push_back(area); }
-  void CursorChanged(TControl& control) override { cursors.push_back(control.Cursor()); }
-  TColor ParentColorValue() const override { return color; }
-  const TFont& ParentFontValue() const override { return font; }
-
-  // A full repaint of one control, as the event loop does it.
-  void Repaint(TControl& control) { control.PaintArea(control.ClientRect()); }
-
-  Bitmap bitmap;
-  bool has_store = true;
-  TColor color;
-  TFont font;
-  std::vector<TRect> invalidated;
-  std::vector<TRect> drawn;
-  std::vector<TCursor> cursors;
 };
 
 // Collects canvas calls and any line a test adds, in order.

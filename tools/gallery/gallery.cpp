@@ -11,25 +11,9 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/png.h"
 #include "platform/graphics/text.h"
+#include "platform/ui/offscreen_host.h"
 
 namespace {
-
-// A plain bitmap to place controls on; it repaints nothing by itself.
-class Sheet : public ControlParent {
- public:
-  Sheet(std::int32_t width, std::int32_t height) : bitmap_(width, height, ColorToRGB(clBtnFace)) {}
-  Bitmap* BackingStore() override { return &bitmap_; }
-  void InvalidateArea(const TRect&) override {}
-  void AreaDrawn(const TRect&) override {}
-  void CursorChanged(TControl&) override {}
-  TColor ParentColorValue() const override { return clBtnFace; }
-  const TFont& ParentFontValue() const override { return font_; }
-  Bitmap& Pixels() { return bitmap_; }
-
- private:
-  Bitmap bitmap_;
-  TFont font_;
-};
 
 // Shows the hidden look, which no button of a grid takes through the published operations.
 class GalleryBtn : public TKivArrayBtn {
@@ -72,7 +56,7 @@ int main(int argc, char** argv) {
               {bsFlat, 1, "bsFlat, edge 1"},
               {bsFlat, 2, "bsFlat, edge 2"}};
   constexpr std::int32_t kLabels = 90;  // the column of row names
-  Sheet sheet(kLabels + 4 * 56 + 16, 4 * 48 + 30);
+  OffscreenHost sheet(kLabels + 4 * 56 + 16, 4 * 48 + 30);
   std::vector<std::unique_ptr<GalleryBtn>> controls;
   try {
     const char* looks[] = {"stFlat", "stHI", "stDown", "stHidden"};

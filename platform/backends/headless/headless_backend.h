@@ -1,27 +1,23 @@
 #pragma once
-// The headless backend: a virtual screen, windows at their forms' Left/Top, a scripted input
-// queue, and a record of what reached the screen. Tests, screenshots and the replay tool use it.
-//
-// Script entries are resolved when the loop takes them, not when they are pushed: a click
-// scripted after a button that opens a dialog lands on the dialog if the dialog is there by then.
-// Pointer entries carry screen coordinates, or coordinates in a form's client area (turned into
-// screen coordinates with the form's position at that moment). The pointer goes to the topmost
-// shown window under it, or to the capturing window while a left press is held; a move off a
-// window first gives that window PointerLeft, and a press or release away from the pointer's
-// position comes after a move there. Key entries without a form go to the focused window
-// (the one shown last, or given the focus by FocusWindow).
-//
-// Each entry is a separate arrival: the loop repaints and presents between two entries, as it
-// would between two real inputs. Entries pushed while batching is on arrive together with the
-// entry before them (PollEvent hands them out without a turn of the loop in between).
+// The headless backend: a virtual screen with windows at their forms' Left/Top, a scripted input
+// source, and a record of what reached the screen. Tests, screenshots and the replay tool use it.
+// It puts three parts together and hands them the windows' requests:
+//   VirtualScreen   the windows, their stacking and positions, the pointer, capture and focus;
+//   InputScript     the entries that tests push and their resolution into input events (its
+//                   header says how entries are routed and when they arrive);
+//   ScreenRecorder  the frames presented and the presented copy of each window.
+// Key entries without a form go to the focused window (the one shown last, or the last one that
+// its form asked to focus).
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/input_script.h"
+#include "platform/backends/headless/screen_recorder.h"
+#include "platform/backends/headless/virtual_screen.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
@@ -62,31 +58,28 @@ class HeadlessBackend : public Backend {
   // before it has been handled, repainted and presented (screenshots, checks inside a dialog).
   void Action(std::function<void()> action);
   // While on, pushed entries arrive together with the entry before them.
-  void SetBatching(bool on) { batching_ = on; }
-  std::size_t Pending() const { return script_.size() + ready_.size(); }
+  void SetBatching(bool on) { script_.SetBatching(on); }
+  std::size_t Pending() const { return script_.Pending(); }
 
   // What reached the screen: one frame per Present call.
-  struct Frame {
-    TForm* form;
-    std::vector<TRect> areas;
-  };
-  const std::vector<Frame>& Frames() const { return frames_; }
-  std::int64_t PresentCount() const { return present_count_; }
-  std::int64_t PresentedPixels() const { return presented_pixels_; }
-  void ClearFrames();
+  using Frame = ScreenRecorder::Frame;
+  const std::vector<Frame>& Frames() const { return recorder_.Frames(); }
+  std::int64_t PresentCount() const { return recorder_.PresentCount(); }
+  std::int64_t PresentedPixels() const { return recorder_.PresentedPixels(); }
+  void ClearFrames() { recorder_.ClearFrames(); }
 
   // The pointer and the windows.
-  TCursor Cursor() const { return cursor_; }
-  std::int32_t CursorChanges() const { return cursor_changes_; }
-  bool MouseCaptured() const { return capture_ != nullptr; }
+  TCursor Cursor() const { return screen_.Cursor(); }
+  std::int32_t CursorChanges() const { return screen_.CursorChanges(); }
+  bool MouseCaptured() const { return screen_.Captured() != nullptr; }
   TForm* CaptureWindow() const;
   TForm* FocusedWindow() const;
-  TPoint PointerPos() const { return pointer_; }
+  TPoint PointerPos() const { return screen_.Pointer(); }
   std::vector<TForm*> Windows() const;    // the shown windows, bottom to top
   bool IsShown(const TForm& form) const;  // shown and not minimised
   // The window that the form's window was told to stay above (the window system's owner).
   TForm* OwnerOf(const TForm& form) const;
-  std::int32_t MoveWindowCalls() const { return move_window_calls_; }
+  std::int32_t MoveWindowCalls() const { return screen_.MoveCalls(); }
 
   // Screenshots: what was presented of one window, or the whole screen with the windows in
   // showing order over a grey background.
@@ -101,58 +94,21 @@ class HeadlessBackend : public Backend {
   bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
   bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
-  TRect ScreenRect() const override { return {0, 0, screen_width_, screen_height_}; }
+  TRect ScreenRect() const override { return screen_.Rect(); }
 
-  static constexpr TColor kBackground = 0x00808080;
+  static constexpr TColor kBackground = ScreenRecorder::kBackground;
 
  private:
-  // Where an entry goes: pointer entries in screen or form coordinates, keys to the focused
-  // window, anything else as it is.
-  enum class Target : Byte { Screen, Form, Focused, Raw, Action, System };
-  struct Entry {
-    InputEvent event;
-    TForm* form = nullptr;  // the window's form, for Form, Raw and System entries
-    Target target = Target::Screen;
-    bool joined = false;
-    std::function<void()> action;  // Target::Action only
-  };
   class Window;
   friend class Window;
 
-  void Add(const InputEvent& e, Target target, TForm* form = nullptr);
-  void Resolve(const Entry& entry);
-  void ResolveSystem(const Entry& entry);
-  void Queue(InputEvent::Kind kind, Window* w);
-  Window* WindowAt(std::int32_t x, std::int32_t y) const;
-  TPoint PositionOf(const TForm& form) const;  // the window's, else the form's Left and Top
-  static Window* Of(const TForm& form);        // the form's window, shown or not
-  Window* Find(const TForm& form) const;       // the form's window while shown
-  TShiftState Held() const;
-  // The window's side.
+  // The windows' requests, handed to the parts.
   void Showing(Window& w, const NativeWindow::Showing& showing);
   void Hiding(Window& w);
   void Forget(Window& w);  // destroyed: no event or entry may reach it
-  void Record(Window& w, const std::vector<TRect>& areas);
-  void SetCursor(TCursor cursor);
-  void Capture(Window& w, bool on);
+  void Capture(bool on);
 
-  std::int32_t screen_width_;
-  std::int32_t screen_height_;
-  std::deque<Entry> script_;
-  std::deque<InputEvent> ready_;  // resolved, waiting to be taken
-  bool batching_ = false;
-
-  std::vector<Window*> windows_;  // the shown ones, bottom to top
-  Window* focused_ = nullptr;
-  Window* pointer_window_ = nullptr;  // the window that last had the pointer
-  Window* capture_ = nullptr;
-  TPoint pointer_;
-  TShiftState buttons_ = 0;  // ssLeft, ssRight, ssMiddle while held
-  TCursor cursor_ = crArrow;
-  std::int32_t cursor_changes_ = 0;
-  std::int32_t move_window_calls_ = 0;
-
-  std::vector<Frame> frames_;
-  std::int64_t present_count_ = 0;
-  std::int64_t presented_pixels_ = 0;
+  VirtualScreen screen_;
+  InputScript script_{screen_};
+  ScreenRecorder recorder_;
 };

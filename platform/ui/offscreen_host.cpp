@@ -1,0 +1,22 @@
+#include "platform/ui/offscreen_host.h"
+
+OffscreenHost::OffscreenHost(std::int32_t width, std::int32_t height, TColor color, TColor fill)
+    : bitmap_(width, height, fill), color_(color) {}
+
+void OffscreenHost::InvalidateArea(const TRect& area) {
+  if (recording_) invalidated_.push_back(area);
+}
+
+void OffscreenHost::AreaDrawn(const TRect& area) {
+  if (recording_) drawn_.push_back(area);
+}
+
+void OffscreenHost::CursorChanged(TControl& control) {
+  if (recording_) cursors_.push_back(control.Cursor());
+}
+
+void OffscreenHost::ClearRecord() {
+  invalidated_.clear();
+  drawn_.clear();
+  cursors_.clear();
+}

@@ -127,8 +127,30 @@ bool TApplication::ShouldYield() const {
   return terminated_ || (modal && modal->ModalResult() != mrNone);
 }
 
+void TApplication::RunQueued() {
+  if (queued_.empty()) return;
+  std::vector<std::function<void()>> running;
+  running.swap(queued_);
+  for (std::size_t i = 0; i < running.size(); ++i) {
+    try {
+      running[i]();
+    } catch (...) {
+      // What had not run yet still runs, at the next turn.
+      queued_.insert(queued_.begin(), std::make_move_iterator(running.begin() + std::ptrdiff_t(i + 1)),
+                     std::make_move_iterator(running.end()));
+      throw;
+    }
+  }
+}
+
 bool TApplication::ProcessMessages(bool wait) {
   if (!backend_) return false;
+  // Queued work may end a modal showing or the application, as an event may.
+  RunQueued();
+  if (ShouldYield()) {
+    Flush();
+    return true;
+  }
   InputEvent e;
   if (wait) {
     // Whatever is dirty is painted before the loop blocks: the screen is up to date whenever

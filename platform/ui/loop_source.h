@@ -23,7 +23,9 @@ class LoopSource {
 
 using LoopSources = std::vector<LoopSource*>;
 
-// The wait that every backend on a file-descriptor connection shares: blocks until `connection`
+// The wait that every backend on a file-descriptor connection shares (its Backend::Wait, once
+// its own queue is empty: SDL's after SDL_PollEvent, Xlib's after XPending answers 0, which
+// also flushes the requests): blocks until `connection`
 // (-1: none) is readable, a source's descriptor is ready or a source's timeout passes, then lets
 // the ready sources dispatch. Returns true when the connection is readable, false when only
 // sources woke it (their work may have queued something for the loop). An interrupted wait

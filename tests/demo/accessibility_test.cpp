@@ -208,7 +208,7 @@ TEST_F(AccessibilityTest, ChangesAreAnnounced) {
   colorform->PaintBox1->SetAccessibleDescription("red 1, green 2, blue 3");
   InputEvent focus;
   focus.kind = InputEvent::FocusGained;
-  focus.form = Form1;
+  focus.window = Form1->Window();
   Form1->HandleInput(focus);
   Form1->Hide();
   EXPECT_EQ(log.lines, (std::vector<std::string>{

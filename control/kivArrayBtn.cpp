@@ -245,7 +245,8 @@ void TKivArrayBtn::DescribeCell(std::int32_t index, AccessibleCell& cell) const 
   cell.role = mode == bmPush ? arPushButton : arToggleButton;
   cell.rect = GetBtnRect(n);
   cell.states = down ? asPressed : 0;
-  if (mode != bmPush) cell.states |= asCheckable | asSelectable | (down ? asChecked | asSelected : 0);
+  if (mode != bmPush)
+    cell.states |= asCheckable | asSelectable | (down ? asChecked | asSelected : 0);
   cell.name.clear();
   cell.description.clear();
   Raise(onBtnName, const_cast<TKivArrayBtn*>(this), n, cell.name, cell.description);

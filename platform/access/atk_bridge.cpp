@@ -26,8 +26,8 @@ std::string AskAccessibilityBus(const char* session) {
   if (bus && dbus_bus_register(bus, &error)) {
     DBusMessage* call =
         dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
-    DBusMessage* reply = call ? dbus_connection_send_with_reply_and_block(bus, call, 5000, &error)
-                              : nullptr;
+    DBusMessage* reply =
+        call ? dbus_connection_send_with_reply_and_block(bus, call, 5000, &error) : nullptr;
     const char* text = nullptr;
     if (reply && dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
       address = text;
@@ -143,7 +143,8 @@ struct AccessBridge::Impl : AccessibleListener {
     node.states = info.states;
     for (std::size_t i = 0; i < kStatePairCount; ++i) {
       const StatePair& p = kStatePairs[i];
-      if (changed & p.ours) atk_object_notify_state_change(object, p.atk, (info.states & p.ours) != 0);
+      if (changed & p.ours)
+        atk_object_notify_state_change(object, p.atk, (info.states & p.ours) != 0);
     }
     if (info.name != node.name) {
       node.name = info.name;
@@ -161,7 +162,8 @@ struct AccessBridge::Impl : AccessibleListener {
     const bool seen = cache.Find(ref) != nullptr;
     AtkObject* object = cache.Get(ref);
     if (!object) return;
-    Announce(object, seen ? 0 : TAccStates(asPressed | asChecked | asSelected) & NodeOf(object).states);
+    Announce(object,
+             seen ? 0 : TAccStates(asPressed | asChecked | asSelected) & NodeOf(object).states);
   }
 
   void CellsChanged(TControl& control) override {

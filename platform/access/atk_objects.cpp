@@ -7,12 +7,12 @@ AtkObjectCache* cache = nullptr;  // the one cache, which every object reads thr
 }  // namespace
 
 const StatePair kStatePairs[] = {
-    {asEnabled, ATK_STATE_ENABLED},       {asSensitive, ATK_STATE_SENSITIVE},
-    {asShowing, ATK_STATE_SHOWING},       {asVisible, ATK_STATE_VISIBLE},
-    {asPressed, ATK_STATE_PRESSED},       {asChecked, ATK_STATE_CHECKED},
-    {asCheckable, ATK_STATE_CHECKABLE},   {asSelectable, ATK_STATE_SELECTABLE},
-    {asSelected, ATK_STATE_SELECTED},     {asActive, ATK_STATE_ACTIVE},
-    {asModal, ATK_STATE_MODAL},           {asDefunct, ATK_STATE_DEFUNCT},
+    {asEnabled, ATK_STATE_ENABLED},     {asSensitive, ATK_STATE_SENSITIVE},
+    {asShowing, ATK_STATE_SHOWING},     {asVisible, ATK_STATE_VISIBLE},
+    {asPressed, ATK_STATE_PRESSED},     {asChecked, ATK_STATE_CHECKED},
+    {asCheckable, ATK_STATE_CHECKABLE}, {asSelectable, ATK_STATE_SELECTABLE},
+    {asSelected, ATK_STATE_SELECTED},   {asActive, ATK_STATE_ACTIVE},
+    {asModal, ATK_STATE_MODAL},         {asDefunct, ATK_STATE_DEFUNCT},
 };
 const std::size_t kStatePairCount = std::size(kStatePairs);
 

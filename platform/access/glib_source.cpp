@@ -12,8 +12,8 @@ void GLibSource::Prepare(std::vector<pollfd>& fds, int& timeout_ms) {
   gint timeout = -1;
   polled_.resize(std::max<std::size_t>(polled_.size(), 8));
   for (;;) {
-    const gint n = g_main_context_query(context_, priority_, &timeout, polled_.data(),
-                                        gint(polled_.size()));
+    const gint n =
+        g_main_context_query(context_, priority_, &timeout, polled_.data(), gint(polled_.size()));
     if (std::size_t(n) <= polled_.size()) {
       polled_.resize(std::size_t(n));
       break;

@@ -9,7 +9,8 @@ AccessibleListener* AccessibilityListener = nullptr;
 namespace {
 
 std::int32_t IndexOf(const auto& list, const auto* item) {
-  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
+  const auto it =
+      std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == item; });
   return it == list.end() ? -1 : std::int32_t(it - list.begin());
 }
 

@@ -145,7 +145,8 @@ void TApplication::RunQueued() {
       running[i]();
     } catch (...) {
       // What had not run yet still runs, at the next turn.
-      queued_.insert(queued_.begin(), std::make_move_iterator(running.begin() + std::ptrdiff_t(i + 1)),
+      queued_.insert(queued_.begin(),
+                     std::make_move_iterator(running.begin() + std::ptrdiff_t(i + 1)),
                      std::make_move_iterator(running.end()));
       throw;
     }

@@ -3,8 +3,8 @@
 
 #include <exception>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/backend.h"

@@ -66,9 +66,9 @@ TEST_F(AccessibilityTest, TheApplicationListsItsWindowsAndTheirControlsByName) {
   const struct {
     TControl* control;
     TAccRole role;
-  } controls[] = {{Form1->mainbtn, arToolBar},      {Form1->PaintBox1, arCanvas},
-                  {Form1->propbtn, arPanel},        {penwidthform->BitBtn1, arPushButton},
-                  {colorform->redbtn, arPanel},     {colorform->PaintBox1, arCanvas}};
+  } controls[] = {{Form1->mainbtn, arToolBar},  {Form1->PaintBox1, arCanvas},
+                  {Form1->propbtn, arPanel},    {penwidthform->BitBtn1, arPushButton},
+                  {colorform->redbtn, arPanel}, {colorform->PaintBox1, arCanvas}};
   for (const auto& c : controls)
     EXPECT_EQ(tree().Describe({dynamic_cast<TForm*>(c.control->Owner()), c.control}).role, c.role)
         << c.control->Name();
@@ -156,8 +156,8 @@ TEST_F(AccessibilityTest, TheQueuedClickPressesAsThePointerWouldButLater) {
   TKivArrayBtn& tools = *Form1->mainbtn;
   backend.Action([&] {
     EXPECT_TRUE(tree().DoAction(Cell(tools, 3), 0));
-    EXPECT_FALSE(tree().DoAction(Cell(tools, 3), 1));     // one action only
-    EXPECT_FALSE(tree().DoAction({Form1, &tools}, 0));   // the control itself has none
+    EXPECT_FALSE(tree().DoAction(Cell(tools, 3), 1));   // one action only
+    EXPECT_FALSE(tree().DoAction({Form1, &tools}, 0));  // the control itself has none
     EXPECT_EQ(tools.GetBtnStatus(3), stFlat);           // not yet: the caller has its answer first
   });
   backend.Expose(*Form1);
@@ -211,8 +211,8 @@ TEST_F(AccessibilityTest, ChangesAreAnnounced) {
   focus.window = Form1->Window();
   Form1->HandleInput(focus);
   Form1->Hide();
-  EXPECT_EQ(log.lines, (std::vector<std::string>{
-                           "shown arraybutton examples", "cell tools 2", "cell tools 4",
-                           "cell tools 2", "cells properties", "text preview",
-                           "active arraybutton examples", "hidden arraybutton examples"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"shown arraybutton examples", "cell tools 2",
+                                                 "cell tools 4", "cell tools 2", "cells properties",
+                                                 "text preview", "active arraybutton examples",
+                                                 "hidden arraybutton examples"}));
 }

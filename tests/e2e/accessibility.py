@@ -60,7 +60,9 @@ def spin(seconds, done):
 
 
 def fresh(obj):
-    obj.clear_cache()
+    """What the program last said of obj: its cache follows the program's announcements. Not
+    cleared on purpose: libatspi's own event handling reads cached states, and with them gone
+    it calls the program from inside its dispatch, which deadlocks the client."""
     return obj
 
 
@@ -101,7 +103,6 @@ app = find_application()
 if app is None:
     print("FAIL: no accessible application named 'arraybutton' on the accessibility bus")
     sys.exit(1)
-app.set_cache_mask(0)  # every read asks the program
 
 main = child_named(app, "arraybutton examples")
 if main is None:

@@ -52,7 +52,7 @@ done
 [ -n "$a11y" ] || abort "the accessibility bus did not start: $(cat "$work/launcher.log")"
 
 e2e_start_program
-/usr/bin/python3 "$here/accessibility.py" "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" "$work/cells" \
+/usr/bin/python3 -u "$here/accessibility.py" "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" "$work/cells" \
   >"$work/client.out" 2>&1
 client=$?
 cat "$work/client.out"

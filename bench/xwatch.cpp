@@ -8,10 +8,15 @@
 //     XGetImage. Then it waits SETTLE_MS, asks the window to close (WM_DELETE_WINDOW), waits for
 //     the program's end and prints "first_frame_ms=... peak_rss_kib=..." (the peak resident
 //     set size of the program, from wait4).
-//   xwatch wait
-//     Waits for such a window (of a program started by someone else) and prints its id.
+//   xwatch wait [PID]
+//     Waits for such a window (of a program started by someone else) and prints its id; gives up
+//     at once when process PID (if given) has ended. Polls every 20 ms, since the X server may
+//     be running under callgrind, where each poll is costly.
 //   xwatch close WINDOW_ID
 //     Asks the window to close.
+//   xwatch props WINDOW_ID
+//     Prints the names of the window's properties, sorted, on one line: what the toolkit behind
+//     a window sets differs, so two runs of a program can be told apart by their windows.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,10 +25,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -53,8 +61,24 @@ bool ShowsScene(Display* d, Window w) {
   return PixelAt(d, w, 400, 300) == 0xFFFFE0 && PixelAt(d, w, 20, 30) == 0xC0C0C0;
 }
 
-// The first top-level window that shows the scene, or 0 after the timeout.
-Window WaitForScene(Display* d, double timeout_ms, pid_t child) {
+// Whether process `pid` (not necessarily a child of ours) has ended: gone, or a zombie.
+bool ProcessEnded(pid_t pid) {
+  if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+  FILE* f = std::fopen(path, "r");
+  if (!f) return true;
+  char state = '?';
+  // The state follows the command name in parentheses, which may itself contain spaces.
+  const int got = std::fscanf(f, "%*d (%*[^)]) %c", &state);
+  std::fclose(f);
+  return got == 1 && state == 'Z';
+}
+
+// The first top-level window that shows the scene, or 0 after the timeout, or 0 once our child
+// `child` (if > 0) or the process `watched` (if > 0) has ended.
+Window WaitForScene(Display* d, double timeout_ms, pid_t child, pid_t watched = 0,
+                    useconds_t poll_us = 200) {
   const double start = NowMs();
   while (NowMs() - start < timeout_ms) {
     Window root_ret = 0, parent = 0;
@@ -68,7 +92,8 @@ Window WaitForScene(Display* d, double timeout_ms, pid_t child) {
       if (found) return found;
     }
     if (child > 0 && waitpid(child, nullptr, WNOHANG) == child) return 0;
-    usleep(200);
+    if (watched > 0 && ProcessEnded(watched)) return 0;
+    usleep(poll_us);
   }
   return 0;
 }
@@ -82,7 +107,9 @@ void AskToClose(Display* d, Window w) {
   e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, w, False, NoEventMask, &e);
-  XFlush(d);
+  // A round trip, not just a flush: a server under callgrind may not have read the request yet
+  // when this client leaves, and then drops it.
+  XSync(d, False);
 }
 
 int Launch(Display* d, int settle_ms, char** argv) {
@@ -120,6 +147,24 @@ int Launch(Display* d, int settle_ms, char** argv) {
   return 0;
 }
 
+void PrintProperties(Display* d, Window w) {
+  int n = 0;
+  Atom* atoms = XListProperties(d, w, &n);
+  std::set<std::string> names;
+  for (int i = 0; i < n; ++i) {
+    char* name = XGetAtomName(d, atoms[i]);
+    if (name) names.insert(name);
+    if (name) XFree(name);
+  }
+  if (atoms) XFree(atoms);
+  const char* separator = "";
+  for (const std::string& name : names) {
+    std::printf("%s%s", separator, name.c_str());
+    separator = " ";
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,9 +176,13 @@ int main(int argc, char** argv) {
   XSetErrorHandler(IgnoreErrors);
   if (argc >= 4 && std::strcmp(argv[1], "launch") == 0)
     return Launch(d, std::atoi(argv[2]), argv + 3);
-  if (argc == 2 && std::strcmp(argv[1], "wait") == 0) {
-    const Window w = WaitForScene(d, 120000, 0);
-    if (!w) return 1;
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "wait") == 0) {
+    const pid_t watched = argc == 3 ? pid_t(std::atoi(argv[2])) : 0;
+    const Window w = WaitForScene(d, 120000, 0, watched, 20000);
+    if (!w) {
+      std::fprintf(stderr, "xwatch: no window showed the scene\n");
+      return 1;
+    }
     std::printf("%lu\n", w);
     return 0;
   }
@@ -141,6 +190,12 @@ int main(int argc, char** argv) {
     AskToClose(d, Window(std::strtoul(argv[2], nullptr, 10)));
     return 0;
   }
-  std::fprintf(stderr, "usage: xwatch launch SETTLE_MS PROGRAM [ARGS...] | wait | close WINDOW\n");
+  if (argc == 3 && std::strcmp(argv[1], "props") == 0) {
+    PrintProperties(d, Window(std::strtoul(argv[2], nullptr, 10)));
+    return 0;
+  }
+  std::fprintf(stderr,
+               "usage: xwatch launch SETTLE_MS PROGRAM [ARGS...] | wait [PID] | close WINDOW"
+               " | props WINDOW\n");
   return 2;
 }

@@ -3,8 +3,9 @@
 #include FT_DRIVER_H
 #include FT_MODULE_H
 
-#include <cctype>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace text {
 
@@ -12,28 +13,6 @@ namespace {
 
 // The height of a font whose Height is 0.
 constexpr std::int32_t DefaultHeight = -11;
-
-struct Alias {
-  std::string_view name;
-  const char* family;
-};
-constexpr Alias Aliases[] = {{"Arial", "Liberation Sans"}, {"MS Sans Serif", "DejaVu Sans"}};
-
-// Font names compare as the platform compares them, ignoring ASCII case.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-std::string FamilyOf(std::string_view name) {
-  for (const Alias& alias : Aliases)
-    if (SameName(alias.name, name)) return alias.family;
-  return std::string(name);
-}
 
 std::string Quoted(std::string_view name) {
   std::string quoted;
@@ -54,11 +33,6 @@ FontCache::FontCache() {
   // Pinned so that glyph shapes and advances do not change with the library's default.
   FT_UInt interpreter = TT_INTERPRETER_VERSION_40;
   FT_Property_Set(library_, "truetype", "interpreter-version", &interpreter);
-  config_ = FcInitLoadConfigAndFonts();
-  if (!config_) {
-    FT_Done_FreeType(library_);
-    throw std::runtime_error("Cannot load the fontconfig configuration");
-  }
 }
 
 FontCache::~FontCache() {
@@ -67,7 +41,7 @@ FontCache::~FontCache() {
   sizes_.clear();  // the sizes live on the faces
   for (auto& [key, face] : faces_) FT_Done_Face(face);
   FT_Done_FreeType(library_);
-  FcConfigDestroy(config_);
+  if (config_) FcConfigDestroy(config_);
 }
 
 SizedFace& FontCache::Find(const TFont& font) {
@@ -85,7 +59,7 @@ SizedFace& FontCache::Find(const TFont& font) {
 }
 
 SizedFace& FontCache::Load(const FontKeyView& key) {
-  const Match& match = Resolve(key.name, key.styles);
+  const FaceFile& match = Resolve(key.name, key.styles);
   const FT_Face face = Open(match, key.name);
   // The most negative height has no positive counterpart; any height that large is refused.
   const std::int32_t pixels = key.height < -SizedFace::MaxPixels ? SizedFace::MaxPixels + 1
@@ -98,52 +72,30 @@ SizedFace& FontCache::Load(const FontKeyView& key) {
   return *sized;
 }
 
-const FontCache::Match& FontCache::Resolve(std::string_view name, TFontStyles styles) {
+const FaceFile& FontCache::Resolve(std::string_view name, TFontStyles styles) {
   auto [it, is_new] = matches_.try_emplace({std::string(name), styles});
   if (!is_new) return it->second;
   try {
-    const bool bold = styles & fsBold, italic = styles & fsItalic;
-    FcPattern* pattern = FcPatternCreate();
-    const std::string family = FamilyOf(name);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(config_, pattern, &result);
-    FcPatternDestroy(pattern);
-
-    FcChar8* file = nullptr;
-    if (!found || FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) {
-      if (found) FcPatternDestroy(found);
-      throw std::runtime_error("No font face found for font " + Quoted(name));
-    }
-    Match& match = it->second;
-    match.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(found, FC_INDEX, 0, &match.index);
-    FcBool embolden = FcFalse;
-    FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
-    FcMatrix* matrix = nullptr;
-    const bool slanted =
-        FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix->xy != 0;
-    // Without a synthesis rule in the configuration fontconfig may answer a lighter or upright
-    // face silently; its weight and slant tell.
-    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-    match.synthesis.embolden = bold && (embolden || weight < FC_WEIGHT_DEMIBOLD);
-    match.synthesis.oblique = italic && (slanted || slant == FC_SLANT_ROMAN);
-    FcPatternDestroy(found);
-    return match;
+    std::optional<FaceFile> face = InstalledAliasFace(name, styles);
+    if (!face) face = FontconfigFace(Fontconfig(), name, styles);
+    if (!face) throw std::runtime_error("No font face found for font " + Quoted(name));
+    it->second = std::move(*face);
+    return it->second;
   } catch (...) {
     matches_.erase(it);
     throw;
   }
 }
 
-FT_Face FontCache::Open(const Match& match, std::string_view name) {
+// Loading the configuration reads every configuration file and the caches of all installed
+// fonts; the alias table's own faces are found without it.
+FcConfig* FontCache::Fontconfig() {
+  if (!config_) config_ = FcInitLoadConfigAndFonts();
+  if (!config_) throw std::runtime_error("Cannot load the fontconfig configuration");
+  return config_;
+}
+
+FT_Face FontCache::Open(const FaceFile& match, std::string_view name) {
   auto [it, is_new] = faces_.try_emplace({match.file, match.index}, nullptr);
   if (!is_new) return it->second;
   FT_Face face = nullptr;

@@ -2,10 +2,9 @@
 // FontCache: finds the face of a TFont and keeps every face, size and glyph it has loaded until
 // the program ends. Single-threaded.
 //
-// A name is looked up in a fixed alias table first ("Arial" is Liberation Sans, "MS Sans Serif"
-// is DejaVu Sans), then, alias or not, through fontconfig with the weight and slant that the
-// style asks for. Where fontconfig offers no real bold or italic face it says so (FC_EMBOLDEN,
-// FC_MATRIX), and the glyphs are emboldened or slanted instead.
+// Faces are found as font_match.h says. Fontconfig's configuration is loaded on the first name
+// that needs it, so a program that draws only with the alias table's installed faces never
+// loads it.
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -20,17 +19,26 @@
 #include <tuple>
 
 #include "platform/graphics/font.h"
+#include "platform/graphics/font_match.h"
 #include "platform/graphics/sized_face.h"
 
 namespace text {
 
 class FontCache {
  public:
+  // The program's cache. Tests may make caches of their own.
   static FontCache& Instance();
+  FontCache();
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
 
   // The face and size of a font: after the first call with the same name, height and style,
   // a few comparisons and no allocation. Throws std::runtime_error when no face can be found.
   SizedFace& Find(const TFont& font);
+
+  // Whether a name has needed fontconfig, whose configuration this cache then holds.
+  bool HasLoadedFontconfig() const { return config_ != nullptr; }
 
  private:
   struct FontKey {
@@ -53,25 +61,16 @@ class FontCache {
       return Tie(a) < Tie(b);
     }
   };
-  struct Match {
-    std::string file;
-    int index = 0;
-    Synthesis synthesis;
-  };
   using FontMap = std::map<FontKey, SizedFace*, KeyLess>;
 
-  FontCache();
-  ~FontCache();
-  FontCache(const FontCache&) = delete;
-  FontCache& operator=(const FontCache&) = delete;
-
   SizedFace& Load(const FontKeyView& key);
-  const Match& Resolve(std::string_view name, TFontStyles styles);
-  FT_Face Open(const Match& match, std::string_view name);
+  const FaceFile& Resolve(std::string_view name, TFontStyles styles);
+  FcConfig* Fontconfig();
+  FT_Face Open(const FaceFile& match, std::string_view name);
 
   FT_Library library_ = nullptr;
   FcConfig* config_ = nullptr;
-  std::map<std::pair<std::string, TFontStyles>, Match> matches_;
+  std::map<std::pair<std::string, TFontStyles>, FaceFile> matches_;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::tuple<FT_Face, bool, bool, std::int32_t, bool>, std::unique_ptr<SizedFace>> sizes_;
   FontMap by_font_;

@@ -51,10 +51,17 @@ expect_pixel() {
   fail "pixel ($1,$2) is $got, not $3 ($4)"
 }
 
-"$smoke" >"$work/out" 2>"$work/err" &
+# In a UTF-8 locale, with a compose table that would block whoever opens it: the backend takes keys
+# but no text, and reads no compose table at all.
+mkfifo "$work/compose"
+LC_ALL=C.UTF-8 XCOMPOSEFILE="$work/compose" "$smoke" >"$work/out" 2>"$work/err" &
 smoke_pid=$!
 # The backend presents exposures from the backing store itself; the mapping reaches the program.
 expect_line "shown 0 0 button=0 shift=0 key=0"
+if ! grep -qx "shown 0 0 button=0 shift=0 key=0" "$work/out"; then
+  echo "FAIL: the window never showed (blocked on the compose table?); nothing else can be checked"
+  exit 1
+fi
 expect_line "screen 0 0 1280 1024"
 
 # The form sits at Left 100, Top 80 with a client area of 240 x 120 in clBtnFace.
@@ -86,14 +93,22 @@ expect_line "move 400 320 button=0 shift=8 key=0"
 xdotool mouseup 1
 expect_line "up 400 320 button=0 shift=0 key=0"
 
-# Tab moves the window 20 pixels to the right and renames it.
+# Tab moves the window 20 pixels to the right and renames it. The new title lies beyond Latin-1:
+# _NET_WM_NAME carries it as UTF-8, and WM_NAME, for window managers that read only that, in the
+# user's locale.
 xdotool key Tab
 expect_line "keydown 0 0 button=0 shift=0 key=9"
 expect_pixel 119 80 000000 "left of the moved window"
 expect_pixel 120 80 F0F0F0 "the moved window's top-left"
 expect_pixel 359 199 F0F0F0 "the moved window's bottom-right"
+moved_title="SDL smoke → moved"
+window=$(xdotool search --pid "$smoke_pid" | head -n1)
+for property in _NET_WM_NAME WM_NAME; do
+  got=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype "$property" 2>&1)
+  [ "$got" = "$property = \"$moved_title\"" ] || fail "the moved window's title reads: $got"
+done
 
-"$xclose" "SDL smoke moved" || fail "xclose found no window"
+"$xclose" "$moved_title" || fail "xclose found no window"
 expect_line "close 0 0 button=0 shift=0 key=0"
 for _ in $(seq 50); do kill -0 "$smoke_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$smoke_pid" 2>/dev/null; then

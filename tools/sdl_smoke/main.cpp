@@ -4,7 +4,8 @@
 //
 // The left swatch shows the hand cursor and latches on a click; the right one keeps the arrow and
 // only shows its press. Space or Return latches the left swatch too; Tab moves the window 20
-// pixels to the right and renames it; Escape, Alt+F4 or closing the window ends the program.
+// pixels to the right and renames it, with a title beyond Latin-1; Escape, Alt+F4 or closing the
+// window ends the program.
 
 #include <cstdio>
 #include <exception>
@@ -171,7 +172,7 @@ int Run() {
       if (key_down && e.key == VK_TAB) {
         form.SetLeft(form.Left() + 20);
         window.Move({form.Left(), form.Top()});
-        form.SetCaption("SDL smoke moved");
+        form.SetCaption("SDL smoke → moved");
         window.SetTitle(form.Caption());
       }
       done = e.kind == InputEvent::Close || e.kind == InputEvent::Quit ||

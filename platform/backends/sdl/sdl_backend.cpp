@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,27 @@ ESdlBackend NoDisplay(const char* reason) {
     message += std::string(" (") + reason + ")";
   return ESdlBackend(message);
 }
+
+// Sets an environment variable for the life of this object, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 // The key under which each SDL window holds its NativeWindow.
 constexpr const char* kWindowKey = "kiv.window";
@@ -121,7 +143,8 @@ void SdlBackend::Window::Present(const std::vector<TRect>& areas) {
 }
 
 SdlBackend::SdlBackend() : input_([](std::uint32_t id) -> NativeWindow* { return WindowOf(id); }) {
-  // X input methods and the text of window titles follow the user's locale.
+  // WM_NAME, the title for window managers that read no _NET_WM_NAME, is written in the C
+  // library's locale; SDL sets the user's only while it opens the input method.
   std::setlocale(LC_CTYPE, "");
   // Through OpenGL each small update of the window surface costs forty times as much, and
   // start-up and memory grow with it.
@@ -129,7 +152,14 @@ SdlBackend::SdlBackend() : input_([](std::uint32_t id) -> NativeWindow* { return
   // SDL's own capture follows the keyboard focus, which nothing moves without a window manager;
   // the platform captures explicitly during a left press instead.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+  {
+    // SDL opens an X input method as it starts, and Xlib's local input method then parses the
+    // locale's whole compose table: in a UTF-8 locale half of the work before the first frame.
+    // The backend takes keys but never text, so an empty table loses nothing. The locale cannot
+    // spare the table: SDL sets it from the environment itself around opening the input method.
+    const ScopedEnv no_compose("XCOMPOSEFILE", "/dev/null");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+  }
   // Without a display SDL may quietly pick a driver that shows nothing; refuse it rather than run
   // invisibly.
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -1,0 +1,109 @@
+#include "platform/graphics/font_match.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cctype>
+
+namespace text {
+
+namespace {
+
+// An alias and the files of its family as Debian installs them (fonts-liberation,
+// fonts-dejavu-core), indexed by the style's fsBold | fsItalic bits.
+struct Alias {
+  std::string_view name;
+  const char* family;
+  std::array<const char*, 4> files;
+};
+constexpr Alias Aliases[] = {
+    {"Arial",
+     "Liberation Sans",
+     {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+      "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+      "/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf",
+      "/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf"}},
+    {"MS Sans Serif",
+     "DejaVu Sans",
+     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"}},
+};
+static_assert((fsBold | fsItalic) == 3);
+
+// Font names compare as the platform compares them, ignoring ASCII case.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+const Alias* AliasOf(std::string_view name) {
+  for (const Alias& alias : Aliases)
+    if (SameName(alias.name, name)) return &alias;
+  return nullptr;
+}
+
+bool IsFile(const char* path) {
+  struct stat s {};
+  return ::stat(path, &s) == 0 && S_ISREG(s.st_mode);
+}
+
+}  // namespace
+
+std::string FamilyOf(std::string_view name) {
+  const Alias* alias = AliasOf(name);
+  return alias ? alias->family : std::string(name);
+}
+
+std::optional<FaceFile> InstalledAliasFace(std::string_view name, TFontStyles styles) {
+  const Alias* alias = AliasOf(name);
+  if (!alias) return std::nullopt;
+  const char* file = alias->files[styles & (fsBold | fsItalic)];
+  if (!IsFile(file)) return std::nullopt;
+  return FaceFile{file, 0, {}};
+}
+
+std::optional<FaceFile> FontconfigFace(FcConfig* config, std::string_view name,
+                                       TFontStyles styles) {
+  const bool bold = styles & fsBold, italic = styles & fsItalic;
+  FcPattern* pattern = FcPatternCreate();
+  const std::string family = FamilyOf(name);
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+
+  FcChar8* file = nullptr;
+  if (!found || FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) {
+    if (found) FcPatternDestroy(found);
+    return std::nullopt;
+  }
+  FaceFile face{reinterpret_cast<const char*>(file), 0, {}};
+  FcPatternGetInteger(found, FC_INDEX, 0, &face.index);
+  FcBool embolden = FcFalse;
+  FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+  FcMatrix* matrix = nullptr;
+  const bool slanted =
+      FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix->xy != 0;
+  // Without a synthesis rule in the configuration fontconfig may answer a lighter or upright
+  // face silently; its weight and slant tell.
+  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+  face.synthesis.embolden = bold && (embolden || weight < FC_WEIGHT_DEMIBOLD);
+  face.synthesis.oblique = italic && (slanted || slant == FC_SLANT_ROMAN);
+  FcPatternDestroy(found);
+  return face;
+}
+
+}  // namespace text

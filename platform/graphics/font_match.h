@@ -1,0 +1,39 @@
+#pragma once
+// Finding the file of a font's face. The names of the alias table ("Arial" is Liberation Sans,
+// "MS Sans Serif" is DejaVu Sans) are first looked for at the paths where Debian installs those
+// families: a stat of one file, where fontconfig would first read its whole configuration and
+// caches. Any other name, or an alias whose file is not there, goes through fontconfig with the
+// weight and slant that the style asks for. Where fontconfig offers no real bold or italic face
+// it says so (FC_EMBOLDEN, FC_MATRIX), and the glyphs are emboldened or slanted instead.
+
+#include <fontconfig/fontconfig.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/sized_face.h"
+
+namespace text {
+
+// A face: its file, its index in the file, and what has to be synthesised on it.
+struct FaceFile {
+  std::string file;
+  int index = 0;
+  Synthesis synthesis;
+  friend bool operator==(const FaceFile&, const FaceFile&) = default;
+};
+
+// The family that a font name stands for: an alias's family, else the name itself. Names compare
+// ignoring ASCII case.
+std::string FamilyOf(std::string_view name);
+
+// The installed file of an alias in the style (fsBold and fsItalic only), which holds a real bold
+// or italic face; nothing when the name is no alias or the file is not installed there.
+std::optional<FaceFile> InstalledAliasFace(std::string_view name, TFontStyles styles);
+
+// The face that fontconfig matches to the name's family in the style; nothing when it finds none.
+std::optional<FaceFile> FontconfigFace(FcConfig* config, std::string_view name, TFontStyles styles);
+
+}  // namespace text

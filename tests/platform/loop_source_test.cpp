@@ -52,8 +52,7 @@ TEST(WaitForInput, ReportsTheConnectionAndDispatchesOnlyTheReadySources) {
   } cases[] = {
       {"connection alone", true, false, false, true, "a idle; b idle; "},
       {"first source", false, true, false, false, "a ready; b idle; a dispatched; "},
-      {"both sources", false, true, true, false,
-       "a ready; b ready; a dispatched; b dispatched; "},
+      {"both sources", false, true, true, false, "a ready; b ready; a dispatched; b dispatched; "},
       {"all", true, false, true, true, "a idle; b ready; b dispatched; "},
   };
   for (const auto& c : cases) {

@@ -37,6 +37,7 @@ stop_buses() {
   e2e_cleanup
 }
 trap stop_buses EXIT
+trap 'exit 1' INT TERM  # a timeout's signal still stops the buses
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
   2>"$work/bus.log" || abort "dbus-daemon did not start: $(cat "$work/bus.log")"
 bus_pid=$(head -n1 "$work/bus.pid")

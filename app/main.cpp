@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "demo/startup.h"
+#include "platform/access/access_bridge.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/ui/application.h"
 
@@ -13,7 +14,10 @@ int main() {
     TApplication app;
     app.SetBackend(&backend);
 
+    app.SetTitle("arraybutton");
     CreateDemoWindows(app);
+    // Screen readers see the windows when an accessibility bus is there; nothing changes otherwise.
+    AccessBridge access(app);
     app.Run();
 
     return 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/sdl/sdl_connection.h"
 #include "platform/backends/sdl/sdl_icon.h"
 #include "platform/backends/sdl/sdl_surface.h"
 
@@ -189,6 +190,7 @@ std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t
                                         std::max(width, 1), std::max(height, 1), SDL_WINDOW_HIDDEN);
   if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
   if (icon_) SDL_SetWindowIcon(window, icon_);
+  if (connection_ < 0) connection_ = ConnectionDescriptor(window);
   return std::make_unique<Window>(*this, form, window, width, height);
 }
 
@@ -242,6 +244,16 @@ bool SdlBackend::PollEvent(InputEvent& e) {
   while (SDL_PollEvent(&sdl) != 0)
     if (input_.Translate(sdl, e) && Received(e)) return true;
   return false;
+}
+
+// SDL's queue first: it may hold events that came in with earlier ones, or that SDL made
+// itself, and none of them shows on the connection. Empty, it has also flushed the requests.
+Backend::WaitResult SdlBackend::Wait(InputEvent& e, const LoopSources& sources) {
+  if (sources.empty() || connection_ < 0) return WaitEvent(e) ? wrEvent : wrEnded;
+  for (;;) {
+    if (PollEvent(e)) return wrEvent;
+    if (!WaitForInput(connection_, sources)) return wrWoken;
+  }
 }
 
 TRect SdlBackend::ScreenRect() const {

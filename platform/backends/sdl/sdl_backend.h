@@ -39,6 +39,8 @@ class SdlBackend : public Backend {
 
   bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
+  // On X11, waits on the X connection and the sources together, then pumps SDL.
+  WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
 
   TRect ScreenRect() const override;
 
@@ -62,6 +64,7 @@ class SdlBackend : public Backend {
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* shown_cursor_ = nullptr;
+  int connection_ = -1;  // the X connection's descriptor, known from the first window
   SdlInput input_;
   // In place before SDL_Init and after SDL_Quit, which is where a late wakeup's error comes in.
   X11WakeupErrors x11_errors_;

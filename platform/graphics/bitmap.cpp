@@ -48,8 +48,7 @@ void Bitmap::CopyFrom(const Bitmap& other) {
   order_ = other.order_, owned_ = true;
   storage_.resize(std::size_t(width_) * std::size_t(height_));
   pixels_ = storage_.data();
-  for (std::int32_t y = 0; y < height_; ++y)
-    std::copy(other.Row(y), other.Row(y) + width_, Row(y));
+  for (std::int32_t y = 0; y < height_; ++y) std::copy(other.Row(y), other.Row(y) + width_, Row(y));
 }
 
 void Bitmap::Wrap(PixelValue* pixels, std::int32_t width, std::int32_t height, std::size_t stride,

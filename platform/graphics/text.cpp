@@ -66,9 +66,8 @@ TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_
                    std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
   if (area.IsEmpty()) return {};
   const Byte* cov = coverage ? coverage + (area.Top - y) * stride + (area.Left - x) : nullptr;
-  raster::BlendArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), cov,
-                    std::size_t(stride), std::size_t(area.Right - area.Left),
-                    std::size_t(area.Bottom - area.Top), v);
+  raster::BlendArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), cov, std::size_t(stride),
+                    std::size_t(area.Right - area.Left), std::size_t(area.Bottom - area.Top), v);
   return area;
 }
 

@@ -41,7 +41,16 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() { terminated_ = false; }
 
+void TApplication::SetBackend(Backend* backend) {
+  backend_ = backend;
+  if (!backend_) return;
+  for (const auto& f : forms_)
+    if (!f->Window()) f->AttachWindow(*backend_);
+}
+
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
+  form->app_ = this;
+  if (backend_) form->AttachWindow(*backend_);
   if (!main_form_) main_form_ = form.get();
   forms_.push_back(std::move(form));
 }
@@ -117,7 +126,7 @@ void TApplication::EndShowing(const Showing& showing, std::exception_ptr error) 
   for (TForm* f : showing.disabled) step([&] { f->SetEnabled(true); });
   step([&] {
     TForm* owner = ActiveModal() ? ActiveModal() : MainForm();
-    if (backend_ && owner && owner->Visible()) backend_->FocusWindow(*owner);
+    if (owner && owner->Visible() && owner->Window()) owner->Window()->Focus();
   });
   if (error) std::rethrow_exception(error);
 }
@@ -157,10 +166,7 @@ void TApplication::Dispatch(const InputEvent& e) {
     Terminate();
     return;
   }
-  // Events for windows that are gone are dropped.
-  const bool known =
-      std::any_of(forms_.begin(), forms_.end(), [&](const auto& f) { return f.get() == e.form; });
-  if (known) e.form->HandleInput(e);
+  if (e.window) e.window->Form().HandleInput(e);
 }
 
 void TApplication::Flush() { Present(true); }
@@ -183,7 +189,7 @@ void TApplication::Present(bool repaint) {
     // The list is handed back and forth between the form and the loop: no memory per event.
     form.TakeChanged(presenting_);
     Merge(presenting_);
-    if (!presenting_.empty() && backend_) backend_->Present(form, presenting_);
+    if (!presenting_.empty() && form.Window()) form.Window()->Present(presenting_);
   }
 }
 

@@ -15,7 +15,9 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  void SetBackend(Backend* backend) { backend_ = backend; }  // borrowed
+  // Borrowed. Forms taken from now on get their windows from it, and so do the forms taken
+  // before that have none yet.
+  void SetBackend(Backend* backend);
   Backend* GetBackend() const { return backend_; }
 
   void Initialize();

@@ -10,6 +10,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/types.h"
+#include "platform/ui/input.h"
 
 class TObject {
  public:
@@ -23,28 +24,6 @@ class EInvalidOperation : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-enum TMouseButton : Byte { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
-
-enum TShiftFlag : std::uint16_t {
-  ssShift = 1,
-  ssAlt = 2,
-  ssCtrl = 4,
-  ssLeft = 8,
-  ssRight = 16,
-  ssMiddle = 32,
-  ssDouble = 64
-};
-using TShiftState = std::uint16_t;  // a set of TShiftFlag bits
-// The shift bit that says a mouse button is held.
-constexpr TShiftState ButtonShift(TMouseButton b) {
-  return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
-}
-
-using TCursor = std::int16_t;
-constexpr TCursor crDefault = 0;
-constexpr TCursor crArrow = -2;
-constexpr TCursor crHandPoint = -21;
 
 enum TComponentStateFlag : Byte { csLoading = 1, csDesigning = 16 };
 using TComponentState = Byte;

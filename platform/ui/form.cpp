@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "platform/ui/application.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/bitbtn.h"
 
 // Property writes, ownership of controls and the backing store first; then showing, the modal
 // loop, and the routing of input to controls.
 
 namespace {
-
-Backend* TheBackend() { return Application ? Application->GetBackend() : nullptr; }
 
 bool Contains(const TRect& outer, const TRect& inner) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
@@ -20,8 +19,8 @@ bool Contains(const TRect& outer, const TRect& inner) {
 
 // A window shown or hidden may cover or uncover the others under a resting pointer.
 void StackingChanged(const TForm& changed) {
-  if (!Application) return;
-  for (const auto& f : Application->Forms())
+  if (!changed.App()) return;
+  for (const auto& f : changed.App()->Forms())
     if (f.get() != &changed && f->Visible()) f->PointerMayHaveChanged();
 }
 
@@ -32,44 +31,60 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
   font_.SetHeight(-11);
 }
 
-TForm::~TForm() {
-  if (Backend* b = TheBackend(); b && visible_) b->HideWindow(*this);
+TForm::~TForm() = default;  // the window goes after the controls, hidden by its backend
+
+void TForm::AttachWindow(Backend& backend) {
+  if (visible_) throw EInvalidOperation("Cannot give a shown form a new window");
+  window_.reset();
+  backend_ = &backend;
+  window_ = backend.CreateWindow(*this, ClientWidth(), ClientHeight());
+  store_ = &window_->Image();
+  own_store_ = Bitmap();
+  store_->Fill(store_->Bounds(), ColorToRGB(color_));
+  InvalidateArea(store_->Bounds());
 }
 
 void TForm::SetCaption(std::string caption) {
   caption_ = std::move(caption);
-  if (Backend* b = TheBackend(); b && visible_) b->WindowCaptionChanged(*this);
+  if (window_ && visible_) window_->SetTitle(caption_);
 }
 
 void TForm::SetLeft(std::int32_t v) {
   if (v == left_) return;
   left_ = v;
-  if (Backend* b = TheBackend(); b && visible_) b->MoveWindow(*this);
+  if (window_ && visible_) window_->Move({left_, top_});
 }
 
 void TForm::SetTop(std::int32_t v) {
   if (v == top_) return;
   top_ = v;
-  if (Backend* b = TheBackend(); b && visible_) b->MoveWindow(*this);
+  if (window_ && visible_) window_->Move({left_, top_});
+}
+
+void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (window_)
+    window_->SetSize(width, height);
+  else
+    own_store_.Resize(width, height);
+  store_->Fill(store_->Bounds(), ColorToRGB(color_));
+  InvalidateArea(store_->Bounds());
 }
 
 void TForm::SetClientWidth(std::int32_t v) {
-  if (v == store_.Width()) return;
-  store_.Resize(std::max(v, 0), store_.Height(), ColorToRGB(color_));
-  InvalidateArea(store_.Bounds());
+  if (v != ClientWidth()) ResizeStore(v, ClientHeight());
 }
 
 void TForm::SetClientHeight(std::int32_t v) {
-  if (v == store_.Height()) return;
-  store_.Resize(store_.Width(), std::max(v, 0), ColorToRGB(color_));
-  InvalidateArea(store_.Bounds());
+  if (v != ClientHeight()) ResizeStore(ClientWidth(), v);
 }
 
 void TForm::SetColor(TColor c) {
   if (c == color_) return;
   color_ = c;
   for (auto& control : controls_) control->FollowParent();
-  InvalidateArea(store_.Bounds());
+  InvalidateArea(store_->Bounds());
 }
 
 void TForm::SetFont(const TFont& f) {
@@ -112,11 +127,11 @@ void TForm::SetFocusedControl(TControl* control) {
 }
 
 void TForm::InvalidateArea(const TRect& area) {
-  dirty_ = Union(dirty_, Intersect(area, store_.Bounds()));
+  dirty_ = Union(dirty_, Intersect(area, store_->Bounds()));
 }
 
 void TForm::AreaDrawn(const TRect& area) {
-  const TRect a = Intersect(area, store_.Bounds());
+  const TRect a = Intersect(area, store_->Bounds());
   // A repaint already counts its whole area as changed; drawing inside it adds nothing.
   if (a.IsEmpty() || Contains(repainting_, a)) return;
   // Drawing one button reports its area many times over (face, edges, pictogram, each glyph of
@@ -137,7 +152,7 @@ void TForm::RepaintDirty() {
   if (dirty_.IsEmpty()) return;
   const TRect area = dirty_;
   dirty_ = {};
-  store_.Fill(area, ColorToRGB(color_));
+  store_->Fill(area, ColorToRGB(color_));
   changed_.push_back(area);
   repainting_ = area;
   try {
@@ -170,9 +185,8 @@ void TForm::TakeChanged(std::vector<TRect>& areas) {
 
 void TForm::Show() {
   if (visible_) return;
-  Backend* backend = TheBackend();
-  if (position_ == poScreenCenter && !placed_ && backend) {
-    const TRect screen = backend->ScreenRect();
+  if (position_ == poScreenCenter && !placed_ && backend_) {
+    const TRect screen = backend_->ScreenRect();
     left_ = screen.Left + (screen.Width() - ClientWidth()) / 2;
     top_ = screen.Top + (screen.Height() - ClientHeight()) / 2;
   }
@@ -180,12 +194,15 @@ void TForm::Show() {
   visible_ = true;
   // A modal showing's window stays above the main window, which the window system must not
   // raise over it.
-  TForm* main = Application ? Application->MainForm() : nullptr;
-  const bool modal = Application && Application->ActiveModal() == this;
+  TForm* main = app_ ? app_->MainForm() : nullptr;
+  const bool modal = app_ && app_->ActiveModal() == this;
   window_owner_ = modal && main != this ? main : nullptr;
   // The window's pixels are new on the screen: all of it is presented with the next repaint.
-  InvalidateArea(store_.Bounds());
-  if (backend) backend->ShowWindow(*this);
+  InvalidateArea(store_->Bounds());
+  if (window_) {
+    NativeWindow* owner = window_owner_ ? window_owner_->Window() : nullptr;
+    window_->Show({{left_, top_}, caption_, owner});
+  }
   if (!focused_ || !focused_->CanFocus()) {
     const auto tabs = TabList();
     SetFocusedControl(tabs.empty() ? nullptr : tabs.front());
@@ -202,10 +219,10 @@ void TForm::Hide() {
   visible_ = false;
   modal_ = false;
   changed_.clear();
-  if (Backend* b = TheBackend()) {
-    b->HideWindow(*this);
+  if (window_) {
+    window_->Hide();
     // The shape that a control of this window set gives way to the arrow.
-    if (had_pointer) b->SetCursor(crArrow);
+    if (had_pointer) window_->SetCursor(crArrow);
   }
   StackingChanged(*this);
   ReleaseCapture();
@@ -215,8 +232,8 @@ void TForm::Hide() {
 void TForm::Close() {
   if (modal_) {
     modal_result_ = mrCancel;
-  } else if (Application && Application->MainForm() == this) {
-    Application->Terminate();
+  } else if (app_ && app_->MainForm() == this) {
+    app_->Terminate();
   } else {
     Hide();
   }
@@ -224,8 +241,8 @@ void TForm::Close() {
 
 TModalResult TForm::ShowModal() {
   if (visible_ || modal_) throw EInvalidOperation("Cannot make a visible window modal");
-  if (!Application) throw EInvalidOperation("ShowModal needs an application");
-  return Application->RunModal(*this);
+  if (!app_) throw EInvalidOperation("ShowModal needs an application");
+  return app_->RunModal(*this);
 }
 
 // Focus and tab order.
@@ -305,11 +322,10 @@ void TForm::SyncPointer() {
   if (!std::exchange(pointer_sync_, false)) return;
   // While a control holds the capture the pointer's moves reach it anyway.
   if (!visible_ || !enabled_ || captured_) return;
-  Backend* b = TheBackend();
   TPoint screen;
-  TForm* window = nullptr;
-  if (!b || !b->QueryPointer(screen, window)) return;
-  if (window != this) {
+  NativeWindow* window = nullptr;
+  if (!backend_ || !window_ || !backend_->QueryPointer(screen, window)) return;
+  if (window != window_.get()) {
     ForgetPointer();
     return;
   }
@@ -321,22 +337,21 @@ void TForm::SyncPointer() {
 void TForm::ReleaseCapture() {
   if (!captured_) return;
   captured_ = nullptr;
-  if (Backend* b = TheBackend()) b->CaptureMouse(false);
+  if (window_) window_->Capture(false);
   UpdateCursor();
 }
 
 void TForm::UpdateCursor() {
   if (!visible_) return;
-  Backend* b = TheBackend();
-  if (!b) return;
+  if (!window_) return;
   const TControl* source = captured_ ? captured_ : hovered_;
   const TCursor cursor = source ? source->Cursor() : crDefault;
-  b->SetCursor(cursor == crDefault ? crArrow : cursor);
+  window_->SetCursor(cursor == crDefault ? crArrow : cursor);
 }
 
 void TForm::HandleInput(const InputEvent& e) {
   if (e.kind == InputEvent::Exposed) {
-    InvalidateArea(store_.Bounds());
+    InvalidateArea(store_->Bounds());
     return;
   }
   if (e.kind >= InputEvent::Moved) {
@@ -366,7 +381,7 @@ void TForm::HandleInput(const InputEvent& e) {
       if (!target) return;
       if (e.button == mbLeft && !captured_) {
         captured_ = target;
-        if (Backend* b = TheBackend()) b->CaptureMouse(true);
+        if (window_) window_->Capture(true);
       }
       if (e.button == mbLeft && target->CanFocus()) SetFocusedControl(target);
       const TPoint p = target->ParentToClient(e.x, e.y);

@@ -1,8 +1,10 @@
 #pragma once
-// TForm: a top-level window. It owns its controls (creation order is stacking order) and a
-// client-area bitmap, its backing store, that the controls draw into. Repaints are deferred:
-// invalidated areas are collected and repainted by the event loop when no input is waiting;
-// every changed area, repainted or drawn directly, is presented after the event that caused it.
+// TForm: a top-level window. It owns its controls (creation order is stacking order) and its
+// window, whose image is the backing store that the controls draw into (a form without a window,
+// which no application with a backend has taken, draws into a bitmap of its own). Repaints are
+// deferred: invalidated areas are collected and repainted by the event loop when no input is
+// waiting; every changed area, repainted or drawn directly, is presented after the event that
+// caused it.
 
 #include <any>
 #include <cstdint>
@@ -13,6 +15,11 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/control.h"
+#include "platform/ui/input.h"
+#include "platform/ui/native_window.h"
+
+class Backend;
+class TApplication;
 
 enum TFormBorderStyle : Byte {
   bsNone,
@@ -45,43 +52,6 @@ constexpr TModalResult mrIgnore = 5;
 constexpr TModalResult mrYes = 6;
 constexpr TModalResult mrNo = 7;
 
-// Virtual key codes.
-constexpr std::uint16_t VK_TAB = 0x09;
-constexpr std::uint16_t VK_RETURN = 0x0D;
-constexpr std::uint16_t VK_ESCAPE = 0x1B;
-constexpr std::uint16_t VK_SPACE = 0x20;
-constexpr std::uint16_t VK_F4 = 0x73;
-
-// One input event from a backend, in the client coordinates of its window. The last kinds
-// report what the window system did to a window by itself: Moved carries the new screen position
-// of the client area in x and y; Hidden and Shown are an unmapping or minimising from outside and
-// its end.
-struct InputEvent {
-  enum Kind : Byte {
-    MouseMove,
-    MouseDown,
-    MouseUp,
-    KeyDown,
-    KeyUp,
-    PointerLeft,
-    Close,
-    Exposed,
-    Quit,
-    Moved,
-    FocusGained,
-    FocusLost,
-    Hidden,
-    Shown
-  };
-  Kind kind = MouseMove;
-  class TForm* form = nullptr;  // null only for Quit
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  TMouseButton button = mbLeft;
-  TShiftState shift = 0;  // ssDouble on the second press of a double click
-  std::uint16_t key = 0;
-};
-
 // Handlers by name, for binding the events of a window description: each entry holds the
 // std::function type of the event that it serves (TNotifyEvent, TBtnChangeProc, ...).
 using HandlerTable = std::map<std::string, std::any, std::less<>>;
@@ -98,8 +68,8 @@ class TForm : public TComponent, public ControlParent {
   std::int32_t Top() const { return top_; }
   void SetLeft(std::int32_t v);
   void SetTop(std::int32_t v);
-  std::int32_t ClientWidth() const { return store_.Width(); }
-  std::int32_t ClientHeight() const { return store_.Height(); }
+  std::int32_t ClientWidth() const { return store_->Width(); }
+  std::int32_t ClientHeight() const { return store_->Height(); }
   void SetClientWidth(std::int32_t v);
   void SetClientHeight(std::int32_t v);
   TFormBorderStyle BorderStyle() const { return border_style_; }
@@ -153,7 +123,14 @@ class TForm : public TComponent, public ControlParent {
   HandlerTable& Handlers() { return handlers_; }
 
   // The backing store.
-  Bitmap& ClientBitmap() { return store_; }
+  Bitmap& ClientBitmap() { return *store_; }
+
+  // The window system's side. The application gives the form its window from the backend when it
+  // takes the form; the window starts hidden, filled with the form's colour, all of it to be
+  // repainted. Refused while the form is shown.
+  void AttachWindow(Backend& backend);
+  NativeWindow* Window() const { return window_.get(); }
+  TApplication* App() const { return app_; }
 
   // The event loop's side. Pointer input goes to the topmost visible, enabled control under the
   // pointer, or to the control that holds the capture from a left press to its release; keys go
@@ -178,7 +155,7 @@ class TForm : public TComponent, public ControlParent {
   TControl* Captured() const { return captured_; }
 
   // ControlParent.
-  Bitmap* BackingStore() override { return &store_; }
+  Bitmap* BackingStore() override { return store_; }
   void InvalidateArea(const TRect& area) override;
   void AreaDrawn(const TRect& area) override;
   void CursorChanged(TControl& control) override;
@@ -186,8 +163,9 @@ class TForm : public TComponent, public ControlParent {
   const TFont& ParentFontValue() const override { return font_; }
 
  private:
-  friend class TApplication;  // runs modal showings, which set modal_
+  friend class TApplication;  // takes the form (app_) and runs modal showings, which set modal_
 
+  void ResizeStore(std::int32_t width, std::int32_t height);
   TControl* ControlAt(std::int32_t x, std::int32_t y) const;
   void SetHovered(TControl* control);
   void TrackPointer(std::int32_t x, std::int32_t y);
@@ -217,7 +195,12 @@ class TForm : public TComponent, public ControlParent {
   TForm* window_owner_ = nullptr;
   bool active_ = false;
 
-  Bitmap store_;
+  TApplication* app_ = nullptr;
+  Backend* backend_ = nullptr;
+  std::unique_ptr<NativeWindow> window_;
+  Bitmap own_store_;             // the backing store while the form has no window
+  Bitmap* store_ = &own_store_;  // own_store_ or the window's image
+  // Declared after the window: controls are destroyed first, while their backing store exists.
   std::vector<std::unique_ptr<TControl>> controls_;
   TControl* hovered_ = nullptr;
   TControl* captured_ = nullptr;

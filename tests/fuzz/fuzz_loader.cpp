@@ -61,7 +61,7 @@ void LoadOnce(std::string_view text) {
     if (c->ParentFont()) Check(c->Font() == form.Font());
   }
   // Whatever was loaded must draw: the controls' painting sees the loaded values.
-  form.HandleInput({InputEvent::Exposed, &form, 0, 0, mbLeft, 0, 0});
+  form.HandleInput({InputEvent::Exposed, form.Window(), 0, 0, mbLeft, 0, 0});
   form.RepaintDirty();
 }
 

@@ -94,7 +94,7 @@ TEST_P(ControlBounds, StayInRangeAndEverythingDerivedFromThemToo) {
   const auto push = [&](InputEvent::Kind kind, std::int32_t x, std::int32_t y) {
     InputEvent e;
     e.kind = kind;
-    e.form = main;
+    e.window = main->Window();
     e.x = x;
     e.y = y;
     backend.Push(e);

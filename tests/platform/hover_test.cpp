@@ -59,7 +59,7 @@ TEST_F(Hover, LeaveHandlerThatMovesThePointerGetsNoStaleEnter) {
   a.OnLeave = [&] {
     a.OnLeave = nullptr;
     InputEvent e;
-    e.form = main;
+    e.window = main->Window();
     e.x = 140;
     e.y = 20;
     main->HandleInput(e);  // onto c

@@ -54,7 +54,7 @@ TEST_F(LoopError, DestroyingTheWindowsHidesEachOfThem) {
   other->Show();
   for (TForm* f : {main, other}) {  // as they are, not routed: both windows keep their hover
     InputEvent e;
-    e.form = f;
+    e.window = f->Window();
     e.x = e.y = 10;
     backend.Push(e);
   }

@@ -77,7 +77,8 @@ const RestingCase kResting[] = {
          other.SetTop(60);
          other.Show();
        });
-       hb.Push({InputEvent::KeyUp, &other, 0, 0, mbLeft, 0, 0});  // the loop turns meanwhile
+       hb.Push(
+           {InputEvent::KeyUp, other.Window(), 0, 0, mbLeft, 0, 0});  // the loop turns meanwhile
        hb.Action([&] { other.Hide(); });
      },
      "a leave\na enter\na move 15,10\n"},
@@ -92,7 +93,7 @@ TEST_P(RestingPointer, ControlUnderItHearsAMoveAndTheClickActs) {
   backend.Move(125, 70);
   GetParam().script(backend, *main, *other);
   // An event that nothing heeds, so that the loop turns and repaints before the check.
-  backend.Push({InputEvent::KeyUp, main, 0, 0, mbLeft, 0, 0});
+  backend.Push({InputEvent::KeyUp, main->Window(), 0, 0, mbLeft, 0, 0});
   backend.Action([&] { log.Add("clicked"); });
   backend.Click(125, 70);  // no move: the pointer is already there
   RunScript();
@@ -114,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, RestingPointer, testing::ValuesIn(kResting),
 // A window system may send no move at all (SDL drops one at the position it last reported, which
 // after a window move is a new place on the screen): the press gets one first all the same.
 TEST_F(WindowSystem, PressWithoutAMoveGetsTheMoveFirst) {
-  backend.Push({InputEvent::MouseDown, main, 20, 20, mbLeft, ssLeft, 0});
-  backend.Push({InputEvent::MouseUp, main, 20, 20, mbLeft, 0, 0});
-  backend.Push({InputEvent::MouseMove, main, 60, 20, mbLeft, 0, 0});
-  backend.Push({InputEvent::PointerLeft, main, 0, 0, mbLeft, 0, 0});
-  backend.Push({InputEvent::MouseDown, main, 60, 20, mbRight, ssRight | ssDouble, 0});
+  backend.Push({InputEvent::MouseDown, main->Window(), 20, 20, mbLeft, ssLeft, 0});
+  backend.Push({InputEvent::MouseUp, main->Window(), 20, 20, mbLeft, 0, 0});
+  backend.Push({InputEvent::MouseMove, main->Window(), 60, 20, mbLeft, 0, 0});
+  backend.Push({InputEvent::PointerLeft, main->Window(), 0, 0, mbLeft, 0, 0});
+  backend.Push({InputEvent::MouseDown, main->Window(), 60, 20, mbRight, ssRight | ssDouble, 0});
   RunScript();
   EXPECT_EQ(Notices(),
             "a enter\na move 10,10\na down left 10,10\na up left 10,10\n"
@@ -147,9 +148,9 @@ TEST_F(WindowSystem, MinimisedWindowStaysShownWithoutHoverOrCapture) {
 }
 
 TEST_F(WindowSystem, FocusFromTheWindowSystemSetsActive) {
-  backend.Push({InputEvent::FocusGained, main, 0, 0, mbLeft, 0, 0});
+  backend.Push({InputEvent::FocusGained, main->Window(), 0, 0, mbLeft, 0, 0});
   backend.Action([&] { EXPECT_TRUE(main->Active()); });
-  backend.Push({InputEvent::FocusLost, main, 0, 0, mbLeft, 0, 0});
+  backend.Push({InputEvent::FocusLost, main->Window(), 0, 0, mbLeft, 0, 0});
   RunScript();
   EXPECT_FALSE(main->Active());
 }

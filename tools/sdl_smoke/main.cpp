@@ -85,7 +85,7 @@ const char* KindName(InputEvent::Kind k) {
 // window layer's so that a failure of this program points at the backend alone.
 class Router {
  public:
-  Router(TForm& form, Backend& backend) : form_(form), backend_(backend) {}
+  explicit Router(TForm& form) : form_(form), window_(*form.Window()) {}
 
   void Route(const InputEvent& e) {
     if (e.kind == InputEvent::PointerLeft) return SetHovered(nullptr);
@@ -101,13 +101,13 @@ class Router {
     if (e.kind == InputEvent::MouseDown) {
       if (e.button == mbLeft) {
         captured_ = target;
-        backend_.CaptureMouse(true);
+        window_.Capture(true);
       }
       return target->MouseDown(e.button, e.shift, x, y);
     }
     if (e.button == mbLeft && captured_) {
       captured_ = nullptr;
-      backend_.CaptureMouse(false);
+      window_.Capture(false);
     }
     target->MouseUp(e.button, e.shift, x, y);
   }
@@ -124,11 +124,11 @@ class Router {
     if (hovered_) hovered_->MouseLeave();
     hovered_ = c;
     if (hovered_) hovered_->MouseEnter();
-    backend_.SetCursor(hovered_ ? hovered_->Cursor() : crArrow);
+    window_.SetCursor(hovered_ ? hovered_->Cursor() : crArrow);
   }
 
   TForm& form_;
-  Backend& backend_;
+  NativeWindow& window_;
   TControl* hovered_ = nullptr;
   TControl* captured_ = nullptr;
 };
@@ -136,6 +136,8 @@ class Router {
 int Run() {
   SdlBackend backend;
   TForm form(nullptr);
+  form.AttachWindow(backend);
+  NativeWindow& window = *form.Window();
   form.SetCaption("SDL smoke");
   form.SetLeft(100);
   form.SetTop(80);
@@ -151,11 +153,11 @@ int Run() {
 
   form.RepaintDirty();
   form.TakeChanged();
-  backend.ShowWindow(form);
-  backend.FocusWindow(form);
+  window.Show({{form.Left(), form.Top()}, form.Caption(), nullptr});
+  window.Focus();
   const TRect screen = backend.ScreenRect();
   std::printf("screen %d %d %d %d\n", screen.Left, screen.Top, screen.Right, screen.Bottom);
-  Router router(form, backend);
+  Router router(form);
 
   InputEvent e;
   bool done = false;
@@ -168,9 +170,9 @@ int Run() {
       if (key_down && (e.key == VK_SPACE || e.key == VK_RETURN)) left.Toggle();
       if (key_down && e.key == VK_TAB) {
         form.SetLeft(form.Left() + 20);
-        backend.MoveWindow(form);
+        window.Move({form.Left(), form.Top()});
         form.SetCaption("SDL smoke moved");
-        backend.WindowCaptionChanged(form);
+        window.SetTitle(form.Caption());
       }
       done = e.kind == InputEvent::Close || e.kind == InputEvent::Quit ||
              (key_down && e.key == VK_ESCAPE) || (key_down && e.key == VK_F4 && (e.shift & ssAlt));
@@ -178,9 +180,9 @@ int Run() {
     // The queue is empty: repaint and present what changed, then block again.
     std::fflush(stdout);
     form.RepaintDirty();
-    backend.Present(form, form.TakeChanged());
+    window.Present(form.TakeChanged());
   }
-  backend.HideWindow(form);
+  window.Hide();
   std::printf("closed\n");
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ class HeadlessBackend : public Backend {
   void Minimise(TForm& form);
   void Restore(TForm& form);
   void Quit();
-  // Script: an event exactly as given, not routed (form, kind and client coordinates as set).
+  // Script: an event exactly as given, not routed (window, kind and client coordinates as set).
   void Push(const InputEvent& e);
   // Script: runs a function when the loop reaches this point of the script, after everything
   // before it has been handled, repainted and presented (screenshots, checks inside a dialog).
@@ -78,8 +79,8 @@ class HeadlessBackend : public Backend {
   TCursor Cursor() const { return cursor_; }
   std::int32_t CursorChanges() const { return cursor_changes_; }
   bool MouseCaptured() const { return capture_ != nullptr; }
-  TForm* CaptureWindow() const { return capture_; }
-  TForm* FocusedWindow() const { return focused_; }
+  TForm* CaptureWindow() const;
+  TForm* FocusedWindow() const;
   TPoint PointerPos() const { return pointer_; }
   std::vector<TForm*> Windows() const;    // the shown windows, bottom to top
   bool IsShown(const TForm& form) const;  // shown and not minimised
@@ -95,15 +96,9 @@ class HeadlessBackend : public Backend {
   void SaveScreen(const std::string& path) const;
 
   // Backend.
-  void ShowWindow(TForm& form) override;
-  void HideWindow(TForm& form) override;
-  void MoveWindow(TForm& form) override;
-  void WindowCaptionChanged(TForm&) override {}
-  void Present(TForm& form, const std::vector<TRect>& areas) override;
-  void FocusWindow(TForm& form) override;
-  void SetCursor(TCursor cursor) override;
-  void CaptureMouse(bool on) override;
-  bool QueryPointer(TPoint& screen, TForm*& window) override;
+  std::unique_ptr<NativeWindow> CreateWindow(TForm& form, std::int32_t width,
+                                             std::int32_t height) override;
+  bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
   bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
   TRect ScreenRect() const override { return {0, 0, screen_width_, screen_height_}; }
@@ -116,26 +111,30 @@ class HeadlessBackend : public Backend {
   enum class Target : Byte { Screen, Form, Focused, Raw, Action, System };
   struct Entry {
     InputEvent event;
+    TForm* form = nullptr;  // the window's form, for Form, Raw and System entries
     Target target = Target::Screen;
     bool joined = false;
     std::function<void()> action;  // Target::Action only
   };
-  struct Window {
-    TForm* form;
-    Bitmap pixels;  // what was presented
-    TPoint at;      // where the window system has it, which the form learns from Moved
-    TForm* owner = nullptr;
-    bool minimised = false;
-  };
+  class Window;
+  friend class Window;
 
-  void Add(const InputEvent& e, Target target);
+  void Add(const InputEvent& e, Target target, TForm* form = nullptr);
   void Resolve(const Entry& entry);
-  void ResolveSystem(const InputEvent& e);
-  TForm* WindowAt(std::int32_t x, std::int32_t y) const;
+  void ResolveSystem(const Entry& entry);
+  void Queue(InputEvent::Kind kind, Window* w);
+  Window* WindowAt(std::int32_t x, std::int32_t y) const;
   TPoint PositionOf(const TForm& form) const;  // the window's, else the form's Left and Top
-  Window* Find(const TForm& form);
-  const Window* Find(const TForm& form) const;
+  static Window* Of(const TForm& form);        // the form's window, shown or not
+  Window* Find(const TForm& form) const;       // the form's window while shown
   TShiftState Held() const;
+  // The window's side.
+  void Showing(Window& w, const NativeWindow::Showing& showing);
+  void Hiding(Window& w);
+  void Forget(Window& w);  // destroyed: no event or entry may reach it
+  void Record(Window& w, const std::vector<TRect>& areas);
+  void SetCursor(TCursor cursor);
+  void Capture(Window& w, bool on);
 
   std::int32_t screen_width_;
   std::int32_t screen_height_;
@@ -143,10 +142,10 @@ class HeadlessBackend : public Backend {
   std::deque<InputEvent> ready_;  // resolved, waiting to be taken
   bool batching_ = false;
 
-  std::vector<Window> windows_;  // bottom to top
-  TForm* focused_ = nullptr;
-  TForm* pointer_form_ = nullptr;  // the window that last had the pointer
-  TForm* capture_ = nullptr;
+  std::vector<Window*> windows_;  // the shown ones, bottom to top
+  Window* focused_ = nullptr;
+  Window* pointer_window_ = nullptr;  // the window that last had the pointer
+  Window* capture_ = nullptr;
   TPoint pointer_;
   TShiftState buttons_ = 0;  // ssLeft, ssRight, ssMiddle while held
   TCursor cursor_ = crArrow;

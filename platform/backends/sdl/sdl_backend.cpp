@@ -36,9 +36,90 @@ ESdlBackend NoDisplay(const char* reason) {
   return ESdlBackend(message);
 }
 
+// The key under which each SDL window holds its NativeWindow.
+constexpr const char* kWindowKey = "kiv.window";
+
 }  // namespace
 
-SdlBackend::SdlBackend() : input_([this](std::uint32_t id) { return FormOf(id); }) {
+// One form's SDL window. Its image is the form's backing store; presenting copies the areas into
+// SDL's window surface.
+class SdlBackend::Window : public NativeWindow {
+ public:
+  Window(SdlBackend& backend, TForm& form, SDL_Window* window, std::int32_t width,
+         std::int32_t height)
+      : NativeWindow(form), backend_(backend), window_(window), image_(width, height) {
+    SDL_SetWindowData(window_, kWindowKey, this);
+  }
+  ~Window() override {
+    std::erase(backend_.stacking_, this);
+    SDL_DestroyWindow(window_);
+  }
+
+  Bitmap& Image() override { return image_; }
+  void SetSize(std::int32_t width, std::int32_t height) override {
+    image_.Resize(width, height);
+    SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+  }
+  void Show(const Showing& showing) override {
+    SDL_SetWindowTitle(window_, std::string(showing.title).c_str());
+    SDL_SetWindowPosition(window_, showing.at.X, showing.at.Y);
+    // Set before mapping, where window managers read it (on X11 it is WM_TRANSIENT_FOR).
+    if (showing.owner) SDL_SetWindowModalFor(window_, static_cast<Window*>(showing.owner)->window_);
+    SDL_ShowWindow(window_);
+    backend_.Raise(*this);
+    PresentAll();
+  }
+  void Hide() override {
+    SDL_HideWindow(window_);
+    std::erase(backend_.stacking_, this);
+  }
+  void Move(TPoint at) override { SDL_SetWindowPosition(window_, at.X, at.Y); }
+  void SetTitle(std::string_view title) override {
+    SDL_SetWindowTitle(window_, std::string(title).c_str());
+  }
+  void Present(const std::vector<TRect>& areas) override;
+  void Focus() override {
+    if (!Shown()) return;
+    SDL_SetWindowInputFocus(window_);
+    SDL_RaiseWindow(window_);
+    backend_.Raise(*this);
+  }
+  void SetCursor(TCursor cursor) override { backend_.SetCursor(cursor); }
+  void Capture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+  void PresentAll() { Present({image_.Bounds()}); }
+  bool Shown() const {
+    return std::find(backend_.stacking_.begin(), backend_.stacking_.end(), this) !=
+           backend_.stacking_.end();
+  }
+  // The client area on the screen, as the program last placed it or heard of it.
+  TRect ScreenBounds() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return {x, y, SaturatingAdd(x, image_.Width()), SaturatingAdd(y, image_.Height())};
+  }
+
+ private:
+  SdlBackend& backend_;
+  SDL_Window* window_;
+  Bitmap image_;
+};
+
+void SdlBackend::Window::Present(const std::vector<TRect>& areas) {
+  if (areas.empty() || !Shown()) return;
+  // The surface is fetched on every frame: SDL replaces it when the window's size changes.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  auto& rects = backend_.rects_;
+  rects.clear();
+  for (const TRect& area : areas) {
+    const TRect done = CopyToSurface(image_, area, *surface);
+    if (!done.IsEmpty()) rects.push_back({done.Left, done.Top, done.Width(), done.Height()});
+  }
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+SdlBackend::SdlBackend() : input_([](std::uint32_t id) -> NativeWindow* { return WindowOf(id); }) {
   // X input methods and the text of window titles follow the user's locale.
   std::setlocale(LC_CTYPE, "");
   // Through OpenGL each small update of the window surface costs forty times as much, and
@@ -65,91 +146,30 @@ SdlBackend::SdlBackend() : input_([this](std::uint32_t id) { return FormOf(id); 
 }
 
 SdlBackend::~SdlBackend() {
-  for (const Window& w : windows_) SDL_DestroyWindow(w.window);
   if (hand_) SDL_FreeCursor(hand_);
   if (arrow_) SDL_FreeCursor(arrow_);
   if (icon_) SDL_FreeSurface(icon_);
   SDL_Quit();
 }
 
-SdlBackend::Window* SdlBackend::Find(const TForm& form) {
-  const auto it = std::find_if(windows_.begin(), windows_.end(),
-                               [&](const Window& w) { return w.form == &form; });
-  return it == windows_.end() ? nullptr : &*it;
+std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t width,
+                                                       std::int32_t height) {
+  // Created hidden so that the icon is in place before the window is mapped.
+  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        std::max(width, 1), std::max(height, 1), SDL_WINDOW_HIDDEN);
+  if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
+  if (icon_) SDL_SetWindowIcon(window, icon_);
+  return std::make_unique<Window>(*this, form, window, width, height);
 }
 
-TForm* SdlBackend::FormOf(std::uint32_t window_id) const {
-  for (const Window& w : windows_)
-    if (w.id == window_id) return w.form;
-  return nullptr;
+SdlBackend::Window* SdlBackend::WindowOf(std::uint32_t window_id) {
+  SDL_Window* window = SDL_GetWindowFromID(window_id);
+  return window ? static_cast<Window*>(SDL_GetWindowData(window, kWindowKey)) : nullptr;
 }
 
-void SdlBackend::Raise(TForm& form) {
-  std::erase(stacking_, &form);
-  stacking_.push_back(&form);
-}
-
-void SdlBackend::ShowWindow(TForm& form) {
-  const int width = std::max(form.ClientWidth(), 1);
-  const int height = std::max(form.ClientHeight(), 1);
-  Window* w = Find(form);
-  if (!w) {
-    // Created hidden so that the icon is in place before the window is mapped.
-    SDL_Window* window = SDL_CreateWindow(form.Caption().c_str(), form.Left(), form.Top(), width,
-                                          height, SDL_WINDOW_HIDDEN);
-    if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
-    if (icon_) SDL_SetWindowIcon(window, icon_);
-    windows_.push_back({&form, window, SDL_GetWindowID(window)});
-    w = &windows_.back();
-  } else {
-    // The form may have changed while it was hidden.
-    SDL_SetWindowTitle(w->window, form.Caption().c_str());
-    SDL_SetWindowPosition(w->window, form.Left(), form.Top());
-    SDL_SetWindowSize(w->window, width, height);
-  }
-  // Set before mapping, where window managers read it (on X11 it is WM_TRANSIENT_FOR).
-  if (const TForm* owner = form.WindowOwner())
-    if (Window* o = Find(*owner)) SDL_SetWindowModalFor(w->window, o->window);
-  SDL_ShowWindow(w->window);
-  Raise(form);
-  PresentAll(form);
-}
-
-void SdlBackend::HideWindow(TForm& form) {
-  if (Window* w = Find(form)) SDL_HideWindow(w->window);
-  std::erase(stacking_, &form);
-}
-
-void SdlBackend::MoveWindow(TForm& form) {
-  if (Window* w = Find(form)) SDL_SetWindowPosition(w->window, form.Left(), form.Top());
-}
-
-void SdlBackend::WindowCaptionChanged(TForm& form) {
-  if (Window* w = Find(form)) SDL_SetWindowTitle(w->window, form.Caption().c_str());
-}
-
-void SdlBackend::Present(TForm& form, const std::vector<TRect>& areas) {
-  Window* w = Find(form);
-  if (!w || areas.empty()) return;
-  // The surface is fetched on every frame: SDL replaces it when the window's size changes.
-  SDL_Surface* surface = SDL_GetWindowSurface(w->window);
-  if (!surface) return;
-  rects_.clear();
-  for (const TRect& area : areas) {
-    const TRect done = CopyToSurface(form.ClientBitmap(), area, *surface);
-    if (!done.IsEmpty()) rects_.push_back({done.Left, done.Top, done.Width(), done.Height()});
-  }
-  if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(w->window, rects_.data(), int(rects_.size()));
-}
-
-void SdlBackend::PresentAll(TForm& form) { Present(form, {form.ClientBitmap().Bounds()}); }
-
-void SdlBackend::FocusWindow(TForm& form) {
-  Window* w = Find(form);
-  if (!w) return;
-  SDL_SetWindowInputFocus(w->window);
-  SDL_RaiseWindow(w->window);
-  Raise(form);
+void SdlBackend::Raise(Window& w) {
+  std::erase(stacking_, &w);
+  stacking_.push_back(&w);
 }
 
 void SdlBackend::SetCursor(TCursor cursor) {
@@ -159,21 +179,15 @@ void SdlBackend::SetCursor(TCursor cursor) {
   shown_cursor_ = wanted;
 }
 
-void SdlBackend::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
-
-bool SdlBackend::QueryPointer(TPoint& screen, TForm*& window) {
+bool SdlBackend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   // Asks the window system itself: SDL's own idea of the pointer is only as new as its last
   // event, and it sends no motion for a window that moved under a resting pointer.
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
   screen = {x, y};
   window = nullptr;
-  for (auto it = stacking_.rbegin(); it != stacking_.rend() && !window; ++it) {
-    const TForm& f = **it;
-    const TRect r{f.Left(), f.Top(), SaturatingAdd(f.Left(), f.ClientWidth()),
-                  SaturatingAdd(f.Top(), f.ClientHeight())};
-    if (r.Contains(x, y)) window = *it;
-  }
+  for (auto it = stacking_.rbegin(); it != stacking_.rend() && !window; ++it)
+    if ((*it)->ScreenBounds().Contains(x, y)) window = *it;
   return true;
 }
 
@@ -182,7 +196,7 @@ bool SdlBackend::Received(const InputEvent& e) {
   // The window's contents were lost; the backing store still holds them, so the form has
   // nothing to repaint. A full repaint would also make its controls forget the button under a
   // resting pointer (as after a dialog beside it closed).
-  PresentAll(*e.form);
+  static_cast<Window*>(e.window)->PresentAll();
   return false;
 }
 

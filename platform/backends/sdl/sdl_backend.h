@@ -1,11 +1,12 @@
 #pragma once
-// The SDL2 backend: one window per shown form, placed with its client area's top-left at the
-// form's Left/Top, not resizable, titled by its Caption. Pixels go through the window surface
+// The SDL2 backend: one window per form, placed with its client area's top-left at the form's
+// Left/Top, not resizable, titled by its Caption. Pixels go through the window surface
 // without OpenGL. SDL stays out of this header so that users need not see its include path.
 // BorderIcons are not shown: SDL2 can only make a window resizable or not, which leaves the
 // window manager's boxes as they are.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -32,16 +33,9 @@ class SdlBackend : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  void ShowWindow(TForm& form) override;
-  void HideWindow(TForm& form) override;
-  void MoveWindow(TForm& form) override;
-  void WindowCaptionChanged(TForm& form) override;
-  void Present(TForm& form, const std::vector<TRect>& areas) override;
-  void FocusWindow(TForm& form) override;
-
-  void SetCursor(TCursor cursor) override;
-  void CaptureMouse(bool on) override;
-  bool QueryPointer(TPoint& screen, TForm*& window) override;
+  std::unique_ptr<NativeWindow> CreateWindow(TForm& form, std::int32_t width,
+                                             std::int32_t height) override;
+  bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
 
   bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
@@ -49,25 +43,21 @@ class SdlBackend : public Backend {
   TRect ScreenRect() const override;
 
  private:
-  struct Window {
-    TForm* form;
-    SDL_Window* window;
-    std::uint32_t id;
-  };
-  Window* Find(const TForm& form);
-  TForm* FormOf(std::uint32_t window_id) const;
-  void Raise(TForm& form);
+  class Window;
+  friend class Window;
+
+  static Window* WindowOf(std::uint32_t window_id);
+  void Raise(Window& w);
   // What the backend itself does for an event before the platform sees it; false when the
   // platform need not see it.
   bool Received(const InputEvent& e);
-  void PresentAll(TForm& form);
+  void SetCursor(TCursor cursor);
 
   std::vector<SDL_Rect> rects_;  // one frame's rectangles, kept: presenting allocates nothing
 
-  std::vector<Window> windows_;
   // The program's shown windows in the order they were shown or raised, bottom to top: without
   // a window manager, or with one that keeps its word, that is their stacking on the screen.
-  std::vector<TForm*> stacking_;
+  std::vector<Window*> stacking_;
   SDL_Surface* icon_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;

@@ -85,19 +85,19 @@ bool SdlInput::TranslateWindowEvent(const SDL_Event& sdl, InputEvent& e) {
     case SDL_WINDOWEVENT_RESTORED: e.kind = InputEvent::Shown; break;
     default: return false;
   }
-  e.form = lookup_(sdl.window.windowID);
-  return e.form != nullptr;
+  e.window = lookup_(sdl.window.windowID);
+  return e.window != nullptr;
 }
 
 bool SdlInput::TranslateMouse(const SDL_Event& sdl, InputEvent& e) {
   if (sdl.type == SDL_MOUSEMOTION) {
     held_ = HeldOf(sdl.motion.state);
     e.kind = InputEvent::MouseMove;
-    e.form = lookup_(sdl.motion.windowID);
+    e.window = lookup_(sdl.motion.windowID);
     e.x = sdl.motion.x;
     e.y = sdl.motion.y;
     e.shift = TShiftState(held_ | ModifiersOf(std::uint16_t(SDL_GetModState())));
-    return e.form != nullptr;
+    return e.window != nullptr;
   }
   const SDL_MouseButtonEvent& b = sdl.button;
   TShiftState bit = 0;
@@ -105,18 +105,18 @@ bool SdlInput::TranslateMouse(const SDL_Event& sdl, InputEvent& e) {
   const bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
   held_ = TShiftState(down ? held_ | bit : held_ & ~bit);
   e.kind = down ? InputEvent::MouseDown : InputEvent::MouseUp;
-  e.form = lookup_(b.windowID);
+  e.window = lookup_(b.windowID);
   e.x = b.x;
   e.y = b.y;
   e.shift = TShiftState(held_ | ModifiersOf(std::uint16_t(SDL_GetModState())));
   if (down && b.clicks == 2) e.shift |= ssDouble;
-  return e.form != nullptr;
+  return e.window != nullptr;
 }
 
 bool SdlInput::TranslateKey(const SDL_Event& sdl, InputEvent& e) {
   if (!VirtualKeyOf(sdl.key.keysym.sym, e.key)) return false;
   e.kind = sdl.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
-  e.form = lookup_(sdl.key.windowID);
+  e.window = lookup_(sdl.key.windowID);
   e.shift = TShiftState(held_ | ModifiersOf(sdl.key.keysym.mod));
-  return e.form != nullptr;
+  return e.window != nullptr;
 }

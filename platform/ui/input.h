@@ -1,0 +1,69 @@
+#pragma once
+// What a window system tells the platform: pointer buttons and shift states, key codes, cursor
+// shapes and the input event itself. Backends, forms and controls share these; none of them needs
+// the others' headers for it.
+
+#include <cstdint>
+
+#include "platform/graphics/types.h"
+
+class NativeWindow;
+
+enum TMouseButton : Byte { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+
+enum TShiftFlag : std::uint16_t {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64
+};
+using TShiftState = std::uint16_t;  // a set of TShiftFlag bits
+// The shift bit that says a mouse button is held.
+constexpr TShiftState ButtonShift(TMouseButton b) {
+  return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+}
+
+using TCursor = std::int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crHandPoint = -21;
+
+// Virtual key codes.
+constexpr std::uint16_t VK_TAB = 0x09;
+constexpr std::uint16_t VK_RETURN = 0x0D;
+constexpr std::uint16_t VK_ESCAPE = 0x1B;
+constexpr std::uint16_t VK_SPACE = 0x20;
+constexpr std::uint16_t VK_F4 = 0x73;
+
+// One input event from a backend, in the client coordinates of its window. The last kinds
+// report what the window system did to a window by itself: Moved carries the new screen position
+// of the client area in x and y; Hidden and Shown are an unmapping or minimising from outside and
+// its end.
+struct InputEvent {
+  enum Kind : Byte {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    PointerLeft,
+    Close,
+    Exposed,
+    Quit,
+    Moved,
+    FocusGained,
+    FocusLost,
+    Hidden,
+    Shown
+  };
+  Kind kind = MouseMove;
+  NativeWindow* window = nullptr;  // null only for Quit
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  TMouseButton button = mbLeft;
+  TShiftState shift = 0;  // ssDouble on the second press of a double click
+  std::uint16_t key = 0;
+};

@@ -30,7 +30,7 @@ class NativeWindow {
   virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
 
   struct Showing {
-    TPoint at;                      // the client area's top-left on the screen
+    TPoint at;  // the client area's top-left on the screen
     std::string_view title;
     NativeWindow* owner = nullptr;  // a window this one stays above (a modal showing's owner)
   };

@@ -52,7 +52,7 @@ const Scene kScenes[] = {
     {"lines",
      [](TCanvas& c) {
        c.SetPenColor(kRed);
-       c.MoveTo(-5, 3), c.LineTo(W + 5, 3);     // across the whole row, into the clip's ends
+       c.MoveTo(-5, 3), c.LineTo(W + 5, 3);      // across the whole row, into the clip's ends
        c.MoveTo(W - 1, -4), c.LineTo(W - 1, H);  // down the last column
        c.LineTo(0, 10);
        c.SetPenColor(kBlue), c.SetPenWidth(3);

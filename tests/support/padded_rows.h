@@ -13,13 +13,11 @@
 
 class PaddedRows {
  public:
-  static constexpr std::size_t kPad = 5;                 // pixels after each row
-  static constexpr PixelValue kPadding = 0xA55AC33C;     // what they hold throughout
+  static constexpr std::size_t kPad = 5;              // pixels after each row
+  static constexpr PixelValue kPadding = 0xA55AC33C;  // what they hold throughout
 
   PaddedRows(std::int32_t width, std::int32_t height, TColor background)
-      : width_(width),
-        height_(height),
-        rows_(Stride() * std::size_t(height) + kPad, kPadding) {
+      : width_(width), height_(height), rows_(Stride() * std::size_t(height) + kPad, kPadding) {
     View().Fill({0, 0, width, height}, background);
   }
   PaddedRows(const PaddedRows&) = delete;

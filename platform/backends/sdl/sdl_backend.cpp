@@ -96,13 +96,6 @@ class SdlBackend::Window : public NativeWindow {
     SDL_SetWindowTitle(window_, std::string(title).c_str());
   }
   void Present(const std::vector<TRect>& areas) override;
-  // Points the image at SDL's current window surface, or gives it pixels of its own when the
-  // surface cannot be drawn into. Returns false when the image's pixels changed (their contents
-  // are then undefined until the form repaints).
-  bool FollowSurface();
-  // The image lost its contents behind the form's back: the next exposure goes to the form,
-  // which repaints all of it.
-  bool lost = false;
   void Focus() override {
     if (!Shown()) return;
     SDL_SetWindowInputFocus(window_);
@@ -113,7 +106,14 @@ class SdlBackend::Window : public NativeWindow {
   void Capture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
   void PresentAll() { Present({image_.Bounds()}); }
+  // Points the image at SDL's current window surface, or gives it pixels of its own when the
+  // surface cannot be drawn into. Returns false when the image's pixels changed (their contents
+  // are then undefined until the form repaints).
+  bool FollowSurface();
+  // The image lost its contents behind the form's back (SDL gave the window a new surface):
+  // marks it and queues an exposure, which goes to the form so that it repaints all of it.
   void Lose();
+  bool lost = false;
   bool Shown() const {
     return std::find(backend_.stacking_.begin(), backend_.stacking_.end(), this) !=
            backend_.stacking_.end();
@@ -158,8 +158,9 @@ void SdlBackend::Window::Present(const std::vector<TRect>& areas) {
   auto& rects = backend_.rects_;
   rects.clear();
   if (surface_) {
-    // The pixels are in the surface already. Should SDL have replaced the surface without a
-    // size event (nothing known does), the frame is lost: the form repaints on the exposure.
+    // The pixels are in the surface already. Should SDL have replaced the surface since they
+    // were drawn (its size event may still wait in the queue), they are lost: the form repaints
+    // all of them on the exposure.
     if (!FollowSurface()) {
       Lose();
       return;

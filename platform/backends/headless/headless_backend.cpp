@@ -36,7 +36,9 @@ void Blit(const Bitmap& src, const TRect& area, Bitmap& dst, TPoint at) {
 class HeadlessBackend::Window : public NativeWindow {
  public:
   Window(HeadlessBackend& backend, TForm& form, std::int32_t width, std::int32_t height)
-      : NativeWindow(form), backend_(backend), image(width, height) {}
+      : NativeWindow(form),
+        backend_(backend),
+        image(width, height, clBlack, backend.image_order_) {}
   ~Window() override { backend_.Forget(*this); }
 
   Bitmap& Image() override { return image; }

@@ -51,10 +51,9 @@ template <class F> void ForEachGlyph(SizedFace& face, std::string_view s, F&& f)
   for (std::size_t i = 0; i < s.size();) f(face.GlyphOf(NextCodePoint(s, i)));
 }
 
-// Blends a coverage map (rows of `stride` bytes) in the pixel value `v` onto the bitmap at (x, y),
-// clipped.
-// Returns the area changed. Positions are 64-bit so that text far outside the bitmap cannot
-// overflow on its way to being clipped away.
+// Blends a coverage map (rows of `stride` bytes) in the pixel value `v` onto the bitmap at
+// (x, y), clipped. Returns the area changed. Positions are 64-bit so that text far outside the
+// bitmap cannot overflow on its way to being clipped away.
 TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_t width,
             std::int64_t height, const Byte* coverage, std::int64_t stride, PixelValue v) {
   const TRect& clip = t.clip;

@@ -5,6 +5,7 @@
 
 #include "app/backend_choice.h"
 #include "demo/startup.h"
+#include "platform/access/access_bridge.h"
 #include "platform/ui/application.h"
 
 int main() {
@@ -13,7 +14,10 @@ int main() {
     TApplication app;
     app.SetBackend(backend.get());
 
+    app.SetTitle("arraybutton");
     CreateDemoWindows(app);
+    // Screen readers see the windows when an accessibility bus is there; nothing changes otherwise.
+    AccessBridge access(app);
     app.Run();
 
     return 0;

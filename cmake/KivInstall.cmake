@@ -19,7 +19,8 @@ install(TARGETS ${kiv_libraries} EXPORT kivarraybtnTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 install(DIRECTORY control/ DESTINATION ${kiv_includedir}/control COMPONENT dev
         FILES_MATCHING PATTERN "*.h")
-set(kiv_exclude)
+# The accessibility bridge serves this tree's program and is not installed.
+set(kiv_exclude PATTERN access EXCLUDE)
 if(NOT KIV_SDL)
   list(APPEND kiv_exclude PATTERN sdl EXCLUDE)
 endif()

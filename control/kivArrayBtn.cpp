@@ -38,7 +38,9 @@ void TKivArrayBtn::CalcSize() {
 }
 
 void TKivArrayBtn::SetBtnStatus(Byte BtnNr, TBtnStatus status) {
-  if (BtnNr <= NoBtn) FBtnState[BtnNr] = WithStatus(FBtnState[BtnNr], status);
+  if (BtnNr > NoBtn) return;
+  FBtnState[BtnNr] = WithStatus(FBtnState[BtnNr], status);
+  if (AccessibilityListener && InGrid(BtnNr)) AccessibilityListener->CellChanged(*this, BtnNr);
 }
 
 void TKivArrayBtn::SetBtnMode(Byte BtnNr, TBtnMode mode) {
@@ -60,6 +62,7 @@ void TKivArrayBtn::GridChanged() {
   FReleaseBtn = NoBtn;
   ResetBtns();
   CalcSize();
+  if (AccessibilityListener) AccessibilityListener->CellsChanged(*this);
 }
 
 // A count that would exceed MaxBtns collapses the other dimension to one, not to the largest
@@ -227,4 +230,25 @@ void TKivArrayBtn::ReleaseGroup(Byte BtnNr) {
     SetBtnStatus(nr, stFlat);
     ShowBtn(nr, stFlat);
   }
+}
+
+// ---- Accessibility ----------------------------------------------------------------------------
+
+TAccRole TKivArrayBtn::AccessibleRole() const { return FRows == 1 ? arToolBar : arPanel; }
+
+// A down button is pressed; a latching or toggling one is also checked, and selected as the
+// one of its group that is down.
+void TKivArrayBtn::DescribeCell(std::int32_t index, AccessibleCell& cell) const {
+  const auto n = Byte(index);
+  const TBtnMode mode = GetBtnMode(n);
+  const bool down = GetBtnStatus(n) == stDown;
+  cell.role = mode == bmPush ? arPushButton : arToggleButton;
+  cell.rect = GetBtnRect(n);
+  cell.states = down ? asPressed : 0;
+  if (mode != bmPush)
+    cell.states |= asCheckable | asSelectable | (down ? asChecked | asSelected : 0);
+  cell.name.clear();
+  cell.description.clear();
+  Raise(onBtnName, const_cast<TKivArrayBtn*>(this), n, cell.name, cell.description);
+  if (cell.name.empty()) cell.name = "button " + std::to_string(index);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/graphics/types.h"
 #include "platform/ui/control.h"
@@ -23,6 +24,11 @@ enum TBtnMode : Byte { bmPush = 0, bmLatch = 1, bmToggle = 2 };
 using TBtnChangeProc =
     std::function<void(TObject* sender, Byte BtnNr, TBtnStatus status, TMouseButton button)>;
 using TBtnPaintProc = std::function<void(TObject* sender, Byte BtnNr, TBtnStatus status)>;
+// Asked when an assistive technology reads a button: the host names it, and may describe what it
+// stands for (a value it has recorded, say). Both come empty; a button left unnamed is read as
+// "button N", N being its BtnNr (from 0).
+using TBtnNameProc =
+    std::function<void(TObject* sender, Byte BtnNr, std::string& Name, std::string& Description)>;
 
 struct TBtnColors {
   TColor Face;      // face of buttons drawn up or highlighted
@@ -64,6 +70,7 @@ class TKivArrayBtn : public TGraphicControl {
   // The pointer came over the control, or left it.
   TNotifyEvent OnEnter;
   TNotifyEvent OnLeave;
+  TBtnNameProc onBtnName;
 
   // Published properties. Writes clamp, and every grid property lays the control out anew.
   Byte Border() const { return FBorder; }
@@ -114,6 +121,12 @@ class TKivArrayBtn : public TGraphicControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) override;
   void MouseEnter() override;
   void MouseLeave() override;
+
+  // Accessibility: a tool bar when the grid is one row, a panel otherwise; each button of the
+  // grid is a cell, a push button in bmPush and a toggle button in the other modes.
+  TAccRole AccessibleRole() const override;
+  std::int32_t AccessibleCellCount() const override { return BtnCount(); }
+  void DescribeCell(std::int32_t index, AccessibleCell& cell) const override;
 
  protected:
   void Paint() override;

@@ -44,6 +44,10 @@ void RegisterKivArrayBtn() {
          [](TControl& c, TForm& f, const PropertyValue& v) {
            Self(c).onBtnPaint = FindHandler<TBtnPaintProc>(f, v);
          }},
+        {"onBtnName",
+         [](TControl& c, TForm& f, const PropertyValue& v) {
+           Self(c).onBtnName = FindHandler<TBtnNameProc>(f, v);
+         }},
         {"OnEnter",
          [](TControl& c, TForm& f, const PropertyValue& v) {
            Self(c).OnEnter = FindHandler<TNotifyEvent>(f, v);

@@ -22,11 +22,34 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
       {"propbtnBtnPaint", TBtnPaintProc(Bind<&TForm1::propbtnBtnPaint>(this))},
       {"PaintBox1Paint", TNotifyEvent(Bind<&TForm1::PaintBox1Paint>(this))},
       {"propbtnBtnChange", TBtnChangeProc(Bind<&TForm1::propbtnBtnChange>(this))},
+      {"mainbtnBtnName", TBtnNameProc(Bind<&TForm1::mainbtnBtnName>(this))},
+      {"propbtnBtnName", TBtnNameProc(Bind<&TForm1::propbtnBtnName>(this))},
   };
   LoadForm(*this, "TForm1", kUnit1Description,
            {{"mainbtn", [this](TControl& c) { mainbtn = &dynamic_cast<TKivArrayBtn&>(c); }},
             {"PaintBox1", [this](TControl& c) { PaintBox1 = &dynamic_cast<TPaintBox&>(c); }},
             {"propbtn", [this](TControl& c) { propbtn = &dynamic_cast<TKivArrayBtn&>(c); }}});
+  mainbtn->SetAccessibleName("tools");
+  propbtn->SetAccessibleName("properties");
+  PaintBox1->SetAccessibleName("information");
+  PaintBox1->SetAccessibleDescription(
+      "this project does nothing; it only demonstrates the arraybutton component");
+}
+
+// What a screen reader reads for a tool: its caption.
+void TForm1::mainbtnBtnName(TObject*, Byte BtnNr, std::string& Name, std::string&) {
+  if (BtnNr < ToolCaptions.size()) Name = ToolCaptions[BtnNr];
+}
+
+// A property cell is read with the value recorded for it.
+void TForm1::propbtnBtnName(TObject*, Byte BtnNr, std::string& Name, std::string& Description) {
+  if (BtnNr == 0) {
+    Name = "pen width";
+    Description = PenWidth == 0 ? "not chosen" : "width " + std::to_string(PenWidth);
+  } else if (BtnNr == 1) {
+    Name = "colour";
+    Description = DescribeColor(PenColor);
+  }
 }
 
 // The pictogram goes under the caption; both are drawn over the face that the control has just

@@ -27,6 +27,7 @@ object Form1: TForm1
     BtnEdge = 2
     Columns = 7
     onBtnChange = mainbtnBtnChange
+    onBtnName = mainbtnBtnName
     onBtnPaint = mainbtnBtnPaint
     Rows = 1
   end
@@ -48,6 +49,7 @@ object Form1: TForm1
     BtnEdge = 2
     Columns = 1
     onBtnChange = propbtnBtnChange
+    onBtnName = propbtnBtnName
     onBtnPaint = propbtnBtnPaint
   end
 end

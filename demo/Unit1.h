@@ -2,6 +2,7 @@
 // The main window: the tool row, the information panel and the property column.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "control/kivArrayBtn.h"
@@ -22,6 +23,8 @@ class TForm1 : public TForm {
   void propbtnBtnPaint(TObject* sender, Byte BtnNr, TBtnStatus status);
   void PaintBox1Paint(TObject* Sender);
   void propbtnBtnChange(TObject* sender, Byte BtnNr, TBtnStatus status, TMouseButton button);
+  void mainbtnBtnName(TObject* sender, Byte BtnNr, std::string& Name, std::string& Description);
+  void propbtnBtnName(TObject* sender, Byte BtnNr, std::string& Name, std::string& Description);
 };
 
 extern TForm1* Form1;

@@ -44,6 +44,7 @@ Tcolorform::Tcolorform(TComponent* AOwner) : TForm(AOwner) {
       {"redbtnBtnChange", TBtnChangeProc(Bind<&Tcolorform::redbtnBtnChange>(this))},
       {"redbtnBtnPaint", TBtnPaintProc(Bind<&Tcolorform::redbtnBtnPaint>(this))},
       {"redbtnLeave", TNotifyEvent(Bind<&Tcolorform::redbtnLeave>(this))},
+      {"redbtnBtnName", TBtnNameProc(Bind<&Tcolorform::redbtnBtnName>(this))},
   };
   LoadForm(*this, "Tcolorform", kcolorUnitDescription,
            {{"redbtn", [this](TControl& c) { redbtn = &dynamic_cast<TKivArrayBtn&>(c); }},
@@ -52,6 +53,24 @@ Tcolorform::Tcolorform(TComponent* AOwner) : TForm(AOwner) {
             {"PaintBox1", [this](TControl& c) { PaintBox1 = &dynamic_cast<TPaintBox&>(c); }},
             {"BitBtn1", [this](TControl& c) { BitBtn1 = &dynamic_cast<TBitBtn&>(c); }},
             {"BitBtn2", [this](TControl& c) { BitBtn2 = &dynamic_cast<TBitBtn&>(c); }}});
+  redbtn->SetAccessibleName("red");
+  greenbtn->SetAccessibleName("green");
+  bluebtn->SetAccessibleName("blue");
+  PaintBox1->SetAccessibleName("preview");
+  PaintBox1->SetAccessibleDescription(DescribeColor(PreviewColor));
+}
+
+std::string DescribeColor(TColor color) {
+  return "red " + std::to_string(color & 0xFF) + ", green " + std::to_string((color >> 8) & 0xFF) +
+         ", blue " + std::to_string((color >> 16) & 0xFF);
+}
+
+// Level row n of a column is read as its channel and row: "red 0" to "red 19".
+void Tcolorform::redbtnBtnName(TObject* sender, Byte BtnNr, std::string& Name, std::string&) {
+  static constexpr std::array<const char*, 3> channels = {"red", "green", "blue"};
+  const TKivArrayBtn& column = Column(sender);
+  if (IsLevel(column, BtnNr))
+    Name = std::string(channels[std::size_t(column.Tag())]) + " " + std::to_string(BtnNr);
 }
 
 bool SelectColor(TColor& Color) {
@@ -103,4 +122,6 @@ void Tcolorform::PaintBox1Paint(TObject*) {
   canvas.SetBrushStyle(bsSolid);
   canvas.SetBrushColor(PreviewColor);
   canvas.Rectangle(0, 0, PaintBox1->Width(), PaintBox1->Height());
+  // Read out as it is shown.
+  PaintBox1->SetAccessibleDescription(DescribeColor(PreviewColor));
 }

@@ -28,6 +28,7 @@ object colorform: Tcolorform
     BtnEdge = 2
     Columns = 1
     onBtnChange = redbtnBtnChange
+    onBtnName = redbtnBtnName
     onBtnPaint = redbtnBtnPaint
     OnLeave = redbtnLeave
     Rows = 20
@@ -45,6 +46,7 @@ object colorform: Tcolorform
     BtnEdge = 2
     Columns = 1
     onBtnChange = redbtnBtnChange
+    onBtnName = redbtnBtnName
     onBtnPaint = redbtnBtnPaint
     OnLeave = redbtnLeave
     Rows = 20
@@ -62,6 +64,7 @@ object colorform: Tcolorform
     BtnEdge = 2
     Columns = 1
     onBtnChange = redbtnBtnChange
+    onBtnName = redbtnBtnName
     onBtnPaint = redbtnBtnPaint
     OnLeave = redbtnLeave
     Rows = 20

@@ -2,6 +2,7 @@
 // The colour mixer: three columns of twenty intensity levels and a live preview of the mix.
 
 #include <array>
+#include <string>
 
 #include "control/kivArrayBtn.h"
 #include "control/kivArrayBtnClass.h"
@@ -25,6 +26,7 @@ class Tcolorform : public TForm {
   void redbtnBtnChange(TObject* sender, Byte BtnNr, TBtnStatus status, TMouseButton button);
   void redbtnBtnPaint(TObject* sender, Byte BtnNr, TBtnStatus status);
   void redbtnLeave(TObject* Sender);
+  void redbtnBtnName(TObject* sender, Byte BtnNr, std::string& Name, std::string& Description);
 };
 
 extern Tcolorform* colorform;
@@ -40,6 +42,9 @@ extern TColor PreviewColor;
 
 // The colour of three levels: red in the low byte, green shifted by 8, blue by 16.
 TColor MixLevels(Byte red_row, Byte green_row, Byte blue_row);
+
+// A colour in words, for screen readers: "red 224, green 0, blue 128".
+std::string DescribeColor(TColor color);
 
 // Shows the mixer beside the main window's property column; on OK writes the committed mix into
 // Color and returns true, otherwise leaves Color alone and returns false.

@@ -13,11 +13,18 @@ Tpenwidthform::Tpenwidthform(TComponent* AOwner) : TForm(AOwner) {
   Handlers() = {
       {"penwidthBtnBtnChange", TBtnChangeProc(Bind<&Tpenwidthform::penwidthBtnBtnChange>(this))},
       {"penwidthBtnBtnPaint", TBtnPaintProc(Bind<&Tpenwidthform::penwidthBtnBtnPaint>(this))},
+      {"penwidthBtnBtnName", TBtnNameProc(Bind<&Tpenwidthform::penwidthBtnBtnName>(this))},
   };
   LoadForm(*this, "Tpenwidthform", kpenwidthunitDescription,
            {{"penwidthBtn", [this](TControl& c) { penwidthBtn = &dynamic_cast<TKivArrayBtn&>(c); }},
             {"BitBtn1", [this](TControl& c) { BitBtn1 = &dynamic_cast<TBitBtn&>(c); }},
             {"BitBtn2", [this](TControl& c) { BitBtn2 = &dynamic_cast<TBitBtn&>(c); }}});
+  penwidthBtn->SetAccessibleName("pen widths");
+}
+
+// Row n is read as the width it stands for, n+1.
+void Tpenwidthform::penwidthBtnBtnName(TObject*, Byte BtnNr, std::string& Name, std::string&) {
+  if (BtnNr <= 5) Name = "width " + std::to_string(BtnNr + 1);
 }
 
 bool SelectPenWidth(Byte& Width) {

@@ -26,6 +26,7 @@ object penwidthform: Tpenwidthform
     BtnWidth = 45
     Columns = 1
     onBtnChange = penwidthBtnBtnChange
+    onBtnName = penwidthBtnBtnName
     onBtnPaint = penwidthBtnBtnPaint
     Rows = 6
   end

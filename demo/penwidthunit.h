@@ -1,6 +1,8 @@
 #pragma once
 // The pen-width dialog: six rows of line widths; a press on a row closes it with that width.
 
+#include <string>
+
 #include "control/kivArrayBtn.h"
 #include "control/kivArrayBtnClass.h"
 #include "platform/ui/bitbtn.h"
@@ -16,6 +18,7 @@ class Tpenwidthform : public TForm {
 
   void penwidthBtnBtnChange(TObject* sender, Byte BtnNr, TBtnStatus status, TMouseButton button);
   void penwidthBtnBtnPaint(TObject* sender, Byte BtnNr, TBtnStatus status);
+  void penwidthBtnBtnName(TObject* sender, Byte BtnNr, std::string& Name, std::string& Description);
 };
 
 extern Tpenwidthform* penwidthform;

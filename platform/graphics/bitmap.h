@@ -1,5 +1,8 @@
 #pragma once
-// A 32-bit framebuffer: one TColor (0x00BBGGRR) per pixel, rows top to bottom.
+// A 32-bit framebuffer: rows top to bottom, one 32-bit pixel value per pixel, in one of two
+// orders of red and blue. The rows may lie in memory of the bitmap's own or in memory that it
+// only wraps (a window surface, a shared-memory image), so that drawing goes straight into the
+// image that the window system shows.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,39 +10,94 @@
 
 #include "platform/graphics/types.h"
 
+// A pixel as stored in a bitmap: 0x00RRGGBB or 0x00BBGGRR, as the bitmap's PixelOrder says.
+using PixelValue = std::uint32_t;
+
+// Where red and blue lie in a pixel value. Green is always bits 8 to 15 and drawing leaves the
+// top byte 0.
+enum class PixelOrder : Byte {
+  Bgr,  // 0x00BBGGRR, TColor's own order: red in the low byte
+  Rgb,  // 0x00RRGGBB: X11's 24- and 32-bit TrueColor, SDL's RGB888 and ARGB8888
+};
+
+constexpr PixelValue SwapRedBlue(PixelValue v) {
+  return (v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
+}
+static_assert(SwapRedBlue(0x00112233) == 0x00332211);
+
+// An RGB colour (no system colour) as a pixel value of `order`, and back: the conversion is its
+// own inverse.
+constexpr PixelValue ToPixel(TColor rgb, PixelOrder order) {
+  return order == PixelOrder::Bgr ? rgb : SwapRedBlue(rgb);
+}
+constexpr TColor FromPixel(PixelValue v, PixelOrder order) { return ToPixel(v, order); }
+static_assert(ToPixel(RGB(0x11, 0x22, 0x33), PixelOrder::Rgb) == 0x00112233);
+
 class Bitmap {
  public:
   Bitmap() = default;
-  Bitmap(std::int32_t width, std::int32_t height, TColor fill = clBlack);
+  // Storage of its own, every pixel `fill`.
+  Bitmap(std::int32_t width, std::int32_t height, TColor fill = clBlack,
+         PixelOrder order = PixelOrder::Bgr);
+  // A view of `height` rows of `width` pixels that someone else owns, `stride` pixels apart from
+  // one row's start to the next (a byte pitch divided by 4). The memory must outlive the view, or
+  // its next Wrap or Resize; the view never frees it.
+  static Bitmap Wrapping(PixelValue* pixels, std::int32_t width, std::int32_t height,
+                         std::size_t stride, PixelOrder order);
+
+  // A copy has storage of its own, rows `width` pixels apart, in the same order.
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap() = default;
 
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
   TRect Bounds() const { return {0, 0, width_, height_}; }
+  // Pixels from the start of one row to the start of the next: at least Width().
+  std::size_t Stride() const { return stride_; }
+  PixelOrder Order() const { return order_; }
+  bool OwnsPixels() const { return owned_; }
 
-  // Resizes and fills the whole bitmap; the old pixels are lost.
+  // Points the bitmap at other memory, as Wrapping does; storage of its own is freed.
+  void Wrap(PixelValue* pixels, std::int32_t width, std::int32_t height, std::size_t stride,
+            PixelOrder order);
+  // Gives the bitmap storage of its own of the new size, in its order, every pixel `fill`; the
+  // old pixels are lost (a wrapped bitmap lets go of the memory it wrapped).
   void Resize(std::int32_t width, std::int32_t height, TColor fill = clBlack);
 
-  // Pixel access is unchecked in Row; Pixel and SetPixel ignore points outside.
+  // The pixel value of an RGB colour in this bitmap's order, and the colour of a pixel value.
+  // Drawing converts its colours once with PixelOf and then works on pixel values.
+  PixelValue PixelOf(TColor rgb) const { return ToPixel(rgb, order_); }
+  TColor ColorOf(PixelValue v) const { return FromPixel(v, order_); }
+
+  // Pixel access is unchecked in Row, which gives pixel values; Pixel and SetPixel speak TColor
+  // whatever the order, and ignore points outside.
   TColor Pixel(std::int32_t x, std::int32_t y) const;
   void SetPixel(std::int32_t x, std::int32_t y, TColor c);
-  TColor* Row(std::int32_t y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
-  const TColor* Row(std::int32_t y) const {
-    return pixels_.data() + std::size_t(y) * std::size_t(width_);
-  }
+  PixelValue* Row(std::int32_t y) { return pixels_ + std::size_t(y) * stride_; }
+  const PixelValue* Row(std::int32_t y) const { return pixels_ + std::size_t(y) * stride_; }
 
   // Fills the part of r that lies inside the bitmap with an RGB colour.
   void Fill(const TRect& r, TColor rgb);
 
  private:
+  void CopyFrom(const Bitmap& other);
+
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
-  std::vector<TColor> pixels_;
+  std::size_t stride_ = 0;
+  PixelOrder order_ = PixelOrder::Bgr;
+  bool owned_ = true;
+  PixelValue* pixels_ = nullptr;  // storage_.data(), or the memory wrapped
+  std::vector<PixelValue> storage_;
 };
 
-// Sets n pixels from p on to c, several pixels per store. The short runs of outlines and bevels
+// Sets n pixels from p on to v, several pixels per store. The short runs of outlines and bevels
 // (a pixel or two per row) are stored one by one here, without a call.
-void FillPixelRun(TColor* p, std::size_t n, TColor c);
-inline void FillPixels(TColor* p, std::size_t n, TColor c) {
-  if (n >= 4) return FillPixelRun(p, n, c);
-  for (std::size_t i = 0; i < n; ++i) p[i] = c;
+void FillPixelRun(PixelValue* p, std::size_t n, PixelValue v);
+inline void FillPixels(PixelValue* p, std::size_t n, PixelValue v) {
+  if (n >= 4) return FillPixelRun(p, n, v);
+  for (std::size_t i = 0; i < n; ++i) p[i] = v;
 }

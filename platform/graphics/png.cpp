@@ -36,11 +36,12 @@ void WritePng(const Bitmap& bitmap, const std::string& path) {
   std::vector<png_byte> rgb(std::size_t(w) * std::size_t(h) * 3);
   png_byte* out = rgb.data();
   for (std::int32_t y = 0; y < h; ++y) {
-    const TColor* row = bitmap.Row(y);
+    const PixelValue* row = bitmap.Row(y);
     for (std::int32_t x = 0; x < w; ++x) {
-      *out++ = GetRValue(row[x]);
-      *out++ = GetGValue(row[x]);
-      *out++ = GetBValue(row[x]);
+      const TColor c = bitmap.ColorOf(row[x]);
+      *out++ = GetRValue(c);
+      *out++ = GetGValue(c);
+      *out++ = GetBValue(c);
     }
   }
 
@@ -87,8 +88,9 @@ Bitmap ReadPng(const std::string& path) {
   Bitmap bitmap{std::int32_t(w), std::int32_t(h)};
   const png_byte* in = rgba.data();
   for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
-    TColor* row = bitmap.Row(y);
-    for (std::int32_t x = 0; x < bitmap.Width(); ++x, in += 4) row[x] = RGB(in[0], in[1], in[2]);
+    PixelValue* row = bitmap.Row(y);
+    for (std::int32_t x = 0; x < bitmap.Width(); ++x, in += 4)
+      row[x] = bitmap.PixelOf(RGB(in[0], in[1], in[2]));
   }
   return bitmap;
 }

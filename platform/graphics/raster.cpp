@@ -50,39 +50,39 @@ struct Damage {
 };
 
 // Paints columns l..r-1 of row y (bitmap coordinates), clipped.
-void Span(const Target& t, i64 y, i64 l, i64 r, TColor rgb, Damage& d) {
+void Span(const Target& t, i64 y, i64 l, i64 r, PixelValue v, Damage& d) {
   if (y < t.clip.Top || y >= t.clip.Bottom) return;
   l = std::max<i64>(l, t.clip.Left);
   r = std::min<i64>(r, t.clip.Right);
   if (l >= r) return;
-  FillPixels(t.bitmap.Row(std::int32_t(y)) + l, std::size_t(r - l), rgb);
+  FillPixels(t.bitmap.Row(std::int32_t(y)) + l, std::size_t(r - l), v);
   d.Add(l, y, r, y + 1);
 }
 
 // Paints columns l..r-1 of rows top..bottom-1 (bitmap coordinates), clipped, as one rectangle.
-TRect Block(const Target& t, i64 l, i64 top, i64 r, i64 bottom, TColor rgb) {
+TRect Block(const Target& t, i64 l, i64 top, i64 r, i64 bottom, PixelValue v) {
   l = std::max<i64>(l, t.clip.Left), r = std::min<i64>(r, t.clip.Right);
   top = std::max<i64>(top, t.clip.Top), bottom = std::min<i64>(bottom, t.clip.Bottom);
   if (l >= r || top >= bottom) return {};
   const TRect a{std::int32_t(l), std::int32_t(top), std::int32_t(r), std::int32_t(bottom)};
-  const std::size_t pitch = std::size_t(t.bitmap.Width()), w = std::size_t(r - l);
-  TColor* p = t.bitmap.Row(a.Top) + a.Left;
+  const std::size_t pitch = t.bitmap.Stride(), w = std::size_t(r - l);
+  PixelValue* p = t.bitmap.Row(a.Top) + a.Left;
   if (w == 1) {
     // The vertical edges of cells: a pixel a row, stored straight down the column.
-    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) *p = rgb;
+    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) *p = v;
   } else {
-    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) FillPixels(p, w, rgb);
+    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) FillPixels(p, w, v);
   }
   return a;
 }
 
 // Paints rows t..b-1 of column x (bitmap coordinates), clipped.
-void Column(const Target& tg, i64 x, i64 t, i64 b, TColor rgb, Damage& d) {
+void Column(const Target& tg, i64 x, i64 t, i64 b, PixelValue v, Damage& d) {
   if (x < tg.clip.Left || x >= tg.clip.Right) return;
   t = std::max<i64>(t, tg.clip.Top);
   b = std::min<i64>(b, tg.clip.Bottom);
   if (t >= b) return;
-  for (i64 y = t; y < b; ++y) tg.bitmap.Row(std::int32_t(y))[x] = rgb;
+  for (i64 y = t; y < b; ++y) tg.bitmap.Row(std::int32_t(y))[x] = v;
   d.Add(x, t, x + 1, b);
 }
 
@@ -144,6 +144,7 @@ namespace {
 TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb,
                bool straight_as_block) {
   if (from == to) return {};
+  const PixelValue v = t.bitmap.PixelOf(rgb);
   const i64 w = PenOf(width);
   const i64 lo = (w - 1) / 2, hi = w / 2;  // a point becomes the run -lo..+hi across the line
   const i64 ox = t.origin.X, oy = t.origin.Y;
@@ -166,8 +167,8 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
       ++l;
     else
       --r;
-    return x_major ? Block(t, l, a_mn - lo, r, a_mn + hi + 1, rgb)
-                   : Block(t, a_mn - lo, l, a_mn + hi + 1, r, rgb);
+    return x_major ? Block(t, l, a_mn - lo, r, a_mn + hi + 1, v)
+                   : Block(t, a_mn - lo, l, a_mn + hi + 1, r, v);
   }
 
   // Only the major positions that can reach the clip are stepped.
@@ -183,9 +184,9 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
     const i64 mn_a = a_mn + dir * from_a.Offset(), mn_b = b_mn - dir * from_b.Offset();
     const i64 mn = twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
     if (x_major)
-      Column(t, mj, mn - lo, mn + hi + 1, rgb, d);
+      Column(t, mj, mn - lo, mn + hi + 1, v, d);
     else
-      Span(t, mj, mn - lo, mn + hi + 1, rgb, d);
+      Span(t, mj, mn - lo, mn + hi + 1, v, d);
   }
   return d.Rect();
 }
@@ -256,14 +257,14 @@ Shape MakeShape(const Target& t, const TRect& bounds, i64 cw, i64 ch, i64 grow) 
 
 // A plain rectangle's outline is four bands `pen` deep and its fill the rest, when both are
 // left; when the bands meet, the whole rectangle is outline.
-TRect PlainFigure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb,
-                  std::optional<TColor> fill) {
+TRect PlainFigure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
+                  std::optional<PixelValue> fill) {
   const i64 il = s.x1 + pen, it = s.y1 + pen, ir = s.x2 - pen, ib = s.y2 - pen;
-  if (il >= ir || it >= ib) return Block(t, s.x1, s.y1, s.x2, s.y2, pen_rgb);
-  TRect d = Block(t, s.x1, s.y1, s.x2, it, pen_rgb);
-  d = Union(d, Block(t, s.x1, ib, s.x2, s.y2, pen_rgb));
-  d = Union(d, Block(t, s.x1, it, il, ib, pen_rgb));
-  d = Union(d, Block(t, ir, it, s.x2, ib, pen_rgb));
+  if (il >= ir || it >= ib) return Block(t, s.x1, s.y1, s.x2, s.y2, pen_v);
+  TRect d = Block(t, s.x1, s.y1, s.x2, it, pen_v);
+  d = Union(d, Block(t, s.x1, ib, s.x2, s.y2, pen_v));
+  d = Union(d, Block(t, s.x1, it, il, ib, pen_v));
+  d = Union(d, Block(t, ir, it, s.x2, ib, pen_v));
   if (fill) d = Union(d, Block(t, il, it, ir, ib, *fill));
   return d;
 }
@@ -271,9 +272,9 @@ TRect PlainFigure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb,
 // Draws a figure: the outline is every pixel of the region within `pen` 4-neighbour steps of its
 // outside, the fill the rest. `plain_as_blocks` lets a plain rectangle be drawn as rectangles
 // (the rows below give the same pixels, a row at a time).
-TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::optional<TColor> fill,
-             bool plain_as_blocks) {
-  if (s.Plain() && plain_as_blocks) return PlainFigure(t, s, pen, pen_rgb, fill);
+TRect Figure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
+             std::optional<PixelValue> fill, bool plain_as_blocks) {
+  if (s.Plain() && plain_as_blocks) return PlainFigure(t, s, pen, pen_v, fill);
   Damage d;
   const i64 top = std::max<i64>(s.y1, t.clip.Top), bottom = std::min<i64>(s.y2, t.clip.Bottom);
   if (s.x1 >= s.x2 || top >= bottom) return {};
@@ -314,11 +315,11 @@ TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::opti
       }
     }
     if (fl >= fr) {
-      Span(t, y, l, r, pen_rgb, d);
+      Span(t, y, l, r, pen_v, d);
       continue;
     }
-    Span(t, y, l, fl, pen_rgb, d);
-    Span(t, y, fr, r, pen_rgb, d);
+    Span(t, y, l, fl, pen_v, d);
+    Span(t, y, fr, r, pen_v, d);
     if (fill) Span(t, y, fl, fr, *fill, d);
   }
   return d.Rect();
@@ -326,8 +327,12 @@ TRect Figure(const Target& t, const Shape& s, i64 pen, TColor pen_rgb, std::opti
 
 TRect DrawFigure(const Target& t, const TRect& bounds, i64 cw, i64 ch, std::int32_t pen_width,
                  TColor pen, std::optional<TColor> fill, bool plain_as_blocks = true) {
+  // The colours as pixel values, once for the whole figure.
+  const PixelValue pen_v = t.bitmap.PixelOf(pen);
+  std::optional<PixelValue> fill_v;
+  if (fill) fill_v = t.bitmap.PixelOf(*fill);
   const i64 w = PenOf(pen_width);
-  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen, fill, plain_as_blocks);
+  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen_v, fill_v, plain_as_blocks);
 }
 
 }  // namespace
@@ -360,11 +365,11 @@ TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std
 namespace {
 
 // The three channels of a pixel in 16-bit lanes of a word, and back.
-constexpr u64 Spread(TColor p) {
+constexpr u64 Spread(PixelValue p) {
   return (p & 0xFFu) | u64(p & 0xFF00u) << 8 | u64(p & 0xFF0000u) << 16;
 }
-constexpr TColor Gather(u64 w) {
-  return TColor((w & 0xFF) | (w >> 8 & 0xFF00) | (w >> 16 & 0xFF0000));
+constexpr PixelValue Gather(u64 w) {
+  return PixelValue((w & 0xFF) | (w >> 8 & 0xFF00) | (w >> 16 & 0xFF0000));
 }
 
 constexpr u64 kLaneLow = 0x000000FF00FF00FF;  // the low byte of each of the three lanes
@@ -372,15 +377,15 @@ constexpr u64 kLaneOne = 0x0000000100010001;
 
 }  // namespace
 
-TColor BlendPixel(TColor dst, std::uint32_t coverage, TColor rgb) {
-  const u64 t = Spread(dst) * (255 - coverage) + Spread(rgb) * coverage + 127 * kLaneOne;
+PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v) {
+  const u64 t = Spread(dst) * (255 - coverage) + Spread(v) * coverage + 127 * kLaneOne;
   return Gather((t + kLaneOne + (t >> 8 & kLaneLow)) >> 8 & kLaneLow);
 }
 
-void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
-               std::size_t w, std::size_t h, TColor rgb) {
+void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, PixelValue v) {
   if (!coverage) {
-    for (std::size_t y = 0; y < h; ++y) FillPixels(at + y * pitch, w, rgb & 0xFFFFFF);
+    for (std::size_t y = 0; y < h; ++y) FillPixels(at + y * pitch, w, v & 0xFFFFFF);
     return;
   }
 #ifdef __SSE2__
@@ -388,14 +393,14 @@ void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t 
   const __m128i zero = _mm_setzero_si128();
   const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), k1 = _mm_set1_epi16(1);
   const __m128i colour_mask = _mm_set1_epi32(0xFFFFFF);
-  const __m128i fg = _mm_unpacklo_epi8(_mm_set1_epi32(std::int32_t(rgb)), zero);
+  const __m128i fg = _mm_unpacklo_epi8(_mm_set1_epi32(std::int32_t(v)), zero);
   const auto mix = [&](__m128i d, __m128i c) {
     const __m128i t = _mm_add_epi16(
         _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, c)), _mm_mullo_epi16(fg, c)), k127);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, k1), _mm_srli_epi16(t, 8)), 8);
   };
   // Blends pixels px[0..3] by the coverage bytes of c4.
-  const auto blend4 = [&](TColor* px, std::uint32_t c4) {
+  const auto blend4 = [&](PixelValue* px, std::uint32_t c4) {
     __m128i c = _mm_cvtsi32_si128(std::int32_t(c4));
     c = _mm_unpacklo_epi8(c, c);
     c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
@@ -410,7 +415,7 @@ void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t 
                                      _mm_andnot_si128(keep, _mm_and_si128(mixed, colour_mask))));
   };
   for (std::size_t y = 0; y < h; ++y) {
-    TColor* row = at + y * pitch;
+    PixelValue* row = at + y * pitch;
     const Byte* cov = coverage + y * stride;
     std::size_t i = 0;
     for (; i + 4 <= w; i += 4) {
@@ -420,7 +425,7 @@ void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t 
     }
     if (i == w) continue;
     // The last one to three pixels go through a copy, so that nothing past the row is touched.
-    TColor px[4] = {};
+    PixelValue px[4] = {};
     std::uint32_t c4 = 0;
     for (std::size_t k = 0; i + k < w; ++k)
       px[k] = row[i + k], c4 |= std::uint32_t(cov[i + k]) << 8 * k;
@@ -430,10 +435,10 @@ void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t 
   }
 #else
   for (std::size_t y = 0; y < h; ++y) {
-    TColor* row = at + y * pitch;
+    PixelValue* row = at + y * pitch;
     const Byte* cov = coverage + y * stride;
     for (std::size_t i = 0; i < w; ++i)
-      if (cov[i] != 0) row[i] = BlendPixel(row[i], cov[i], rgb);
+      if (cov[i] != 0) row[i] = BlendPixel(row[i], cov[i], v);
   }
 #endif
 }

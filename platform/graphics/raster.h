@@ -2,7 +2,8 @@
 // The rasteriser: the pixels of every canvas call. Each function draws into a bitmap, with the
 // figure given in canvas coordinates, shifted by the origin and clipped to the clip (both in
 // bitmap coordinates), and returns the bitmap area that it may have changed (empty when none).
-// Colours are RGB values (system colours already resolved).
+// Colours are RGB values (system colours already resolved); each call converts them to the
+// bitmap's pixel values once, before it draws.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,14 +36,15 @@ TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TCol
 TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
                 std::int32_t pen_width, TColor pen, std::optional<TColor> fill);
 
-// Blends `rgb` over the w x h pixels from `at`, rows `pitch` pixels apart, pixel (x, y) by
-// coverage[y stride + x]: 0 leaves the pixel as it is, any other coverage c makes each channel
-// (dst (255 - c) + rgb c + 127) / 255 and the top byte 0. A null coverage paints the whole area
-// in rgb. Four pixels are blended per step where the machine has SSE2.
-void BlendArea(TColor* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
-               std::size_t w, std::size_t h, TColor rgb);
+// Blends the pixel value `v` over the w x h pixels from `at`, rows `pitch` pixels apart, pixel
+// (x, y) by coverage[y stride + x]: 0 leaves the pixel as it is, any other coverage c makes each
+// channel (dst (255 - c) + v c + 127) / 255 and the top byte 0. A null coverage paints the whole
+// area in v. Every channel is blended alike, so the pixel order does not matter as long as `v`
+// is in the order of the pixels. Four pixels are blended per step where the machine has SSE2.
+void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, PixelValue v);
 // The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.
-TColor BlendPixel(TColor dst, std::uint32_t coverage, TColor rgb);
+PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v);
 
 // The general paths, without the fast paths that the functions above take for horizontal and
 // vertical lines and plain rectangles. They draw the same pixels, more slowly; tests hold the

@@ -51,11 +51,11 @@ template <class F> void ForEachGlyph(SizedFace& face, std::string_view s, F&& f)
   for (std::size_t i = 0; i < s.size();) f(face.GlyphOf(NextCodePoint(s, i)));
 }
 
-// Blends a coverage map (rows of `stride` bytes) in `rgb` onto the bitmap at (x, y), clipped.
-// Returns the area changed. Positions are 64-bit so that text far outside the bitmap cannot
-// overflow on its way to being clipped away.
+// Blends a coverage map (rows of `stride` bytes) in the pixel value `v` onto the bitmap at
+// (x, y), clipped. Returns the area changed. Positions are 64-bit so that text far outside the
+// bitmap cannot overflow on its way to being clipped away.
 TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_t width,
-            std::int64_t height, const Byte* coverage, std::int64_t stride, TColor rgb) {
+            std::int64_t height, const Byte* coverage, std::int64_t stride, PixelValue v) {
   const TRect& clip = t.clip;
   if (x >= clip.Right || y >= clip.Bottom || x + width <= clip.Left || y + height <= clip.Top)
     return {};
@@ -65,9 +65,8 @@ TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_
                    std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
   if (area.IsEmpty()) return {};
   const Byte* cov = coverage ? coverage + (area.Top - y) * stride + (area.Left - x) : nullptr;
-  raster::BlendArea(t.bitmap.Row(area.Top) + area.Left, std::size_t(t.bitmap.Width()), cov,
-                    std::size_t(stride), std::size_t(area.Right - area.Left),
-                    std::size_t(area.Bottom - area.Top), rgb);
+  raster::BlendArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), cov, std::size_t(stride),
+                    std::size_t(area.Right - area.Left), std::size_t(area.Bottom - area.Top), v);
   return area;
 }
 
@@ -85,7 +84,8 @@ std::int32_t Height(const TFont& font, std::string_view) {
 
 TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_view utf8) {
   SizedFace& face = FontCache::Instance().Find(font);
-  const TColor rgb = ColorToRGB(font.Color());
+  // The colour as a pixel value once for the whole text: glyphs blend channel by channel.
+  const PixelValue v = t.bitmap.PixelOf(ColorToRGB(font.Color()));
   const std::int64_t baseline = std::int64_t(at.Y) + t.origin.Y + face.Ascent();
   const std::int64_t left = std::int64_t(at.X) + t.origin.X;
   std::int64_t pen = left;
@@ -93,17 +93,17 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
   ForEachGlyph(face, utf8, [&](const Glyph& g) {
     if (!g.coverage.empty())
       changed = Union(changed, Blend(t, pen + g.left, baseline - g.top, g.width, g.height,
-                                     g.coverage.data(), g.width, rgb));
+                                     g.coverage.data(), g.width, v));
     pen += g.advance;
   });
   // The lines run under the whole advance of the text, from the cell's left edge.
   const std::int64_t width = pen - left;
   if (font.Style() & fsUnderline)
     changed = Union(changed, Blend(t, left, baseline + face.UnderlineOffset(), width,
-                                   face.LineThickness(), nullptr, 0, rgb));
+                                   face.LineThickness(), nullptr, 0, v));
   if (font.Style() & fsStrikeOut)
     changed = Union(changed, Blend(t, left, baseline + face.StrikeOutOffset(), width,
-                                   face.LineThickness(), nullptr, 0, rgb));
+                                   face.LineThickness(), nullptr, 0, v));
   return changed;
 }
 

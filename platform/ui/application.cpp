@@ -136,15 +136,42 @@ bool TApplication::ShouldYield() const {
   return terminated_ || (modal && modal->ModalResult() != mrNone);
 }
 
+void TApplication::RunQueued() {
+  if (queued_.empty()) return;
+  std::vector<std::function<void()>> running;
+  running.swap(queued_);
+  for (std::size_t i = 0; i < running.size(); ++i) {
+    try {
+      running[i]();
+    } catch (...) {
+      // What had not run yet still runs, at the next turn.
+      queued_.insert(queued_.begin(),
+                     std::make_move_iterator(running.begin() + std::ptrdiff_t(i + 1)),
+                     std::make_move_iterator(running.end()));
+      throw;
+    }
+  }
+}
+
 bool TApplication::ProcessMessages(bool wait) {
   if (!backend_) return false;
+  // Queued work may end a modal showing or the application, as an event may.
+  RunQueued();
+  if (ShouldYield()) {
+    Flush();
+    return true;
+  }
   InputEvent e;
   if (wait) {
     // Whatever is dirty is painted before the loop blocks: the screen is up to date whenever
     // no input is waiting.
     if (!backend_->PollEvent(e)) {
       Flush();
-      if (!backend_->WaitEvent(e)) return false;
+      switch (backend_->Wait(e, sources_)) {
+        case Backend::wrEnded: return false;
+        case Backend::wrWoken: return true;  // a source dispatched; its work runs at the next turn
+        case Backend::wrEvent: break;
+      }
     }
   } else if (!backend_->PollEvent(e)) {
     Flush();

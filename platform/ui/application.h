@@ -2,11 +2,14 @@
 // TApplication: owns the windows, runs the event loop. There is one, `Application`.
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
+#include "platform/ui/loop_source.h"
 
 class TApplication : public TComponent {
  public:
@@ -21,6 +24,9 @@ class TApplication : public TComponent {
   Backend* GetBackend() const { return backend_; }
 
   void Initialize();
+  // The program's name, as assistive technologies show it.
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
   // Creates a form of class T and stores it in `ref`. The first form created is the main form.
   template <class T> void CreateForm(T*& ref) {
     auto form = std::make_unique<T>(this);
@@ -41,6 +47,20 @@ class TApplication : public TComponent {
   bool ProcessMessages(bool wait);
   // Repaints every dirty form and presents what changed.
   void Flush();
+
+  // Sources of events that the loop serves beside the window system, while they are added
+  // (borrowed). The backend's wait watches them too.
+  void AddLoopSource(LoopSource* source) { sources_.push_back(source); }
+  void RemoveLoopSource(LoopSource* source) { std::erase(sources_, source); }
+  const LoopSources& Sources() const { return sources_; }
+
+  // Work that must not run inside its caller (an assistive technology's request, which wants its
+  // answer at once while the work may run a modal window): it runs at the loop's next turn, in
+  // the order queued, before the loop waits again.
+  void Queue(std::function<void()> work) { queued_.push_back(std::move(work)); }
+  bool HasQueued() const { return !queued_.empty(); }
+  // Runs what was queued until now; work queued meanwhile waits for the next turn.
+  void RunQueued();
 
   // Hides the forms, then destroys them (both in reverse creation order). Every form is hidden
   // and destroyed even when a handler throws; the first error is thrown afterwards. Refused
@@ -72,6 +92,9 @@ class TApplication : public TComponent {
   bool terminated_ = false;
   std::vector<TForm*> modal_stack_;
   std::vector<TRect> presenting_;  // the areas of the form being presented
+  std::vector<std::function<void()>> queued_;
+  LoopSources sources_;
+  std::string title_;
 };
 
 extern TApplication* Application;

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/types.h"
 #include "platform/ui/input.h"
+#include "platform/ui/loop_source.h"
 #include "platform/ui/native_window.h"
 
 class TForm;
@@ -33,6 +34,17 @@ class Backend {
   // window that was destroyed.
   virtual bool WaitEvent(InputEvent& e) = 0;
   virtual bool PollEvent(InputEvent& e) = 0;
+
+  // The loop's wait, which also serves the loop's other sources (loop_source.h): blocks until an
+  // event comes (wrEvent), or a source was ready and has dispatched (wrWoken: the loop may have
+  // work queued), or no more input will come (wrEnded). A backend on a connection descriptor
+  // waits with WaitForInput on it and the sources together. This one ignores the sources, as
+  // the headless backend may, whose script is all its input.
+  enum WaitResult { wrEvent, wrWoken, wrEnded };
+  virtual WaitResult Wait(InputEvent& e, const LoopSources& sources) {
+    (void)sources;
+    return WaitEvent(e) ? wrEvent : wrEnded;
+  }
 
   // The screen's size, for centring.
   virtual TRect ScreenRect() const = 0;

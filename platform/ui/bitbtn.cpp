@@ -12,6 +12,12 @@ void TBitBtn::SetCaption(std::string caption) {
   if (caption == caption_) return;
   caption_ = std::move(caption);
   Invalidate();
+  if (AccessibilityListener) AccessibilityListener->TextChanged(*this);
+}
+
+std::string TBitBtn::AccessibleName() const {
+  std::string name = TControl::AccessibleName();
+  return name.empty() ? caption_ : name;
 }
 
 void TBitBtn::Click() {

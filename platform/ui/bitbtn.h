@@ -23,6 +23,10 @@ class TBitBtn : public TGraphicControl {
   TNotifyEvent OnClick;
   void Click();
 
+  // A push button named by its caption unless the host names it otherwise.
+  TAccRole AccessibleRole() const override { return arPushButton; }
+  std::string AccessibleName() const override;
+
   bool CanFocus() const override { return Visible() && Enabled(); }
   void KeyDown(std::uint16_t key, TShiftState shift) override;
   void FocusChanged(bool focused) override;

@@ -10,6 +10,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/types.h"
+#include "platform/ui/accessible_types.h"
 #include "platform/ui/input.h"
 
 class TObject {
@@ -140,6 +141,19 @@ class TControl : public TComponent {
   virtual void KeyDown(std::uint16_t key, TShiftState shift);
   virtual void FocusChanged(bool focused);
 
+  // Accessibility: how assistive technologies see the control. The host may name and describe
+  // it. A control made of parts (the cells of a grid) lists them; a cell's action is a left press
+  // and release at the middle of its rectangle, which the platform performs through the pointer
+  // methods above, so a control needs no code of its own for it.
+  virtual TAccRole AccessibleRole() const { return arPanel; }
+  virtual std::string AccessibleName() const { return accessible_name_; }
+  const std::string& AccessibleDescription() const { return accessible_description_; }
+  void SetAccessibleName(std::string name);
+  void SetAccessibleDescription(std::string description);
+  virtual std::int32_t AccessibleCellCount() const { return 0; }
+  // Fills in a cell below AccessibleCellCount.
+  virtual void DescribeCell(std::int32_t index, AccessibleCell& cell) const;
+
  protected:
   // The colour or font changed (by a write or by following the parent).
   virtual void ColorChanged() { Invalidate(); }
@@ -156,6 +170,8 @@ class TControl : public TComponent {
   bool parent_font_ = true;
   TCursor cursor_ = crDefault;
   std::int32_t tab_order_ = -1;
+  std::string accessible_name_;
+  std::string accessible_description_;
 };
 
 // A control without a window of its own: it draws on its parent's backing store, clipped to its

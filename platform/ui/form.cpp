@@ -209,6 +209,7 @@ void TForm::Show() {
   }
   pointer_sync_ = true;
   StackingChanged(*this);
+  if (AccessibilityListener) AccessibilityListener->WindowShown(*this, true);
 }
 
 void TForm::Hide() {
@@ -227,6 +228,7 @@ void TForm::Hide() {
   StackingChanged(*this);
   ReleaseCapture();
   ForgetPointer();
+  if (AccessibilityListener) AccessibilityListener->WindowShown(*this, false);
 }
 
 void TForm::Close() {
@@ -316,6 +318,12 @@ void TForm::PointerMoved(std::int32_t x, std::int32_t y, TShiftState shift) {
 void TForm::ForgetPointer() {
   pointer_known_ = false;
   SetHovered(nullptr);
+}
+
+void TForm::ResyncPointer() {
+  if (captured_) return;
+  ForgetPointer();
+  pointer_sync_ = true;
 }
 
 void TForm::SyncPointer() {
@@ -416,8 +424,12 @@ void TForm::HandleWindowChange(const InputEvent& e) {
       pointer_known_ = false;
       pointer_sync_ = true;
       return;
-    case InputEvent::FocusGained: active_ = true; return;
-    case InputEvent::FocusLost: active_ = false; return;
+    case InputEvent::FocusGained:
+    case InputEvent::FocusLost:
+      if (active_ == (e.kind == InputEvent::FocusGained)) return;
+      active_ = e.kind == InputEvent::FocusGained;
+      if (AccessibilityListener) AccessibilityListener->WindowActivated(*this, active_);
+      return;
     case InputEvent::Hidden:
       // Unmapped or minimised from outside: the form stays shown (a modal showing goes on) and the
       // user brings the window back, but nothing of it is under the pointer meanwhile.

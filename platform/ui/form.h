@@ -151,6 +151,10 @@ class TForm : public TComponent, public ControlParent {
   void SyncPointer();
   // Asks for SyncPointer at the next turn of the loop.
   void PointerMayHaveChanged() { pointer_sync_ = true; }
+  // Ends the hover as if the pointer had left, and learns where it is at the next turn: after
+  // input that the controls had from elsewhere than the pointer (an assistive technology's
+  // click). Nothing while a control holds the capture.
+  void ResyncPointer();
   TControl* Hovered() const { return hovered_; }
   TControl* Captured() const { return captured_; }
 

@@ -9,6 +9,8 @@ class TPaintBox : public TGraphicControl {
   explicit TPaintBox(TComponent* AOwner);
   TNotifyEvent OnPaint;
 
+  TAccRole AccessibleRole() const override { return arCanvas; }
+
  protected:
   void Paint() override;
 };

@@ -182,7 +182,11 @@ e2e_start() {
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
+  e2e_start_program
+}
 
+# Starts the program on the running X server and waits for its main window, drawn and centred.
+e2e_start_program() {
   "$PROGRAM" >"$work/out" 2>"$work/err" &
   app_pid=$!
   wait_window "$MAIN_W" "$MAIN_H" "the main window" || abort "the program did not show its window"

@@ -33,7 +33,7 @@ void Label(Bitmap& bitmap, std::int32_t x, std::int32_t y, const char* text) {
 
 // Each pixel becomes a square of scale x scale pixels.
 Bitmap Enlarged(const Bitmap& small, std::int32_t scale) {
-  Bitmap big(small.Width() * scale, small.Height() * scale);
+  Bitmap big(small.Width() * scale, small.Height() * scale, clBlack, small.Order());
   for (std::int32_t y = 0; y < big.Height(); ++y)
     for (std::int32_t x = 0; x < big.Width(); ++x) big.Row(y)[x] = small.Row(y / scale)[x / scale];
   return big;

@@ -1,7 +1,10 @@
 // replay: runs the demonstration on the headless backend with input from a script, then prints
 // the state that the demonstration recorded.
 //
-//   replay SCRIPT      (or '-' for standard input)
+//   replay [--rgb-images] SCRIPT      (or '-' for standard input)
+//
+// --rgb-images draws the windows in images of the X servers' pixel order (0x00RRGGBB) instead
+// of TColor's: the screenshots must come out the same.
 //
 // The script is read twice as a stream, never whole: once to check every line, once to run.
 // Standard input can be read only once, so the checking pass keeps a copy of it in an unnamed
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "demo/Unit1.h"
 #include "demo/colorUnit.h"
@@ -47,14 +51,15 @@ std::fstream UnnamedTemporaryFile() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: replay SCRIPT   (or - for standard input)\n");
+  const bool rgb_images = argc == 3 && std::string_view(argv[1]) == "--rgb-images";
+  if (argc != 2 && !rgb_images) {
+    std::fprintf(stderr, "usage: replay [--rgb-images] SCRIPT   (or - for standard input)\n");
     return 2;
   }
   // Reading standard input a character at a time is cheap only when it is not kept in step
   // with C's stdio.
   std::ios::sync_with_stdio(false);
-  const std::string path = argv[1];
+  const std::string path = argv[argc - 1];
   try {
     std::ifstream file;
     std::fstream copy;
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
       if (!file) throw std::runtime_error("cannot read " + path);
     }
     HeadlessBackend backend;
+    if (rgb_images) backend.SetImageOrder(PixelOrder::Rgb);
     TApplication app;
     app.SetBackend(&backend);
     CreateDemoWindows(app);

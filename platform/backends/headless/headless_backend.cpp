@@ -9,7 +9,7 @@
 class HeadlessBackend::Window : public VirtualScreen::Window {
  public:
   Window(HeadlessBackend& backend, TForm& form, std::int32_t width, std::int32_t height)
-      : VirtualScreen::Window(form, width, height), backend_(backend) {}
+      : VirtualScreen::Window(form, width, height, backend.image_order_), backend_(backend) {}
   ~Window() override { backend_.Forget(*this); }
 
   void Show(const Showing& showing) override { backend_.Showing(*this, showing); }

@@ -26,6 +26,10 @@ class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(std::int32_t screen_width = 1280, std::int32_t screen_height = 1024);
 
+  // The pixel order of the images of windows made from now on: TColor's own by default, or the
+  // 0x00RRGGBB of X servers. What is presented, and every screenshot, is the same in either.
+  void SetImageOrder(PixelOrder order) { image_order_ = order; }
+
   // Script: the pointer, in screen coordinates or in a form's client coordinates.
   void Move(std::int32_t x, std::int32_t y, TShiftState shift = 0);
   void Press(std::int32_t x, std::int32_t y, TMouseButton button = mbLeft, TShiftState shift = 0);
@@ -108,6 +112,7 @@ class HeadlessBackend : public Backend {
   void Forget(Window& w);  // destroyed: no event or entry may reach it
   void Capture(bool on);
 
+  PixelOrder image_order_ = PixelOrder::Bgr;
   VirtualScreen screen_;
   InputScript script_{screen_};
   ScreenRecorder recorder_;

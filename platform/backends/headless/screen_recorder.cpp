@@ -13,8 +13,15 @@ void Blit(const Bitmap& src, const TRect& area, Bitmap& dst, TPoint at) {
   TRect r = Intersect(area, src.Bounds());
   r = Intersect(r.Offset(at.X, at.Y), dst.Bounds()).Offset(-at.X, -at.Y);
   if (r.IsEmpty()) return;
-  for (std::int32_t y = r.Top; y < r.Bottom; ++y)
-    std::copy(src.Row(y) + r.Left, src.Row(y) + r.Right, dst.Row(y + at.Y) + r.Left + at.X);
+  for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
+    const PixelValue* from = src.Row(y) + r.Left;
+    PixelValue* to = dst.Row(y + at.Y) + r.Left + at.X;
+    if (src.Order() == dst.Order()) {
+      std::copy(from, from + r.Width(), to);
+    } else {
+      for (std::int32_t x = 0; x < r.Width(); ++x) to[x] = SwapRedBlue(from[x]);
+    }
+  }
 }
 
 }  // namespace

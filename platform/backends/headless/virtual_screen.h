@@ -16,8 +16,8 @@ class VirtualScreen {
   // (the requests of NativeWindow) is left to the backend, which tells the screen.
   class Window : public NativeWindow {
    public:
-    Window(TForm& form, std::int32_t width, std::int32_t height)
-        : NativeWindow(form), image_(width, height) {}
+    Window(TForm& form, std::int32_t width, std::int32_t height, PixelOrder order)
+        : NativeWindow(form), image_(width, height, clBlack, order) {}
     Bitmap& Image() override { return image_; }
     void SetSize(std::int32_t width, std::int32_t height) override { image_.Resize(width, height); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/sdl/sdl_connection.h"
 #include "platform/backends/sdl/sdl_surface.h"
 #include "platform/ui/program_icon.h"
 
@@ -61,16 +62,31 @@ class ScopedEnv {
 // The key under which each SDL window holds its NativeWindow.
 constexpr const char* kWindowKey = "kiv.window";
 
+// The order of a window surface that the controls can draw into directly: 32 bits a pixel with
+// the top byte unused, rows whole pixels apart, no locking. A surface with alpha is left out:
+// drawing leaves the top byte 0, which a compositor would show as a transparent window.
+std::optional<PixelOrder> DirectOrder(const SDL_Surface& s) {
+  if (SDL_MUSTLOCK(&s) || s.pitch % 4 != 0 || !s.pixels) return std::nullopt;
+  switch (s.format->format) {
+    case SDL_PIXELFORMAT_RGB888: return PixelOrder::Rgb;
+    case SDL_PIXELFORMAT_BGR888: return PixelOrder::Bgr;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
-// One form's SDL window. Its image is the form's backing store; presenting copies the areas into
-// SDL's window surface.
+// One form's SDL window. Its image is the form's backing store and, where the surface's format
+// allows, a view of SDL's window surface itself: the controls draw straight into the pixels that
+// SDL hands to the X server, and presenting copies nothing. Any other surface format gets an
+// image of its own, converted into the surface area by area when presented.
 class SdlBackend::Window : public NativeWindow {
  public:
   Window(SdlBackend& backend, TForm& form, SDL_Window* window, std::int32_t width,
          std::int32_t height)
-      : NativeWindow(form), backend_(backend), window_(window), image_(width, height) {
+      : NativeWindow(form), backend_(backend), window_(window), width_(width), height_(height) {
     SDL_SetWindowData(window_, kWindowKey, this);
+    FollowSurface();
   }
   ~Window() override {
     std::erase(backend_.stacking_, this);
@@ -79,8 +95,10 @@ class SdlBackend::Window : public NativeWindow {
 
   Bitmap& Image() override { return image_; }
   void SetSize(std::int32_t width, std::int32_t height) override {
-    image_.Resize(width, height);
+    width_ = width, height_ = height;
+    // SDL gives the window a new surface of the new size, the next time it is asked for one.
     SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+    FollowSurface();
   }
   void Show(const Showing& showing) override {
     SDL_SetWindowTitle(window_, std::string(showing.title).c_str());
@@ -110,6 +128,14 @@ class SdlBackend::Window : public NativeWindow {
   void Capture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
   void PresentAll() { Present({image_.Bounds()}); }
+  // Points the image at SDL's current window surface, or gives it pixels of its own when the
+  // surface cannot be drawn into. Returns false when the image's pixels changed (their contents
+  // are then undefined until the form repaints).
+  bool FollowSurface();
+  // The image lost its contents behind the form's back (SDL gave the window a new surface):
+  // marks it and queues an exposure, which goes to the form so that it repaints all of it.
+  void Lose();
+  bool lost = false;
   bool Shown() const {
     return std::find(backend_.stacking_.begin(), backend_.stacking_.end(), this) !=
            backend_.stacking_.end();
@@ -124,21 +150,66 @@ class SdlBackend::Window : public NativeWindow {
  private:
   SdlBackend& backend_;
   SDL_Window* window_;
+  std::int32_t width_, height_;     // the client size that the form asked for
+  SDL_Surface* surface_ = nullptr;  // the surface that image_ views; null when image_ owns
   Bitmap image_;
 };
 
+bool SdlBackend::Window::FollowSurface() {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  const std::optional<PixelOrder> order = s ? DirectOrder(*s) : std::nullopt;
+  if (!order) {
+    // SDL's window is never narrower than a pixel; the image keeps the size asked for.
+    const bool same = !surface_ && image_.Width() == width_ && image_.Height() == height_;
+    surface_ = nullptr;
+    if (!same) image_.Resize(width_, height_);
+    return same;
+  }
+  auto* pixels = static_cast<PixelValue*>(s->pixels);
+  const std::int32_t w = std::min(width_, s->w), h = std::min(height_, s->h);
+  const auto stride = std::size_t(s->pitch / 4);
+  const bool same = s == surface_ && !image_.OwnsPixels() && image_.Row(0) == pixels &&
+                    image_.Width() == w && image_.Height() == h && image_.Stride() == stride;
+  surface_ = s;
+  if (!same) image_.Wrap(pixels, w, h, stride, *order);
+  return same;
+}
+
 void SdlBackend::Window::Present(const std::vector<TRect>& areas) {
   if (areas.empty() || !Shown()) return;
-  // The surface is fetched on every frame: SDL replaces it when the window's size changes.
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
   auto& rects = backend_.rects_;
   rects.clear();
-  for (const TRect& area : areas) {
-    const TRect done = CopyToSurface(image_, area, *surface);
-    if (!done.IsEmpty()) rects.push_back({done.Left, done.Top, done.Width(), done.Height()});
+  if (surface_) {
+    // The pixels are in the surface already. Should SDL have replaced the surface since they
+    // were drawn (its size event may still wait in the queue), they are lost: the form repaints
+    // all of them on the exposure.
+    if (!FollowSurface()) {
+      Lose();
+      return;
+    }
+    for (const TRect& area : areas) {
+      const TRect done = Intersect(area, image_.Bounds());
+      if (!done.IsEmpty()) rects.push_back({done.Left, done.Top, done.Width(), done.Height()});
+    }
+  } else {
+    // The surface is fetched on every frame: SDL replaces it when the window's size changes.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    for (const TRect& area : areas) {
+      const TRect done = CopyToSurface(image_, area, *surface);
+      if (!done.IsEmpty()) rects.push_back({done.Left, done.Top, done.Width(), done.Height()});
+    }
   }
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+void SdlBackend::Window::Lose() {
+  lost = true;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(window_);
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&e);
 }
 
 SdlBackend::SdlBackend() : input_([](std::uint32_t id) -> NativeWindow* { return WindowOf(id); }) {
@@ -189,6 +260,7 @@ std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t
                                         std::max(width, 1), std::max(height, 1), SDL_WINDOW_HIDDEN);
   if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
   if (icon_) SDL_SetWindowIcon(window, icon_);
+  if (connection_ < 0) connection_ = ConnectionDescriptor(window);
   return std::make_unique<Window>(*this, form, window, width, height);
 }
 
@@ -221,27 +293,50 @@ bool SdlBackend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   return true;
 }
 
-bool SdlBackend::Received(const InputEvent& e) {
+bool SdlBackend::Received(const SDL_Event& sdl, InputEvent& e) {
+  if (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    // SDL gives a window a new surface when its size changes. After the program's own SetSize
+    // the image follows at once; a size that came from elsewhere loses the contents here.
+    Window* w = WindowOf(sdl.window.windowID);
+    if (w && !w->FollowSurface()) w->Lose();
+    return false;
+  }
+  if (!input_.Translate(sdl, e)) return false;
   if (e.kind != InputEvent::Exposed) return true;
-  // The window's contents were lost; the backing store still holds them, so the form has
+  auto* w = static_cast<Window*>(e.window);
+  if (w->lost) {
+    w->lost = false;
+    return true;  // the form repaints all of it, then presents
+  }
+  // The window's contents were lost on the screen; the image still holds them, so the form has
   // nothing to repaint. A full repaint would also make its controls forget the button under a
   // resting pointer (as after a dialog beside it closed).
-  static_cast<Window*>(e.window)->PresentAll();
+  w->PresentAll();
   return false;
 }
 
 bool SdlBackend::WaitEvent(InputEvent& e) {
   SDL_Event sdl;
   while (SDL_WaitEvent(&sdl) != 0)
-    if (input_.Translate(sdl, e) && Received(e)) return true;
+    if (Received(sdl, e)) return true;
   return false;
 }
 
 bool SdlBackend::PollEvent(InputEvent& e) {
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl) != 0)
-    if (input_.Translate(sdl, e) && Received(e)) return true;
+    if (Received(sdl, e)) return true;
   return false;
+}
+
+// SDL's queue first: it may hold events that came in with earlier ones, or that SDL made
+// itself, and none of them shows on the connection. Empty, it has also flushed the requests.
+Backend::WaitResult SdlBackend::Wait(InputEvent& e, const LoopSources& sources) {
+  if (sources.empty() || connection_ < 0) return WaitEvent(e) ? wrEvent : wrEnded;
+  for (;;) {
+    if (PollEvent(e)) return wrEvent;
+    if (!WaitForInput(connection_, sources)) return wrWoken;
+  }
 }
 
 TRect SdlBackend::ScreenRect() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The SDL2 backend: one window per form, placed with its client area's top-left at the form's
-// Left/Top, not resizable, titled by its Caption. Pixels go through the window surface
-// without OpenGL. SDL stays out of this header so that users need not see its include path.
+// Left/Top, not resizable, titled by its Caption. The controls draw into the window surface
+// itself, without OpenGL. SDL stays out of this header so that users need not see its include path.
 // BorderIcons are not shown: SDL2 can only make a window resizable or not, which leaves the
 // window manager's boxes as they are.
 
@@ -18,6 +18,7 @@ struct SDL_Window;
 struct SDL_Cursor;
 struct SDL_Surface;
 struct SDL_Rect;
+union SDL_Event;
 
 // Thrown when the backend cannot start, with a message fit to show the user.
 class ESdlBackend : public std::runtime_error {
@@ -39,6 +40,8 @@ class SdlBackend : public Backend {
 
   bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
+  // On X11, waits on the X connection and the sources together, then pumps SDL.
+  WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
 
   TRect ScreenRect() const override;
 
@@ -48,9 +51,9 @@ class SdlBackend : public Backend {
 
   static Window* WindowOf(std::uint32_t window_id);
   void Raise(Window& w);
-  // What the backend itself does for an event before the platform sees it; false when the
-  // platform need not see it.
-  bool Received(const InputEvent& e);
+  // Translates an SDL event into `e` after doing what the backend itself does for it; false when
+  // the platform need not see it.
+  bool Received(const SDL_Event& sdl, InputEvent& e);
   void SetCursor(TCursor cursor);
 
   std::vector<SDL_Rect> rects_;  // one frame's rectangles, kept: presenting allocates nothing
@@ -62,6 +65,7 @@ class SdlBackend : public Backend {
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* shown_cursor_ = nullptr;
+  int connection_ = -1;  // the X connection's descriptor, known from the first window
   SdlInput input_;
   // In place before SDL_Init and after SDL_Quit, which is where a late wakeup's error comes in.
   X11WakeupErrors x11_errors_;

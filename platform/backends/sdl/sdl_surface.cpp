@@ -3,38 +3,39 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
-constexpr std::uint32_t SwapRedBlue(TColor c) {
-  return (c & 0x0000FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+// The order of red and blue in the 32-bit formats that X11 visuals give, if `format` is one.
+std::optional<PixelOrder> OrderOf(std::uint32_t format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ARGB8888: return PixelOrder::Rgb;
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_ABGR8888: return PixelOrder::Bgr;
+    default: return std::nullopt;
+  }
 }
-static_assert(SwapRedBlue(0x00112233) == 0x00332211);
 
 // The surface formats of X11 visuals come first; anything else is mapped pixel by pixel.
-void CopyRow(const TColor* src, Byte* dst, std::int32_t n, const SDL_PixelFormat& f) {
-  switch (f.format) {
+void CopyRow(const PixelValue* src, PixelOrder order, Byte* dst, std::int32_t n,
+             const SDL_PixelFormat& f) {
+  if (const std::optional<PixelOrder> to = OrderOf(f.format)) {
     // Rows of 32-bit surfaces are 4-byte aligned; a plain loop over words lets the compiler
     // copy several pixels per instruction.
-    case SDL_PIXELFORMAT_RGB888:
-    case SDL_PIXELFORMAT_ARGB8888: {
-      const std::uint32_t alpha = f.Amask;
-      auto* __restrict out = reinterpret_cast<std::uint32_t*>(dst);
-      for (std::int32_t i = 0; i < n; ++i) out[i] = SwapRedBlue(src[i]) | alpha;
-      return;
-    }
-    case SDL_PIXELFORMAT_BGR888:
-    case SDL_PIXELFORMAT_ABGR8888: {
-      const std::uint32_t alpha = f.Amask;
-      auto* __restrict out = reinterpret_cast<std::uint32_t*>(dst);
+    const std::uint32_t alpha = f.Amask;
+    auto* __restrict out = reinterpret_cast<std::uint32_t*>(dst);
+    if (*to == order) {
       for (std::int32_t i = 0; i < n; ++i) out[i] = (src[i] & 0x00FFFFFFu) | alpha;
-      return;
+    } else {
+      for (std::int32_t i = 0; i < n; ++i) out[i] = (SwapRedBlue(src[i]) & 0x00FFFFFFu) | alpha;
     }
-    default: break;
+    return;
   }
   const int bpp = f.BytesPerPixel;
   for (std::int32_t i = 0; i < n; ++i) {
-    const TColor c = src[i];
+    const TColor c = FromPixel(src[i], order);
     const std::uint32_t v = SDL_MapRGB(&f, GetRValue(c), GetGValue(c), GetBValue(c));
     Byte* p = dst + bpp * i;
     switch (bpp) {
@@ -72,7 +73,7 @@ TRect CopyToSurface(const Bitmap& bitmap, const TRect& area, SDL_Surface& surfac
   auto* base = static_cast<Byte*>(surface.pixels);
   for (std::int32_t y = a.Top; y < a.Bottom; ++y) {
     Byte* dst = base + std::ptrdiff_t(y) * surface.pitch + std::ptrdiff_t(a.Left) * f.BytesPerPixel;
-    CopyRow(bitmap.Row(y) + a.Left, dst, a.Width(), f);
+    CopyRow(bitmap.Row(y) + a.Left, bitmap.Order(), dst, a.Width(), f);
   }
   if (lock) SDL_UnlockSurface(&surface);
   return a;

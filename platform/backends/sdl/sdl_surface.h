@@ -1,5 +1,6 @@
 #pragma once
-// Copies pixels of a backing store (0x00BBGGRR) into an SDL surface of any packed format.
+// Copies pixels of a backing store, in either pixel order, into an SDL surface of any packed
+// format: the fallback for windows whose surface cannot be drawn into directly.
 
 #include "platform/graphics/bitmap.h"
 

@@ -92,6 +92,15 @@ bool X11Backend::PollEvent(InputEvent& e) {
   return false;
 }
 
+// Xlib's queue first: it may hold events read in with a reply, which no longer show on the
+// connection. XPending, finding it empty, has also flushed the requests.
+Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) {
+  for (;;) {
+    if (PollEvent(e)) return wrEvent;
+    if (!WaitForInput(ConnectionNumber(x_->Get()), sources)) return wrWoken;
+  }
+}
+
 TRect X11Backend::ScreenRect() const {
   ::Display* d = x_->Get();
   return {0, 0, DisplayWidth(d, x_->Screen()), DisplayHeight(d, x_->Screen())};

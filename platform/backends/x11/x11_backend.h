@@ -28,6 +28,8 @@ class X11Backend : public Backend {
   bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
   bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
+  // Waits on the connection and the loop's other sources together.
+  WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
   TRect ScreenRect() const override;
 
   // The windows call these when they are shown, raised or hidden.

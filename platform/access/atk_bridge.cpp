@@ -1,0 +1,229 @@
+#include <atk-bridge.h>
+#include <atk/atk.h>
+#include <dbus/dbus.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "platform/access/access_bridge.h"
+#include "platform/access/atk_objects.h"
+#include "platform/access/glib_source.h"
+#include "platform/ui/application.h"
+
+namespace {
+
+// ---- Is an accessibility bus there? -----------------------------------------------------------
+// Asked of the session bus before the adaptor starts, so that a program without one (a plain
+// X server, a CI machine) starts nothing and writes nothing to its error stream. Without a session
+// bus address nothing is asked at all: libdbus would otherwise try to launch one.
+
+std::string AskAccessibilityBus(const char* session) {
+  DBusError error;
+  dbus_error_init(&error);
+  DBusConnection* bus = dbus_connection_open_private(session, &error);
+  std::string address;
+  if (bus && dbus_bus_register(bus, &error)) {
+    DBusMessage* call =
+        dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    DBusMessage* reply =
+        call ? dbus_connection_send_with_reply_and_block(bus, call, 5000, &error) : nullptr;
+    const char* text = nullptr;
+    if (reply && dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
+      address = text;
+    if (reply) dbus_message_unref(reply);
+    if (call) dbus_message_unref(call);
+  }
+  if (bus) {
+    dbus_connection_close(bus);
+    dbus_connection_unref(bus);
+  }
+  dbus_error_free(&error);
+  return address;
+}
+
+bool CanConnect(const std::string& address) {
+  DBusError error;
+  dbus_error_init(&error);
+  DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
+  dbus_error_free(&error);
+  if (!bus) return false;
+  dbus_connection_close(bus);
+  dbus_connection_unref(bus);
+  return true;
+}
+
+bool AccessibilityBusReachable() {
+  if (const char* direct = std::getenv("AT_SPI_BUS_ADDRESS"); direct && *direct)
+    return CanConnect(direct);
+  const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!session || !*session) return false;
+  const std::string address = AskAccessibilityBus(session);
+  return !address.empty() && CanConnect(address);
+}
+
+// ---- AtkUtil: the root and the global event listeners -----------------------------------------
+// ATK asks its util class for the root object and for listeners to every object's signals; a
+// toolkit fills in both. The adaptor listens through "Toolkit:Type:signal" names, which become
+// emission hooks on that signal of that type.
+
+AtkObjectCache* util_cache = nullptr;
+
+struct Listener {
+  guint signal;
+  gulong hook;
+};
+std::map<guint, Listener> listeners;
+guint next_listener = 1;
+
+AtkObject* GetRoot() { return util_cache ? util_cache->Get({}) : nullptr; }
+const gchar* GetToolkitName() { return "kivarraybtn"; }
+const gchar* GetToolkitVersion() { return KIV_VERSION; }
+
+guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* event_type) {
+  gchar** parts = g_strsplit(event_type, ":", 3);
+  guint id = 0;
+  // The old two-part names ("window:create") are refused, so the adaptor asks by type instead.
+  if (g_strv_length(parts) == 3) {
+    const GType type = g_type_from_name(parts[1]);
+    guint signal = 0;
+    GQuark detail = 0;
+    if (type && g_signal_parse_name(parts[2], type, &signal, &detail, FALSE)) {
+      const gulong hook = g_signal_add_emission_hook(signal, detail, listener, nullptr, nullptr);
+      id = next_listener++;
+      listeners[id] = {signal, hook};
+    }
+  }
+  g_strfreev(parts);
+  return id;
+}
+
+void RemoveGlobalEventListener(guint id) {
+  const auto it = listeners.find(id);
+  if (it == listeners.end()) return;
+  g_signal_remove_emission_hook(it->second.signal, it->second.hook);
+  listeners.erase(it);
+}
+
+void InstallUtil() {
+  // The interface types must exist before the adaptor names them.
+  g_type_class_unref(g_type_class_ref(ATK_TYPE_OBJECT));
+  g_type_default_interface_unref(g_type_default_interface_ref(ATK_TYPE_WINDOW));
+  g_type_default_interface_unref(g_type_default_interface_ref(ATK_TYPE_COMPONENT));
+  auto* util = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
+  util->get_root = GetRoot;
+  util->get_toolkit_name = GetToolkitName;
+  util->get_toolkit_version = GetToolkitVersion;
+  util->add_global_event_listener = AddGlobalEventListener;
+  util->remove_global_event_listener = RemoveGlobalEventListener;
+}
+
+}  // namespace
+
+// ---- The bridge -------------------------------------------------------------------------------
+
+struct AccessBridge::Impl : AccessibleListener {
+  explicit Impl(TApplication& application) : app(application), tree(app), cache(tree) {}
+
+  TApplication& app;
+  AccessibleTree tree;
+  AtkObjectCache cache;
+  GLibSource source;
+
+  static AccessibleRef RefOf(TControl& control, std::int32_t cell = -1) {
+    return {dynamic_cast<TForm*>(control.Parent()), &control, cell};
+  }
+
+  // Announces what changed of an object since it last announced: states, name, description.
+  // A cell that nobody has seen yet is made, and its pressed look announced.
+  void Announce(AtkObject* object, TAccStates changed_anyway = 0) {
+    AccessNode& node = NodeOf(object);
+    const AccessibleInfo info = tree.Describe(node.ref);
+    const TAccStates changed = (info.states ^ node.states) | changed_anyway;
+    node.states = info.states;
+    for (std::size_t i = 0; i < kStatePairCount; ++i) {
+      const StatePair& p = kStatePairs[i];
+      if (changed & p.ours)
+        atk_object_notify_state_change(object, p.atk, (info.states & p.ours) != 0);
+    }
+    if (info.name != node.name) {
+      node.name = info.name;
+      g_object_notify(G_OBJECT(object), "accessible-name");
+    }
+    if (info.description != node.description) {
+      node.description = info.description;
+      g_object_notify(G_OBJECT(object), "accessible-description");
+    }
+  }
+
+  void CellChanged(TControl& control, std::int32_t cell) override {
+    const AccessibleRef ref = RefOf(control, cell);
+    if (!ref.form) return;
+    const bool seen = cache.Find(ref) != nullptr;
+    AtkObject* object = cache.Get(ref);
+    if (!object) return;
+    Announce(object,
+             seen ? 0 : TAccStates(asPressed | asChecked | asSelected) & NodeOf(object).states);
+  }
+
+  void CellsChanged(TControl& control) override {
+    const AccessibleRef ref = RefOf(control);
+    AtkObject* parent = ref.form ? cache.Find(ref) : nullptr;
+    if (!parent) return;
+    AccessNode& node = NodeOf(parent);
+    const std::int32_t count = tree.ChildCount(ref);
+    for (std::int32_t i = node.children - 1; i >= count; --i) {
+      AtkObject* child = cache.Find(RefOf(control, i));
+      g_signal_emit_by_name(parent, "children-changed::remove", i, child);
+      cache.Drop(RefOf(control, i));
+    }
+    for (std::int32_t i = 0; i < std::min(count, node.children); ++i)
+      if (AtkObject* child = cache.Find(RefOf(control, i))) Announce(child);
+    for (std::int32_t i = node.children; i < count; ++i)
+      g_signal_emit_by_name(parent, "children-changed::add", i, cache.Get(RefOf(control, i)));
+    node.children = count;
+    Announce(parent);
+  }
+
+  void TextChanged(TControl& control) override {
+    const AccessibleRef ref = RefOf(control);
+    if (AtkObject* object = ref.form ? cache.Find(ref) : nullptr) Announce(object);
+  }
+
+  void WindowShown(TForm& form, bool shown) override {
+    AtkObject* object = cache.Get({&form});
+    if (!object) return;
+    g_object_notify(G_OBJECT(object), "accessible-role");  // a frame, or a dialog while modal
+    Announce(object);
+    g_signal_emit_by_name(object, shown ? "create" : "destroy");
+  }
+
+  void WindowActivated(TForm& form, bool active) override {
+    AtkObject* object = cache.Get({&form});
+    if (!object) return;
+    Announce(object);
+    g_signal_emit_by_name(object, active ? "activate" : "deactivate");
+  }
+};
+
+AccessBridge::AccessBridge(TApplication& app) {
+  if (!AccessibilityBusReachable()) return;
+  impl_ = std::make_unique<Impl>(app);
+  util_cache = &impl_->cache;
+  InstallUtil();
+  if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
+    util_cache = nullptr;
+    impl_.reset();
+    return;
+  }
+  AccessibilityListener = impl_.get();
+  app.AddLoopSource(&impl_->source);
+}
+
+AccessBridge::~AccessBridge() {
+  if (!impl_) return;
+  AccessibilityListener = nullptr;
+  impl_->app.RemoveLoopSource(&impl_->source);
+  atk_bridge_adaptor_cleanup();
+  util_cache = nullptr;
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The program as assistive technologies see it. First without any D-Bus session, as on a plain X
+# server: it runs and writes nothing to its error stream. Then with a private session bus and the
+# AT-SPI bus and registry of at-spi2-core: a pyatspi client walks the tree, checks each cell
+# against the screen (its extents here against the pixels drawn there) and works the program
+# through the cells' actions (accessibility.py).
+# Usage: accessibility.sh ARRAYBUTTON XCLOSE KEEP_DIR; exits 77 (skipped) only when the packages
+# are missing.
+set -uo pipefail
+PROGRAM=$1
+XCLOSE=$2
+KEEP=$3
+here=$(dirname "$0")
+source "$here/e2e_lib.sh"
+
+launcher=/usr/libexec/at-spi-bus-launcher
+missing=
+command -v dbus-daemon >/dev/null || missing+=" dbus-daemon"
+[ -x "$launcher" ] || missing+=" at-spi2-core"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=" python3-pyatspi"
+if [ -n "$missing" ]; then
+  echo "SKIP: not installed:$missing (scripts/setup installs them)"
+  exit 77
+fi
+
+# Without a session bus: nothing is started, nothing is said.
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+e2e_start
+e2e_close_main
+
+# A private session bus, and the accessibility bus with its registry on it.
+bus_pid=
+launcher_pid=
+stop_buses() {
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  e2e_cleanup
+}
+trap stop_buses EXIT
+trap 'exit 1' INT TERM  # a timeout's signal still stops the buses
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
+  2>"$work/bus.log" || abort "dbus-daemon did not start: $(cat "$work/bus.log")"
+bus_pid=$(head -n1 "$work/bus.pid")
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+a11y=
+for _ in $(seq 50); do
+  a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y" ] && break
+  sleep 0.1
+done
+[ -n "$a11y" ] || abort "the accessibility bus did not start: $(cat "$work/launcher.log")"
+
+e2e_start_program
+/usr/bin/python3 -u "$here/accessibility.py" "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" "$work/cells" \
+  >"$work/client.out" 2>&1
+client=$?
+cat "$work/client.out"
+[ "$client" -eq 0 ] || fail "the AT-SPI client's checks failed (status $client)"
+
+# The extents that the client read are where the cells are drawn: their outer corners are the
+# up bevel's shadow and the window's face lies just outside. Circle is down now, and skipped.
+probes=()
+while read -r name x y w h; do
+  [ "$name" = circle ] && continue
+  probes+=("$x $y 808080 $name-top-left" "$((x + w - 1)) $((y + h - 1)) 808080 $name-bottom-right"
+           "$((x - 1)) $((y - 1)) F0F0F0 outside-$name")
+done <"$work/cells"
+[ ${#probes[@]} -gt 0 ] || fail "the client listed no cells"
+[ ${#probes[@]} -gt 0 ] && expect_pixels "cells where their extents say" "${probes[@]}"
+
+e2e_finish

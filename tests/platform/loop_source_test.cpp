@@ -1,0 +1,98 @@
+// The wait that backends share: their connection and the loop's other sources at once. Pipes
+// stand in for both; what is written before the wait decides what it finds, so nothing is timed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/loop_source.h"
+
+namespace {
+
+struct Pipe {
+  int fds[2] = {-1, -1};
+  Pipe() { EXPECT_EQ(pipe(fds), 0); }
+  ~Pipe() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  void Write() { EXPECT_EQ(write(fds[1], "x", 1), 1); }
+  int ReadEnd() const { return fds[0]; }
+};
+
+// A source over one descriptor, or none with a timeout; it logs what the wait asked of it.
+struct FakeSource : LoopSource {
+  int fd = -1;
+  int timeout = -1;
+  std::string* log = nullptr;
+  std::string name;
+  void Prepare(std::vector<pollfd>& fds, int& timeout_ms) override {
+    if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+    if (timeout >= 0 && (timeout_ms < 0 || timeout < timeout_ms)) timeout_ms = timeout;
+  }
+  bool Check(const pollfd* fds, std::size_t count) override {
+    const bool ready = timeout == 0 || (count == 1 && (fds[0].revents & POLLIN));
+    *log += name + (ready ? " ready; " : " idle; ");
+    return ready;
+  }
+  void Dispatch() override { *log += name + " dispatched; "; }
+};
+
+}  // namespace
+
+TEST(WaitForInput, ReportsTheConnectionAndDispatchesOnlyTheReadySources) {
+  const struct {
+    const char* what;
+    bool connection;
+    bool first;
+    bool second;
+    bool returns;
+    const char* log;
+  } cases[] = {
+      {"connection alone", true, false, false, true, "a idle; b idle; "},
+      {"first source", false, true, false, false, "a ready; b idle; a dispatched; "},
+      {"both sources", false, true, true, false, "a ready; b ready; a dispatched; b dispatched; "},
+      {"all", true, false, true, true, "a idle; b ready; b dispatched; "},
+  };
+  for (const auto& c : cases) {
+    Pipe connection, first, second;
+    std::string log;
+    FakeSource a, b;
+    a.fd = first.ReadEnd();
+    b.fd = second.ReadEnd();
+    a.log = b.log = &log;
+    a.name = "a";
+    b.name = "b";
+    if (c.connection) connection.Write();
+    if (c.first) first.Write();
+    if (c.second) second.Write();
+    EXPECT_EQ(WaitForInput(connection.ReadEnd(), {&a, &b}), c.returns) << c.what;
+    EXPECT_EQ(log, c.log) << c.what;
+  }
+}
+
+// A source that is ready now (timeout 0) ends the wait though no descriptor is ready.
+TEST(WaitForInput, ASourceReadyNowEndsTheWait) {
+  Pipe connection;
+  std::string log;
+  FakeSource now;
+  now.timeout = 0;
+  now.log = &log;
+  now.name = "now";
+  EXPECT_FALSE(WaitForInput(connection.ReadEnd(), {&now}));
+  EXPECT_EQ(log, "now ready; now dispatched; ");
+}
+
+// Without a connection (-1) the sources are waited on alone.
+TEST(WaitForInput, WithoutAConnectionOnlyTheSourcesCount) {
+  Pipe source;
+  std::string log;
+  FakeSource s;
+  s.fd = source.ReadEnd();
+  s.log = &log;
+  s.name = "s";
+  source.Write();
+  EXPECT_FALSE(WaitForInput(-1, {&s}));
+  EXPECT_EQ(log, "s ready; s dispatched; ");
+}

@@ -55,6 +55,13 @@ bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   return true;
 }
 
+// The controls draw straight into the shared images: before the program goes on to draw, the
+// server has read what was put. Its completions have mostly come by then.
+bool X11Backend::Ready(bool got) {
+  x_->AwaitPuts();
+  return got;
+}
+
 bool X11Backend::Next(InputEvent& e) {
   ::Display* d = x_->Get();
   XEvent x;
@@ -77,19 +84,19 @@ bool X11Backend::WaitEvent(InputEvent& e) {
   ::Display* d = x_->Get();
   for (;;) {
     while (XPending(d) > 0)
-      if (Next(e)) return true;
+      if (Next(e)) return Ready(true);
     // Idle: asleep until the server sends something. A lost connection wakes this too, and
     // the next read ends the program through the I/O error handler.
     pollfd p{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+    if (poll(&p, 1, -1) < 0 && errno != EINTR) return Ready(false);
   }
 }
 
 bool X11Backend::PollEvent(InputEvent& e) {
   ::Display* d = x_->Get();
   while (XPending(d) > 0)
-    if (Next(e)) return true;
-  return false;
+    if (Next(e)) return Ready(true);
+  return Ready(false);
 }
 
 // Xlib's queue first: it may hold events read in with a reply, which no longer show on the
@@ -97,7 +104,10 @@ bool X11Backend::PollEvent(InputEvent& e) {
 Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) {
   for (;;) {
     if (PollEvent(e)) return wrEvent;
-    if (!WaitForInput(ConnectionNumber(x_->Get()), sources)) return wrWoken;
+    if (!WaitForInput(ConnectionNumber(x_->Get()), sources)) {
+      x_->AwaitPuts();
+      return wrWoken;
+    }
   }
 }
 

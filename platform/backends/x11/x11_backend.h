@@ -40,6 +40,8 @@ class X11Backend : public Backend {
   // Takes the next event off Xlib's queue and turns it into `e`; false when it means nothing to
   // the platform.
   bool Next(InputEvent& e);
+  // `got`, once no put is in flight.
+  bool Ready(bool got);
 
   std::unique_ptr<X11Display> x_;
   std::unique_ptr<X11Input> input_;

@@ -32,6 +32,11 @@ void CopyRow(const TColor* src, std::uint32_t* __restrict dst, std::int32_t n, X
   for (std::int32_t i = 0; i < n; ++i) dst[i] = SwapRedBlue(src[i]);
 }
 
+// The store's order for an image's: the same pixel values.
+PixelOrder StoreOrder(X11PixelOrder o) {
+  return o == X11PixelOrder::Bgrx ? PixelOrder::Rgb : PixelOrder::Bgr;
+}
+
 // _NET_WM_ICON: width, height, then 0xAARRGGBB pixels, each in a long (format 32 is a long on
 // the client's side, 64 bits here).
 const std::vector<long>& IconProperty() {
@@ -67,7 +72,7 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
                      std::int32_t height)
     : NativeWindow(form), backend_(backend), x_(x) {
   ::Display* d = x_.Get();
-  store_.Resize(width, height);
+  store_ = Bitmap(width, height, clBlack, StoreOrder(x_.PixelOrder()));
   XSetWindowAttributes a{};
   // No background: an exposed part keeps what it showed until the image is put there, rather
   // than flashing in a colour first.
@@ -116,6 +121,7 @@ X11Window::~X11Window() {
   ::Display* d = x_.Get();
   if (grabbed_) XUngrabPointer(d, CurrentTime);
   XDeleteContext(d, window_, x_.Context());
+  store_.Resize(0, 0);  // lets go of the shared pixels before they go
   image_.reset();
   XFreeGC(d, gc_);
   XDestroyWindow(d, window_);
@@ -146,9 +152,18 @@ void X11Window::SetSize(std::int32_t width, std::int32_t height) {
 }
 
 // The image is made when the window first shows something, not before: a form is sized several
-// times while it is loaded, and a dialog that is never shown needs none.
+// times while it is loaded, and a dialog that is never shown needs none. From then on the store
+// is a view of the image's pixels, so the controls draw straight into the memory that the server
+// reads; what they drew before moves there once.
 X11Image& X11Window::PresentableImage() {
-  if (!image_) image_ = std::make_unique<X11Image>(x_, store_.Width(), store_.Height());
+  if (image_) return *image_;
+  image_ = std::make_unique<X11Image>(x_, store_.Width(), store_.Height());
+  const std::int32_t w = store_.Width(), h = store_.Height();
+  if (w > 0 && h > 0 && store_.Order() == StoreOrder(image_->Order())) {
+    for (std::int32_t y = 0; y < h; ++y)
+      std::memcpy(image_->Row(y), store_.Row(y), std::size_t(w) * 4);
+    store_.Wrap(image_->Pixels(), w, h, std::size_t(image_->Stride()) / 4, store_.Order());
+  }
   return *image_;
 }
 
@@ -215,11 +230,14 @@ void X11Window::Present(const std::vector<TRect>& areas) {
   }
   if (clipped_.empty()) return;
   X11Image& image = PresentableImage();
-  // The server may still be reading the last frame from the shared memory.
-  if (image.Shared()) x_.AwaitPuts();
-  for (const TRect& a : clipped_)
-    for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-      CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), image.Order());
+  // A store of its own (a window of no pixels) is copied; a view of the image already holds them.
+  if (store_.OwnsPixels()) {
+    // The server may still be reading the last frame from the shared memory.
+    if (image.Shared()) x_.AwaitPuts();
+    for (const TRect& a : clipped_)
+      for (std::int32_t y = a.Top; y < a.Bottom; ++y)
+        CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), image.Order());
+  }
   for (std::size_t i = 0; i < clipped_.size(); ++i)
     image.Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());
   XFlush(x_.Get());

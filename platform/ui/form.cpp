@@ -35,11 +35,20 @@ TForm::~TForm() = default;  // the window goes after the controls, hidden by its
 
 void TForm::AttachWindow(Backend& backend) {
   if (visible_) throw EInvalidOperation("Cannot give a shown form a new window");
+  const std::int32_t width = ClientWidth(), height = ClientHeight();
   window_.reset();
-  backend_ = &backend;
-  window_ = backend.CreateWindow(*this, ClientWidth(), ClientHeight());
-  store_ = &window_->Image();
+  // The form's own pixels go before the window's image comes (nothing of them is kept), so that
+  // they are never held twice.
+  store_ = &own_store_;
   own_store_ = Bitmap();
+  try {
+    window_ = backend.CreateWindow(*this, width, height);
+  } catch (...) {
+    own_store_.Resize(width, height, ColorToRGB(color_));
+    throw;
+  }
+  backend_ = &backend;
+  store_ = &window_->Image();
   store_->Fill(store_->Bounds(), ColorToRGB(color_));
   InvalidateArea(store_->Bounds());
 }

@@ -72,7 +72,7 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
                      std::int32_t height)
     : NativeWindow(form), backend_(backend), x_(x) {
   ::Display* d = x_.Get();
-  store_ = Bitmap(width, height, clBlack, StoreOrder(x_.PixelOrder()));
+  MakeImage(width, height);
   XSetWindowAttributes a{};
   // No background: an exposed part keeps what it showed until the image is put there, rather
   // than flashing in a colour first.
@@ -145,16 +145,30 @@ void X11Window::SetSizeHints() {
 
 void X11Window::SetSize(std::int32_t width, std::int32_t height) {
   if (width == store_.Width() && height == store_.Height()) return;
-  store_.Resize(width, height);
-  image_.reset();  // made again when it is first presented
+  MakeImage(width, height);
   SetSizeHints();
   XResizeWindow(x_.Get(), window_, unsigned(std::max(width, 1)), unsigned(std::max(height, 1)));
 }
 
-// The image is made when the window first shows something, not before: a form is sized several
-// times while it is loaded, and a dialog that is never shown needs none. From then on the store
-// is a view of the image's pixels, so the controls draw straight into the memory that the server
-// reads; what they drew before moves there once.
+// The store is a view of the image's pixels, so the controls draw straight into the memory that
+// the server reads. The old store goes before the image is made (its pixels are not kept: a new
+// size is repainted in full), so that the window's pixels are never held twice, not even for a
+// moment: the program's peak memory counts such moments. An empty window, or one whose image has
+// another pixel order, keeps a store of its own, copied into the image when presented.
+void X11Window::MakeImage(std::int32_t width, std::int32_t height) {
+  const PixelOrder order = StoreOrder(x_.PixelOrder());
+  store_ = Bitmap(0, 0, clBlack, order);
+  image_.reset();
+  if (width > 0 && height > 0) {
+    image_ = std::make_unique<X11Image>(x_, width, height);
+    if (order == StoreOrder(image_->Order())) {
+      store_.Wrap(image_->Pixels(), width, height, std::size_t(image_->Stride()) / 4, order);
+      return;
+    }
+  }
+  store_ = Bitmap(width, height, clBlack, order);
+}
+
 X11Image& X11Window::PresentableImage() {
   if (image_) return *image_;
   image_ = std::make_unique<X11Image>(x_, store_.Width(), store_.Height());

@@ -38,6 +38,7 @@ class X11Window : public NativeWindow {
   bool Received(XEvent& x, InputEvent& e);
 
  private:
+  void MakeImage(std::int32_t width, std::int32_t height);
   X11Image& PresentableImage();
   void SetSizeHints();
   void SetOwner(const NativeWindow* owner);

@@ -105,6 +105,7 @@ class SdlBackend::Window : public NativeWindow {
     SDL_SetWindowPosition(window_, showing.at.X, showing.at.Y);
     // Set before mapping, where window managers read it (on X11 it is WM_TRANSIENT_FOR).
     if (showing.owner) SDL_SetWindowModalFor(window_, static_cast<Window*>(showing.owner)->window_);
+    KeepClientAreaInPlace(window_);
     SDL_ShowWindow(window_);
     backend_.Raise(*this);
     PresentAll();

@@ -2,11 +2,53 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
 
-int ConnectionDescriptor(SDL_Window* window) {
+namespace {
+
+// The X display and window behind an SDL window; false where SDL does not run on X11.
+bool X11Of(SDL_Window* window, Display*& display, ::Window& x_window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  x_window = info.info.x11.window;
+  return true;
+}
+
+// A function of the libX11 that SDL loaded; null when it is not loaded.
+template <class F> F X11Function(const char* name) {
+  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!library) return nullptr;
+  F f = reinterpret_cast<F>(dlsym(library, name));
+  dlclose(library);  // only drops the count taken above: SDL keeps the library loaded
+  return f;
+}
+
+}  // namespace
+
+int ConnectionDescriptor(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window x_window = 0;
+  if (!X11Of(window, display, x_window)) return -1;
   // A field of the display record, read by Xlib's own macro: no call into libX11.
-  return ConnectionNumber(info.info.x11.display);
+  return ConnectionNumber(display);
+}
+
+void KeepClientAreaInPlace(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window x_window = 0;
+  if (!X11Of(window, display, x_window)) return;
+  using Get = Status (*)(Display*, ::Window, XSizeHints*, long*);
+  using Set = void (*)(Display*, ::Window, XSizeHints*);
+  const auto get = X11Function<Get>("XGetWMNormalHints");
+  const auto set = X11Function<Set>("XSetWMNormalHints");
+  if (!get || !set) return;
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!get(display, x_window, &hints, &supplied)) hints.flags = 0;
+  hints.flags |= PWinGravity;
+  hints.win_gravity = StaticGravity;
+  set(display, x_window, &hints);
 }

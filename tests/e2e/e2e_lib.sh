@@ -12,6 +12,7 @@ MAIN_H=595
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 app_pid=
 failures=0
 shots=0
@@ -19,6 +20,7 @@ last_click=0
 
 e2e_cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -112,12 +114,15 @@ click() {
   last_click=$(date +%s%3N)
 }
 
-# The visible windows of the program, one "ID X Y W H" line each.
+# The visible windows of the program, one "ID X Y W H" line each: the client area's position on
+# the screen, also inside a window manager's frame.
 windows() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    echo "$id $X $Y $WIDTH $HEIGHT"
+    xwininfo -id "$id" 2>/dev/null | awk -v id="$id" '
+      /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+      /^  Width:/ { w = $NF } /^  Height:/ { h = $NF }
+      END { if (w != "") print id, x, y, w, h }'
   done
 }
 
@@ -182,7 +187,23 @@ e2e_start() {
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
+  [ -n "${E2E_WM:-}" ] && e2e_start_wm
   e2e_start_program
+}
+
+# Starts twm, a window manager that puts each window into a frame of its own (E2E_WM=twm), and
+# waits until it manages the screen (its icon manager shows).
+e2e_start_wm() {
+  command -v twm >/dev/null || { echo "SKIP: twm is not installed"; exit 77; }
+  twm -f "$(dirname "${BASH_SOURCE[0]}")/twmrc" >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xwininfo -name "TWM Icon Manager" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "FAIL: twm did not start"
+  cat "$work/wm.log"
+  exit 1
 }
 
 # Starts the program on the running X server and waits for its main window, drawn and centred.

@@ -97,6 +97,19 @@ ink() {
     od -An -v -tu1 -w3 | awk '$1 < 96 && $2 < 96 && $3 < 96 { n++ } END { print n + 0 }'
 }
 
+# Checks that the pointer shows SHAPE of the cursor font (hand2 or left_ptr), as the server
+# draws it, read through the xcursor tool named by E2E_XCURSOR.
+expect_cursor() {
+  local shape=$1 what=$2 want got
+  want=$("$E2E_XCURSOR" "$shape") || { fail "$what: xcursor could not show $shape"; return 1; }
+  for _ in $(seq 20); do
+    got=$("$E2E_XCURSOR")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "$what: the cursor is '$got', expected $shape ('$want')"
+}
+
 # Moves the pointer to absolute screen coordinates.
 point() {
   xdotool mousemove --sync "$1" "$2"

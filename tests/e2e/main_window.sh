@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main window of the demonstration on a real X server: hovering a tool button, latching two
-# tools in turn, the information panel, and the end of the program when the window is closed.
+# The main window of the demonstration on a real X server: hovering a tool button (its look and
+# the hand cursor), latching two tools in turn, the information panel, and the end of the
+# program when the window is closed.
 # Usage: main_window.sh ARRAYBUTTON XCLOSE KEEP_DIR
 set -uo pipefail
 PROGRAM=$1
@@ -70,6 +71,7 @@ tool 0
 point "$CX" "$CY"
 pixels_of hot 0 load
 expect_pixels "'load' under the pointer" "${probes[@]}"
+expect_cursor hand2 "the pointer over 'load'"
 load_bold=$(caption_ink 0)
 echo "caption ink of 'load': $load_regular at rest, $load_bold under the pointer"
 [ "$load_bold" -gt "$load_regular" ] ||
@@ -79,6 +81,7 @@ echo "caption ink of 'load': $load_regular at rest, $load_bold under the pointer
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
 pixels_of up 0 load
 expect_pixels "'load' after the pointer left" "${probes[@]}"
+expect_cursor left_ptr "the pointer off the tools"
 ink_now=$(caption_ink 0)
 [ "$ink_now" = "$load_regular" ] ||
   fail "the caption 'load' after the pointer left has $ink_now dark pixels, expected $load_regular"

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Prints every benchmark figure with its budget and PASS or MISS (see bench/run)."""
+"""Prints every benchmark figure with its budget and PASS or MISS (see bench/run), of the parts
+whose data the run left: control.json, startup.txt, hover.txt."""
 import json
+import os
 import re
 import statistics
 import sys

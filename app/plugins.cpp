@@ -43,7 +43,8 @@ bool Named(const char* variable) {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() {
-  return std::unique_ptr<Backend>(Entry<decltype(kiv_make_sdl_backend)>(kSdlPlugin, "kiv_make_sdl_backend")());
+  return std::unique_ptr<Backend>(
+      Entry<decltype(kiv_make_sdl_backend)>(kSdlPlugin, "kiv_make_sdl_backend")());
 }
 
 LateAccessBridge::LateAccessBridge(TApplication& app) : app_(app) {
@@ -62,7 +63,8 @@ LateAccessBridge::~LateAccessBridge() {
 void LateAccessBridge::Start() {
   try {
     stop_ = Entry<decltype(kiv_stop_access_bridge)>(kAccessPlugin, "kiv_stop_access_bridge");
-    bridge_ = Entry<decltype(kiv_start_access_bridge)>(kAccessPlugin, "kiv_start_access_bridge")(app_);
+    bridge_ =
+        Entry<decltype(kiv_start_access_bridge)>(kAccessPlugin, "kiv_start_access_bridge")(app_);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: no accessibility: %s\n", program_invocation_short_name, e.what());
   }

@@ -49,6 +49,7 @@ void TForm::AttachWindow(Backend& backend) {
   }
   backend_ = &backend;
   store_ = &window_->Image();
+  unfilled_ = true;
   InvalidateArea(store_->Bounds());
 }
 
@@ -76,8 +77,10 @@ void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
     window_->SetSize(width, height);
   else
     own_store_.Resize(width, height);
-  // A hidden window's pixels are painted when it is shown; a shown one is repainted in full.
-  if (!window_ || visible_) store_->Fill(store_->Bounds(), ColorToRGB(color_));
+  if (window_ && !visible_)
+    unfilled_ = true;
+  else
+    store_->Fill(store_->Bounds(), ColorToRGB(color_));
   InvalidateArea(store_->Bounds());
 }
 
@@ -200,18 +203,17 @@ void TForm::Show() {
     top_ = screen.Top + (screen.Height() - ClientHeight()) / 2;
   }
   placed_ = true;
-  // The window's pixels are new on the screen: all of it is presented with the next repaint.
-  // A window is painted before it is mapped, so that its first frame is the form and not its
-  // colour; a handler that fails leaves the form hidden.
-  InvalidateArea(store_->Bounds());
-  if (window_) RepaintDirty();
   visible_ = true;
   // A modal showing's window stays above the main window, which the window system must not
   // raise over it.
   TForm* main = app_ ? app_->MainForm() : nullptr;
   const bool modal = app_ && app_->ActiveModal() == this;
   window_owner_ = modal && main != this ? main : nullptr;
+  // The window's pixels are new on the screen: all of it is presented with the next repaint.
+  InvalidateArea(store_->Bounds());
   if (window_) {
+    // What the window shows before its first repaint: the form's colour.
+    if (std::exchange(unfilled_, false)) store_->Fill(store_->Bounds(), ColorToRGB(color_));
     NativeWindow* owner = window_owner_ ? window_owner_->Window() : nullptr;
     window_->Show({{left_, top_}, caption_, owner});
   }

@@ -25,10 +25,12 @@ std::string ProgramFolder() {
 }
 
 // Loads a module from the program's plugin folder, and one entry point of it. A module stays
-// loaded until the program ends: what it made may live as long.
+// loaded until the program ends: what it made may live as long. Its functions are bound when
+// first called, as those of the libraries that the program links are: binding all of SDL2's
+// and its fifty libraries' at once costs more than the rest of the start.
 template <class F> F* Entry(const char* module, const char* name) {
   const std::string file = ProgramFolder() + "/" KIV_PLUGIN_DIR "/" + module;
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) throw std::runtime_error(std::string("cannot load ") + dlerror());
   void* entry = dlsym(handle, name);
   if (!entry) throw std::runtime_error(file + " has no " + name);

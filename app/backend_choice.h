@@ -3,16 +3,10 @@
 // display is named, SDL2 otherwise (Wayland and the rest). KIV_BACKEND=x11 or =sdl decides
 // instead; any other value is an error.
 
-#include <memory>
 #include <stdexcept>
-
-class Backend;
 
 enum class BackendKind { X11, Sdl };
 
 // From the values of KIV_BACKEND and DISPLAY (null when unset). Throws std::invalid_argument for
 // an unknown KIV_BACKEND.
 BackendKind ChooseBackend(const char* kiv_backend, const char* display);
-
-// The chosen backend, started. Throws what it throws when it cannot start (no display).
-std::unique_ptr<Backend> MakeBackend();

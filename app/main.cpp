@@ -1,12 +1,25 @@
 // The demonstration program: the main window and its two dialogs on real windows.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/backend_choice.h"
+#include "app/plugins.h"
 #include "demo/startup.h"
-#include "platform/access/access_bridge.h"
+#include "platform/backends/x11/x11_backend.h"
 #include "platform/ui/application.h"
+
+namespace {
+
+// The chosen backend, started. Throws what it throws when it cannot start (no display).
+std::unique_ptr<Backend> MakeBackend() {
+  if (ChooseBackend(std::getenv("KIV_BACKEND"), std::getenv("DISPLAY")) == BackendKind::X11)
+    return std::make_unique<X11Backend>();
+  return MakeSdlBackend();
+}
+
+}  // namespace
 
 int main() {
   try {
@@ -17,7 +30,7 @@ int main() {
     app.SetTitle("arraybutton");
     CreateDemoWindows(app);
     // Screen readers see the windows when an accessibility bus is there; nothing changes otherwise.
-    AccessBridge access(app);
+    LateAccessBridge access(app);
     app.Run();
 
     return 0;

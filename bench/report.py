@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Prints every benchmark figure with its budget and PASS or MISS (see bench/run)."""
+"""Prints every benchmark figure with its budget and PASS or MISS (see bench/run), of the parts
+whose data the run left: control.json, startup.txt, hover.txt."""
 import json
+import os
 import re
 import statistics
 import sys
@@ -35,15 +37,11 @@ def row(figure, value, budget, ok):
     print(f"  {figure:<52} {value:>16}  {budget:<44} {status}".rstrip())
 
 
-# 1. Google Benchmark medians.
 medians = {}
-with open(f"{out}/control.json") as f:
-    for b in json.load(f)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            medians[b["run_name"]] = b
-print("Control on the headless backend (Google Benchmark, median of 5 repetitions, CPU time)")
+counts = {}
 
 
+# 1. Google Benchmark medians.
 def bench(name, label, limit_ns=None, zero_allocs=False):
     b = medians[name]
     ns = b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
@@ -61,62 +59,65 @@ def bench(name, label, limit_ns=None, zero_allocs=False):
     return b
 
 
-bench("BM_HitTest", "HitTest")
-bench("BM_MoveWithinCell", "move within one cell", 20, True)
-bench("BM_CrossingMove", "crossing move, both cells and captions", 10000, True)
-loop = bench("BM_CrossingMoveThroughLoop", "crossing move through the event loop")
-bench("BM_PressReleasesGroup", "press releasing the rest of its group")
-bench("BM_PaintAllBtns48", "PaintAllBtns, 48 cells")
-bench("BM_FullRepaintMainWindow", "full repaint of the main window", 100000)
-bench("BM_TextOutWarm", "caption TextOut, warm glyph cache")
-presented = loop["presented_bytes_per_op"]
-row("bytes presented per crossing move", f"{presented:.0f} B", "<= 32000 B (two 100x40 cells)",
-    presented <= 32000)
+def control(path):
+    medians.clear()
+    with open(path) as f:
+        for b in json.load(f)["benchmarks"]:
+            if b.get("aggregate_name") == "median":
+                medians[b["run_name"]] = b
+    print("Control on the headless backend (Google Benchmark, median of 5 repetitions, CPU time)")
+    bench("BM_HitTest", "HitTest")
+    bench("BM_MoveWithinCell", "move within one cell", 20, True)
+    bench("BM_CrossingMove", "crossing move, both cells and captions", 10000, True)
+    loop = bench("BM_CrossingMoveThroughLoop", "crossing move through the event loop")
+    bench("BM_PressReleasesGroup", "press releasing the rest of its group")
+    bench("BM_PaintAllBtns48", "PaintAllBtns, 48 cells")
+    bench("BM_FullRepaintMainWindow", "full repaint of the main window", 100000)
+    bench("BM_TextOutWarm", "caption TextOut, warm glyph cache")
+    presented = loop["presented_bytes_per_op"]
+    row("bytes presented per crossing move", f"{presented:.0f} B", "<= 32000 B (two 100x40 cells)",
+        presented <= 32000)
+
 
 # 2. Start-up and peak memory.
-startup = {}
-with open(f"{out}/startup.txt") as f:
-    for line in f:
-        name, *fields = line.split()
-        values = dict(field.split("=") for field in fields)
-        startup.setdefault(name, []).append(values)
-ours = [name for name in OURS if name in startup]
-print(f"\nWhole programs on Xvfb (-noreset), median of {runs} runs each, run in turns")
-goals = {"fltk": (54, 8.7), "sdl": (70, 12.3), "xlib": (10, 2.5)}
-med = {}
-for name, values in startup.items():
-    ms = statistics.median(float(v["first_frame_ms"]) for v in values)
-    mib = statistics.median(float(v["peak_rss_kib"]) for v in values) / 1024
-    med[name] = (ms, mib)
-for name in ours + PEERS:
-    ms, mib = med[name]
-    goal = "" if name not in goals else f"(earlier here: {goals[name][0]} ms, {goals[name][1]} MiB)"
-    row(f"{NAMES[name]}: first frame, memory", f"{ms:.1f} ms {mib:.1f} MiB", goal, None)
-fltk_ms, fltk_mib = med["fltk"]
-limit_mib = PEAK_BEFORE_MIB - SECOND_COPY_MIB
-for name in ours:
-    ms, mib = med[name]
-    # The X11 backend draws straight into its windows, so it is held to more than SDL can reach.
-    time_limit, memory_limit = (0.7, 0.8) if name == "ours_x11" else (1.0, 1.0)
-    row(f"{NAMES[name]}: start-up to first frame vs FLTK", f"{ms / fltk_ms:.2f}x",
-        f"<= {time_limit:.2f}x (same run)", ms <= time_limit * fltk_ms)
-    row(f"{NAMES[name]}: peak memory vs FLTK", f"{mib / fltk_mib:.2f}x",
-        f"<= {memory_limit:.2f}x (same run)", mib <= memory_limit * fltk_mib)
-    row(f"{NAMES[name]}: peak memory without a 2nd copy", f"{mib:.2f} MiB",
-        f"<= {limit_mib:.2f} MiB ({PEAK_BEFORE_MIB} on {PEAK_BEFORE_DATE} - {SECOND_COPY_MIB:.2f})",
-        mib <= limit_mib)
-    for peer in ["sdl", "xlib"]:
-        row(f"{NAMES[name]}: start-up, memory vs {NAMES[peer]}",
-            f"{ms / med[peer][0]:.2f}x {mib / med[peer][1]:.2f}x", "(ratio only)", None)
+def startup_and_memory(path):
+    startup = {}
+    with open(path) as f:
+        for line in f:
+            name, *fields = line.split()
+            values = dict(field.split("=") for field in fields)
+            startup.setdefault(name, []).append(values)
+    ours = [name for name in OURS if name in startup]
+    print(f"\nWhole programs on Xvfb (-noreset), median of {runs} runs each, run in turns")
+    goals = {"fltk": (54, 8.7), "sdl": (70, 12.3), "xlib": (10, 2.5)}
+    med = {}
+    for name, values in startup.items():
+        ms = statistics.median(float(v["first_frame_ms"]) for v in values)
+        mib = statistics.median(float(v["peak_rss_kib"]) for v in values) / 1024
+        med[name] = (ms, mib)
+    for name in ours + PEERS:
+        ms, mib = med[name]
+        goal = "" if name not in goals else f"(earlier here: {goals[name][0]} ms, {goals[name][1]} MiB)"
+        row(f"{NAMES[name]}: first frame, memory", f"{ms:.1f} ms {mib:.1f} MiB", goal, None)
+    fltk_ms, fltk_mib = med["fltk"]
+    limit_mib = PEAK_BEFORE_MIB - SECOND_COPY_MIB
+    for name in ours:
+        ms, mib = med[name]
+        # The X11 backend draws straight into its windows, so it is held to more than SDL can reach.
+        time_limit, memory_limit = (0.7, 0.8) if name == "ours_x11" else (1.0, 1.0)
+        row(f"{NAMES[name]}: start-up to first frame vs FLTK", f"{ms / fltk_ms:.2f}x",
+            f"<= {time_limit:.2f}x (same run)", ms <= time_limit * fltk_ms)
+        row(f"{NAMES[name]}: peak memory vs FLTK", f"{mib / fltk_mib:.2f}x",
+            f"<= {memory_limit:.2f}x (same run)", mib <= memory_limit * fltk_mib)
+        row(f"{NAMES[name]}: peak memory without a 2nd copy", f"{mib:.2f} MiB",
+            f"<= {limit_mib:.2f} MiB ({PEAK_BEFORE_MIB} on {PEAK_BEFORE_DATE} - {SECOND_COPY_MIB:.2f})",
+            mib <= limit_mib)
+        for peer in ["sdl", "xlib"]:
+            row(f"{NAMES[name]}: start-up, memory vs {NAMES[peer]}",
+                f"{ms / med[peer][0]:.2f}x {mib / med[peer][1]:.2f}x", "(ratio only)", None)
+
 
 # 3. Hover under callgrind, on both sides of the X connection.
-counts = {}
-with open(f"{out}/hover.txt") as f:
-    for line in f:
-        name, kind, client, server = line.split()
-        counts[(name, kind)] = (int(client), int(server))
-
-
 def calls_into(path, function):
     """The calls into functions whose name contains `function`, from a callgrind file."""
     names, target, total = {}, None, 0
@@ -148,37 +149,50 @@ def per_move(name):
     return (client_sweep - client_idle) / moves, (server_sweep - server_idle) / moves
 
 
-print(f"\nHover: instructions per crossing move, callgrind on the program and on Xvfb"
-      f"\n((sweep - idle) / {moves} moves; net: less the inert window's figure)")
-print(f"  {'':<30} {'client':>10} {'server':>10} {'client net':>11} {'server net':>11}"
-      f" {'total net':>10} {'drawn':>6}")
-base_client, base_server = per_move("inert")
-print(f"  {NAMES['inert'] + ' (baseline)':<30} {base_client:>10,.0f} {base_server:>10,.0f}")
-total, client_net, merged = {}, {}, []
-for name in ours + PEERS:
-    client, server = per_move(name)
-    client_net[name] = client - base_client
-    total[name] = client_net[name] + server - base_server
-    drawn = drawn_per_move(name)
-    if drawn < 1.99:
-        merged.append(NAMES[name])
-    print(f"  {NAMES[name]:<30} {client:>10,.0f} {server:>10,.0f} {client_net[name]:>11,.0f}"
-          f" {server - base_server:>11,.0f} {total[name]:>10,.0f} {drawn:>6.3f}")
-print("  (drawn: buttons drawn per move, 2 when no move was merged with the next)")
-if merged:
-    print(f"  warning: {', '.join(merged)} merged moves; a larger PACE spaces them further")
-for name in ours:
-    # What bare Xlib spends on the same scene; the X11 backend is to be well below it.
-    factor, client_limit = (0.7, 40000) if name == "ours_x11" else (1.0, 60000)
-    limit = factor * total["xlib"]
-    shown = "bare Xlib's" if factor == 1.0 else f"{factor}x bare Xlib's"
-    row(f"{NAMES[name]}: total net per move", f"{total[name]:,.0f}",
-        f"<= {limit:,.0f} ({shown})", total[name] <= limit)
-    row(f"{NAMES[name]}: client net per move", f"{client_net[name]:,.0f}",
-        f"<= {client_limit:,}", client_net[name] <= client_limit)
-    for peer in PEERS:
-        row(f"{NAMES[name]}: total vs {NAMES[peer]}", f"{total[name] / total[peer]:.2f}x",
-            "(ratio only)", None)
+def hover(path):
+    counts.clear()
+    with open(path) as f:
+        for line in f:
+            name, kind, client, server = line.split()
+            counts[(name, kind)] = (int(client), int(server))
+    ours = [name for name in OURS if (name, "sweep") in counts]
+    print(f"\nHover: instructions per crossing move, callgrind on the program and on Xvfb"
+          f"\n((sweep - idle) / {moves} moves; net: less the inert window's figure)")
+    print(f"  {'':<30} {'client':>10} {'server':>10} {'client net':>11} {'server net':>11}"
+          f" {'total net':>10} {'drawn':>6}")
+    base_client, base_server = per_move("inert")
+    print(f"  {NAMES['inert'] + ' (baseline)':<30} {base_client:>10,.0f} {base_server:>10,.0f}")
+    total, client_net, merged = {}, {}, []
+    for name in ours + PEERS:
+        client, server = per_move(name)
+        client_net[name] = client - base_client
+        total[name] = client_net[name] + server - base_server
+        drawn = drawn_per_move(name)
+        if drawn < 1.99:
+            merged.append(NAMES[name])
+        print(f"  {NAMES[name]:<30} {client:>10,.0f} {server:>10,.0f} {client_net[name]:>11,.0f}"
+              f" {server - base_server:>11,.0f} {total[name]:>10,.0f} {drawn:>6.3f}")
+    print("  (drawn: buttons drawn per move, 2 when no move was merged with the next)")
+    if merged:
+        print(f"  warning: {', '.join(merged)} merged moves; a larger PACE spaces them further")
+    for name in ours:
+        # What bare Xlib spends on the same scene; the X11 backend is to be well below it.
+        factor, client_limit = (0.7, 40000) if name == "ours_x11" else (1.0, 60000)
+        limit = factor * total["xlib"]
+        shown = "bare Xlib's" if factor == 1.0 else f"{factor}x bare Xlib's"
+        row(f"{NAMES[name]}: total net per move", f"{total[name]:,.0f}",
+            f"<= {limit:,.0f} ({shown})", total[name] <= limit)
+        row(f"{NAMES[name]}: client net per move", f"{client_net[name]:,.0f}",
+            f"<= {client_limit:,}", client_net[name] <= client_limit)
+        for peer in PEERS:
+            row(f"{NAMES[name]}: total vs {NAMES[peer]}", f"{total[name] / total[peer]:.2f}x",
+                "(ratio only)", None)
+
+
+for part, path in [(control, "control.json"), (startup_and_memory, "startup.txt"),
+                   (hover, "hover.txt")]:
+    if os.path.exists(f"{out}/{path}"):
+        part(f"{out}/{path}")
 
 try:
     with open(f"{out}/notes.txt") as f:

@@ -49,7 +49,7 @@ void TForm::AttachWindow(Backend& backend) {
   }
   backend_ = &backend;
   store_ = &window_->Image();
-  store_->Fill(store_->Bounds(), ColorToRGB(color_));
+  unfilled_ = true;
   InvalidateArea(store_->Bounds());
 }
 
@@ -77,7 +77,10 @@ void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
     window_->SetSize(width, height);
   else
     own_store_.Resize(width, height);
-  store_->Fill(store_->Bounds(), ColorToRGB(color_));
+  if (window_ && !visible_)
+    unfilled_ = true;
+  else
+    store_->Fill(store_->Bounds(), ColorToRGB(color_));
   InvalidateArea(store_->Bounds());
 }
 
@@ -209,6 +212,8 @@ void TForm::Show() {
   // The window's pixels are new on the screen: all of it is presented with the next repaint.
   InvalidateArea(store_->Bounds());
   if (window_) {
+    // What the window shows before its first repaint: the form's colour.
+    if (std::exchange(unfilled_, false)) store_->Fill(store_->Bounds(), ColorToRGB(color_));
     NativeWindow* owner = window_owner_ ? window_owner_->Window() : nullptr;
     window_->Show({{left_, top_}, caption_, owner});
   }

@@ -204,6 +204,9 @@ class TForm : public TComponent, public ControlParent {
   std::unique_ptr<NativeWindow> window_;
   Bitmap own_store_;             // the backing store while the form has no window
   Bitmap* store_ = &own_store_;  // own_store_ or the window's image
+  // The window's image has not been filled with the form's colour yet: that waits for the first
+  // showing, so that a window never shown never touches its pixels.
+  bool unfilled_ = false;
   // Declared after the window: controls are destroyed first, while their backing store exists.
   std::vector<std::unique_ptr<TControl>> controls_;
   TControl* hovered_ = nullptr;

@@ -33,6 +33,14 @@ std::string TitleOf(Display* d, Window w) {
   return title;
 }
 
+// A window asked to close may be gone, with its program's other windows, before the walk
+// reaches it again or them: such a window is skipped, not an error.
+int IgnoreVanishedWindows(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  std::fprintf(stderr, "xclose: X error %d (request %d)\n", e->error_code, e->request_code);
+  return 0;
+}
+
 int AskToClose(Display* d, Window w, const char* title) {
   int asked = 0;
   if (TitleOf(d, w) == title) {
@@ -68,6 +76,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xclose: cannot open the display\n");
     return 2;
   }
+  XSetErrorHandler(IgnoreVanishedWindows);
   const int asked = AskToClose(d, DefaultRootWindow(d), argv[1]);
   XSync(d, False);
   XCloseDisplay(d);

@@ -61,6 +61,12 @@ case $way in
       grep -q " $f\$" <<<"$contents" || { echo "consumer.sh: $f missing from $demo"; exit 1; }
     done
     dpkg-deb -f "$demo" Depends | grep -q libsdl2 || { echo "consumer.sh: the program's package does not depend on SDL2"; exit 1; }
+    # The modules lie where the unpacked program looks for them: with SDL2 chosen and no display
+    # it gets as far as the SDL2 backend's own refusal.
+    refusal=$(env -u DISPLAY -u WAYLAND_DISPLAY KIV_BACKEND=sdl "$scratch/root/usr/bin/arraybutton" 2>&1) &&
+      { echo "consumer.sh: the unpacked program started without a display"; exit 1; }
+    grep -q "arraybutton: no display" <<<"$refusal" ||
+      { echo "consumer.sh: the unpacked program did not load its SDL2 module: $refusal"; exit 1; }
     dpkg-deb -f "$dev" Depends | grep -q libsdl2-dev || { echo "consumer.sh: the library's package does not depend on libsdl2-dev"; exit 1; }
     if command -v desktop-file-validate >/dev/null; then
       desktop-file-validate "$scratch/root/usr/share/applications/arraybutton.desktop"

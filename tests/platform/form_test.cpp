@@ -208,8 +208,9 @@ TEST(FormWindow, TheWindowsImageIsTheBackingStore) {
     EXPECT_EQ(&form->ClientBitmap(), &form->Window()->Image());
     form->SetClientHeight(20);
     EXPECT_EQ(form->Window()->Image().Bounds(), (TRect{0, 0, 30, 20}));
-    EXPECT_EQ(form->ClientBitmap().Pixel(29, 19), ColorToRGB(clYellow));
+    // A hidden window's pixels are left alone until its first showing fills them.
     form->Show();
+    EXPECT_EQ(form->ClientBitmap().Pixel(29, 19), ColorToRGB(clYellow));
     app.Flush();
     EXPECT_EQ(backend.WindowImage(*form).Pixel(0, 0), ColorToRGB(clYellow));
   }

@@ -1,0 +1,52 @@
+#pragma once
+// The parts of the program that it loads only when they are used: the SDL2 backend and the
+// accessibility bridge, each a module beside the program (KIV_PLUGIN_DIR, relative to the
+// program's folder). The program itself links neither SDL2 nor GLib, ATK and D-Bus, so that a
+// start on the X11 backend, without an accessibility bus, maps none of their libraries.
+//
+// A module is built from its library alone and uses the program's own copy of the platform (the
+// program exports its symbols), so both see one application, one set of windows, one font cache.
+
+#include <memory>
+
+class AccessBridge;
+class Backend;
+class TApplication;
+
+// The modules' entry points, with C names so that dlsym finds them. The program never calls
+// them by name, only through what dlsym answers.
+extern "C" {
+// A new SDL2 backend, started; throws what SdlBackend throws.
+Backend* kiv_make_sdl_backend();
+// A new accessibility bridge of `app`, or null when no accessibility bus answers.
+AccessBridge* kiv_start_access_bridge(TApplication& app);
+void kiv_stop_access_bridge(AccessBridge* bridge);
+}
+inline constexpr char kSdlPlugin[] = "arraybutton-sdl.so";
+inline constexpr char kAccessPlugin[] = "arraybutton-access.so";
+
+// The SDL2 backend, started: loads its module. Throws std::runtime_error when the module cannot
+// be loaded, and what the backend throws when it cannot start.
+std::unique_ptr<Backend> MakeSdlBackend();
+
+// The accessibility bridge of an application, started after the first frame is presented when
+// an accessibility bus may be there (AT_SPI_BUS_ADDRESS or a D-Bus session is named); until then,
+// and without one, nothing of it is loaded. The bridge asks the buses itself and stays idle when
+// none answers. A module that cannot be loaded is reported on the error stream, and the program
+// runs without the bridge.
+class LateAccessBridge {
+ public:
+  explicit LateAccessBridge(TApplication& app);
+  ~LateAccessBridge();
+  LateAccessBridge(const LateAccessBridge&) = delete;
+  LateAccessBridge& operator=(const LateAccessBridge&) = delete;
+
+ private:
+  void Start();
+
+  TApplication& app_;
+  AccessBridge* bridge_ = nullptr;
+  decltype(&kiv_stop_access_bridge) stop_ = nullptr;
+  // Watched by the queued start, which the loop may never run before this goes.
+  std::shared_ptr<int> alive_ = std::make_shared<int>();
+};

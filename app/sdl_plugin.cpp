@@ -1,0 +1,5 @@
+// The module of the SDL2 backend (see plugins.h).
+#include "app/plugins.h"
+#include "platform/backends/sdl/sdl_backend.h"
+
+extern "C" Backend* kiv_make_sdl_backend() { return new SdlBackend(); }

@@ -81,6 +81,8 @@ class CanvasSurface {
   // Returns the bitmap or throws (for a control: "Control '%s' has no parent window").
   virtual Bitmap& Target(TPoint& origin, TRect& clip) = 0;
   virtual void Damaged(const TRect& area) = 0;
+  // Device pixels per logical pixel of the target bitmap: the canvas maps every drawing call by it.
+  virtual std::int32_t Scale() const { return 1; }
 };
 
 // Sees every call on a canvas, before it is carried out: drawing calls and the writes of pen,

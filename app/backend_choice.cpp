@@ -6,6 +6,7 @@
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/x11/x11_backend.h"
+#include "platform/ui/device_scale.h"
 
 BackendKind ChooseBackend(const char* kiv_backend, const char* display) {
   const std::string_view chosen = kiv_backend ? kiv_backend : "";
@@ -17,8 +18,17 @@ BackendKind ChooseBackend(const char* kiv_backend, const char* display) {
   return display && *display ? BackendKind::X11 : BackendKind::Sdl;
 }
 
+std::int32_t ChooseScale(const char* kiv_scale) {
+  const std::string_view chosen = kiv_scale ? kiv_scale : "";
+  if (chosen.empty()) return 0;
+  if (chosen.size() == 1 && chosen[0] >= '1' && chosen[0] <= '0' + MaxScale) return chosen[0] - '0';
+  throw std::invalid_argument("unknown KIV_SCALE '" + std::string(chosen) +
+                              "': use 1, 2 or 3, or leave it unset");
+}
+
 std::unique_ptr<Backend> MakeBackend() {
-  if (ChooseBackend(std::getenv("KIV_BACKEND"), std::getenv("DISPLAY")) == BackendKind::X11)
-    return std::make_unique<X11Backend>();
-  return std::make_unique<SdlBackend>();
+  const BackendKind kind = ChooseBackend(std::getenv("KIV_BACKEND"), std::getenv("DISPLAY"));
+  const std::int32_t scale = ChooseScale(std::getenv("KIV_SCALE"));
+  if (kind == BackendKind::X11) return std::make_unique<X11Backend>(scale);
+  return std::make_unique<SdlBackend>(scale);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Which window system the program shows its windows on. The native X11 backend where an X
 // display is named, SDL2 otherwise (Wayland and the rest). KIV_BACKEND=x11 or =sdl decides
-// instead; any other value is an error.
+// instead; any other value is an error. KIV_SCALE=1, 2 or 3 sets the windows' device scale
+// rather than the one the screen's density gives.
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -14,5 +16,10 @@ enum class BackendKind { X11, Sdl };
 // an unknown KIV_BACKEND.
 BackendKind ChooseBackend(const char* kiv_backend, const char* display);
 
-// The chosen backend, started. Throws what it throws when it cannot start (no display).
+// The device scale that KIV_SCALE names (null when unset), or 0 when it names none and the
+// backend takes the screen's. Throws std::invalid_argument for anything but 1, 2 or 3.
+std::int32_t ChooseScale(const char* kiv_scale);
+
+// The chosen backend, started, at the chosen scale. Throws what it throws when it cannot start (no
+// display).
 std::unique_ptr<Backend> MakeBackend();

@@ -40,7 +40,11 @@ TEST_F(ScaledDemoTest, MainWindowIsTheScale1PictureInWholeBlocksButTextAndCurves
   ClickAt(*Form1, {378, 33});
   MoveTo(*Form1, {588, 33});
   Bitmap two;
-  Check([&] { two = backend.WindowImage(*Form1); });
+  Bitmap screen;
+  Check([&] {
+    two = backend.WindowImage(*Form1);
+    screen = backend.ScreenImage();
+  });
   backend.Quit();
   Run();
   ASSERT_EQ(two.Width(), 2 * one.Width());
@@ -51,6 +55,9 @@ TEST_F(ScaledDemoTest, MainWindowIsTheScale1PictureInWholeBlocksButTextAndCurves
     return false;
   };
   EXPECT_EQ(BlockMismatches(one, two, 2, one.Bounds(), skip), "");
+  // The screen's picture is in device pixels too, with the window at twice its logical place.
+  ASSERT_EQ(screen.Width(), 2 * backend.ScreenRect().Width());
+  EXPECT_EQ(screen.Pixel(2 * Form1->Left() + 9, 2 * Form1->Top() + 7), two.Pixel(9, 7));
   EXPECT_EQ(SelectedTool, 3);
 }
 

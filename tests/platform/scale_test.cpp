@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/text.h"
+#include "platform/ui/form.h"
 #include "tests/support/bitmap_surface.h"
 #include "tests/support/scale_check.h"
 #include "tests/support/test_host.h"
@@ -200,4 +203,28 @@ TEST(Scale, PixelReadsTheFirstDevicePixelOfTheLogicalOne) {
   EXPECT_EQ(canvas.Pixel(3, 3), clRed);
   EXPECT_EQ(canvas.Pixel(3, 4), clWhite);
   EXPECT_EQ(canvas.Pixel(4, 3), clBlack);  // logical x 5: outside the clip
+}
+
+// A form on a window of scale 2: its client size and repaints are logical, its backing store and
+// what it presents are device pixels, and its controls draw at the window's scale.
+TEST(Scale, FormKeepsLogicalSizesAndPresentsDeviceAreas) {
+  HeadlessBackend backend;
+  EXPECT_THROW(backend.SetScale(0), std::invalid_argument);
+  EXPECT_THROW(backend.SetScale(4), std::invalid_argument);
+  backend.SetScale(2);
+  TForm form(nullptr);
+  form.SetClientWidth(50);
+  form.SetClientHeight(40);
+  form.AttachWindow(backend);
+  EXPECT_EQ(form.Scale(), 2);
+  EXPECT_EQ(form.ClientWidth(), 50);
+  EXPECT_EQ(form.ClientHeight(), 40);
+  EXPECT_EQ(form.ClientBitmap().Width(), 100);
+  form.SetClientWidth(60);
+  EXPECT_EQ(form.ClientBitmap().Width(), 120);
+  form.RepaintDirty();
+  form.TakeChanged();
+  form.InvalidateArea({10, 5, 20, 500});
+  form.RepaintDirty();
+  EXPECT_EQ(form.TakeChanged(), std::vector<TRect>({{20, 10, 40, 80}}));
 }

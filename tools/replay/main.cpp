@@ -82,7 +82,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       break;
     }
   }
-  if (i != argc - 1) {
+  if (i != argc - 1 || std::string_view(argv[argc - 1]) == "--scale") {
     std::fputs(kUsage, stderr);
     return false;
   }

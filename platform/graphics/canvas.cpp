@@ -30,8 +30,8 @@ TRect DeviceClip(const TRect& clip, std::int32_t scale, const Bitmap& bitmap) {
   const auto d = [scale](std::int32_t v, std::int32_t size) {
     return std::int32_t(std::clamp<std::int64_t>(std::int64_t(v) * scale, 0, size));
   };
-  return {d(clip.Left, bitmap.Width()), d(clip.Top, bitmap.Height()),
-          d(clip.Right, bitmap.Width()), d(clip.Bottom, bitmap.Height())};
+  return {d(clip.Left, bitmap.Width()), d(clip.Top, bitmap.Height()), d(clip.Right, bitmap.Width()),
+          d(clip.Bottom, bitmap.Height())};
 }
 
 // Whether a drawing call runs on a scaled target.
@@ -202,8 +202,7 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
       }
       const TPoint at{Saturate((std::int64_t(x) + t.origin.X) * scale),
                       Saturate((std::int64_t(y) + t.origin.Y) * scale)};
-      return Union(changed,
-                   text::Draw({t.bitmap, {0, 0}, t.clip}, ScaledFont(scale), at, s));
+      return Union(changed, text::Draw({t.bitmap, {0, 0}, t.clip}, ScaledFont(scale), at, s));
     } else {
       if (brush_.Style() != bsClear) {
         // The cell in bitmap coordinates, worked out in 64 bits: it may reach past the 32-bit

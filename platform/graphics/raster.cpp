@@ -519,8 +519,12 @@ TRect DrawScaledFigure(const ScaledTarget& t, const TRect& bounds, i64 cw, i64 c
   if (cw > 0 && ch > 0) cw += 2 * grow, ch += 2 * grow;
   cw = std::min(cw, x2 - x1), ch = std::min(ch, y2 - y1);
   const i64 ox = t.origin.X, oy = t.origin.Y;
-  const Shape shape{ToDevice(x1, ox, s), ToDevice(y1, oy, s), ToDevice(x2, ox, s),
-                    ToDevice(y2, oy, s), cw * s, ch * s};
+  const Shape shape{ToDevice(x1, ox, s),
+                    ToDevice(y1, oy, s),
+                    ToDevice(x2, ox, s),
+                    ToDevice(y2, oy, s),
+                    cw * s,
+                    ch * s};
   return Figure(DeviceTarget(t), shape, w * s, pen_v, fill_v, true);
 }
 

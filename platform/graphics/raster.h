@@ -55,7 +55,8 @@ PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v);
 // pixels of their end points, with a pen `scale` times as wide.
 struct ScaledTarget {
   // A constructor, not an aggregate: a braced Target of three parts never reads as one of these.
-  ScaledTarget(Bitmap& b, TPoint o, TRect c, std::int32_t s) : bitmap(b), origin(o), clip(c), scale(s) {}
+  ScaledTarget(Bitmap& b, TPoint o, TRect c, std::int32_t s)
+      : bitmap(b), origin(o), clip(c), scale(s) {}
   Bitmap& bitmap;
   TPoint origin;  // where the canvas's (0, 0) lies, in canvas pixels: the device pixel origin*scale
   TRect clip;     // in device pixels; already within the bitmap

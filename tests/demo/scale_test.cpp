@@ -31,8 +31,9 @@ TEST_F(ScaledDemoTest, MainWindowIsTheScale1PictureInWholeBlocksButTextAndCurves
   ASSERT_NE(source, nullptr);
   const Bitmap one = ReadPng(std::string(source) + "/tests/screenshots/main.png");
   std::vector<std::unique_ptr<CurveMask>> masks;
-  for (TControl* c : {static_cast<TControl*>(Form1->mainbtn), static_cast<TControl*>(Form1->propbtn),
-                      static_cast<TControl*>(Form1->PaintBox1)})
+  for (TControl* c :
+       {static_cast<TControl*>(Form1->mainbtn), static_cast<TControl*>(Form1->propbtn),
+        static_cast<TControl*>(Form1->PaintBox1)})
     masks.push_back(std::make_unique<CurveMask>(static_cast<TGraphicControl*>(c)->Canvas(),
                                                 TPoint{c->Left(), c->Top()}, 2));
   Form1->Show();

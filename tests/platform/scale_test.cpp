@@ -47,8 +47,10 @@ Drawing Outline(std::int32_t width, bool clear) {
   return [=](TCanvas& c) {
     c.SetPenColor(clNavy);
     c.SetPenWidth(width);
-    if (clear) c.SetBrushStyle(bsClear);
-    else c.SetBrushColor(clYellow);
+    if (clear)
+      c.SetBrushStyle(bsClear);
+    else
+      c.SetBrushColor(clYellow);
     c.Rectangle(4, 3, 22, 17);
   };
 }
@@ -64,7 +66,10 @@ struct StraightCase {
 // and reports their device area as changed; the log is the same logical one.
 TEST(Scale, StraightFiguresCoverWholeBlocks) {
   const StraightCase cases[] = {
-      {"fill", [](TCanvas& c) { c.SetBrushColor(clGreen), c.FillRect({-5, 4, 9, 40}); }},
+      {"fill",
+       [](TCanvas& c) {
+         c.SetBrushColor(clGreen), c.FillRect({-5, 4, 9, 40});
+       }},
       {"right w1", Line({2, 5}, {20, 5}, 1)},
       {"left w1", Line({20, 5}, {2, 5}, 1)},
       {"down w2", Line({6, 1}, {6, 20}, 2)},
@@ -77,7 +82,8 @@ TEST(Scale, StraightFiguresCoverWholeBlocks) {
       {"rectangle w2", Outline(2, false)},
       {"rectangle w3 clear", Outline(3, true)},
       {"rectangle w4", Outline(4, false)},
-      {"frame of lines", [](TCanvas& c) {
+      {"frame of lines",
+       [](TCanvas& c) {
          c.SetPenColor(clMaroon);
          c.MoveTo(20, 2), c.LineTo(2, 2), c.LineTo(2, 15), c.LineTo(20, 15), c.LineTo(20, 2);
        }},

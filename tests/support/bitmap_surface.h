@@ -13,7 +13,8 @@ class BitmapSurface : public CanvasSurface {
  public:
   explicit BitmapSurface(std::int32_t width, std::int32_t height, TColor fill = clWhite,
                          std::int32_t device_scale = 1)
-      : bitmap(width * device_scale, height * device_scale, fill), clip{0, 0, width, height},
+      : bitmap(width * device_scale, height * device_scale, fill),
+        clip{0, 0, width, height},
         scale(device_scale) {}
 
   Bitmap& Target(TPoint& o, TRect& c) override;

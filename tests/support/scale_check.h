@@ -35,9 +35,8 @@ inline std::string BlockMismatches(const Bitmap& one, const Bitmap& scaled, std:
           const TColor got = scaled.Pixel(x * scale + dx, y * scale + dy);
           if (got == want) continue;
           if (bad++ == 0)
-            first << std::hex << "first at logical (" << std::dec << x << "," << y
-                  << "), device +(" << dx << "," << dy << "): " << std::hex << got
-                  << " instead of " << want;
+            first << std::hex << "first at logical (" << std::dec << x << "," << y << "), device +("
+                  << dx << "," << dy << "): " << std::hex << got << " instead of " << want;
           dx = dy = scale;  // one count per logical pixel
         }
       }
@@ -77,7 +76,8 @@ class CurveMask : public CanvasObserver {
     if (std::sscanf(c.c_str(), "RoundRect(%d,%d,%d,%d,%d,%d)", &a, &b, &r, &d, &cw, &ch) == 6) {
       const TRect g{std::min(a, r) - grow, std::min(b, d) - grow, std::max(a, r) + grow,
                     std::max(b, d) + grow};
-      const std::int32_t w = std::min(cw + 2 * grow, g.Width()), h = std::min(ch + 2 * grow, g.Height());
+      const std::int32_t w = std::min(cw + 2 * grow, g.Width()),
+                         h = std::min(ch + 2 * grow, g.Height());
       Add({g.Left, g.Top, g.Left + w, g.Top + h});
       Add({g.Right - w, g.Top, g.Right, g.Top + h});
       Add({g.Left, g.Bottom - h, g.Left + w, g.Bottom});
@@ -96,10 +96,10 @@ class CurveMask : public CanvasObserver {
       TFont big = canvas_.Font();
       big.SetHeight(canvas_.Font().Height() * scale_);
       const auto up = [this](std::int32_t v) { return (v + scale_ - 1) / scale_; };
-      const std::int32_t w = std::max(text::Width(canvas_.Font(), text),
-                                      up(text::Width(big, text)));
-      const std::int32_t h = std::max(text::Height(canvas_.Font(), text),
-                                      up(text::Height(big, text)));
+      const std::int32_t w =
+          std::max(text::Width(canvas_.Font(), text), up(text::Width(big, text)));
+      const std::int32_t h =
+          std::max(text::Height(canvas_.Font(), text), up(text::Height(big, text)));
       // Glyphs may reach a pixel or two past their cell (bearings, anti-aliasing).
       Add({a - 2, b - 2, a + w + 2, b + h + 2});
     }

@@ -19,7 +19,8 @@ class VirtualScreen {
    public:
     Window(TForm& form, std::int32_t width, std::int32_t height, PixelOrder order,
            std::int32_t scale = 1)
-        : NativeWindow(form), image_(width * scale, height * scale, clBlack, order),
+        : NativeWindow(form),
+          image_(width * scale, height * scale, clBlack, order),
           scale_(scale) {}
     Bitmap& Image() override { return image_; }
     void SetSize(std::int32_t width, std::int32_t height) override {
@@ -28,7 +29,7 @@ class VirtualScreen {
     std::int32_t Scale() const override { return scale_; }
 
     TPoint At() const { return at_; }  // the client area's top-left on the screen, logical
-    TRect ScreenBounds() const;         // logical
+    TRect ScreenBounds() const;        // logical
     bool Shown() const { return shown_; }
     bool Minimised() const { return minimised_; }
     Window* Owner() const { return owner_; }

@@ -44,9 +44,13 @@ with open(f"{out}/control.json") as f:
 print("Control on the headless backend (Google Benchmark, median of 5 repetitions, CPU time)")
 
 
+def ns_of(b):
+    return b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
+
+
 def bench(name, label, limit_ns=None, zero_allocs=False):
     b = medians[name]
-    ns = b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
+    ns = ns_of(b)
     allocs = round(b.get("allocs_per_op", 0.0), 2)
     shown = f"{ns / 1e3:.2f} us" if ns >= 1000 else f"{ns:.1f} ns"
     if limit_ns is None:
@@ -63,7 +67,11 @@ def bench(name, label, limit_ns=None, zero_allocs=False):
 
 bench("BM_HitTest", "HitTest")
 bench("BM_MoveWithinCell", "move within one cell", 20, True)
-bench("BM_CrossingMove", "crossing move, both cells and captions", 10000, True)
+one = bench("BM_CrossingMove", "crossing move, both cells and captions", 10000, True)
+two = bench("BM_CrossingMoveScale2", "crossing move at scale 2", None, True)
+# Four times the device pixels at scale 2: the move may cost at most four times the unscaled one.
+row("crossing move at scale 2 vs scale 1", f"{ns_of(two) / ns_of(one):.2f}x", "<= 4x (same run)",
+    ns_of(two) <= 4 * ns_of(one))
 loop = bench("BM_CrossingMoveThroughLoop", "crossing move through the event loop")
 bench("BM_PressReleasesGroup", "press releasing the rest of its group")
 bench("BM_PaintAllBtns48", "PaintAllBtns, 48 cells")

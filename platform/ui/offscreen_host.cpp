@@ -1,7 +1,8 @@
 #include "platform/ui/offscreen_host.h"
 
-OffscreenHost::OffscreenHost(std::int32_t width, std::int32_t height, TColor color, TColor fill)
-    : bitmap_(width, height, fill), color_(color) {}
+OffscreenHost::OffscreenHost(std::int32_t width, std::int32_t height, TColor color, TColor fill,
+                             std::int32_t scale)
+    : bitmap_(width * scale, height * scale, fill), scale_(scale), color_(color) {}
 
 void OffscreenHost::InvalidateArea(const TRect& area) {
   if (recording_) invalidated_.push_back(area);

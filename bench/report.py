@@ -9,6 +9,7 @@ out, moves, runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 PEERS = ["fltk", "sdl", "xlib"]
 OURS = ["ours_sdl", "ours_x11"]
 NAMES = {"ours_sdl": "arraybutton (SDL)", "ours_x11": "arraybutton (X11)",
+         "ours_x11_s2": "arraybutton (X11, scale 2)",
          "fltk": "FLTK 1.3",
          "sdl": "bare SDL2", "xlib": "bare Xlib", "inert": "inert window"}
 # Peak memory of our program before it stopped keeping a second copy of each window's pixels
@@ -20,6 +21,7 @@ SECOND_COPY_MIB = 762 * 595 * 4 / 2**20
 # The function that draws one button in each program, counted in its callgrind files to check
 # that every crossing move was drawn (two buttons per move).
 DRAW_BUTTON = {"ours_sdl": "TKivArrayBtn::PaintBtn(", "ours_x11": "TKivArrayBtn::PaintBtn(",
+               "ours_x11_s2": "TKivArrayBtn::PaintBtn(",
                "fltk": "ToolButton::draw(", "sdl": "DrawButton(", "xlib": "DrawButton("}
 misses = 0
 
@@ -163,7 +165,9 @@ print(f"  {'':<30} {'client':>10} {'server':>10} {'client net':>11} {'server net
 base_client, base_server = per_move("inert")
 print(f"  {NAMES['inert'] + ' (baseline)':<30} {base_client:>10,.0f} {base_server:>10,.0f}")
 total, client_net, merged = {}, {}, []
-for name in ours + PEERS:
+# Our program at scale 2, where bench/run measured it (only with the X11 backend).
+scaled = ["ours_x11_s2"] if ("ours_x11_s2", "sweep") in counts else []
+for name in ours + PEERS + scaled:
     client, server = per_move(name)
     client_net[name] = client - base_client
     total[name] = client_net[name] + server - base_server
@@ -187,6 +191,12 @@ for name in ours:
     for peer in PEERS:
         row(f"{NAMES[name]}: total vs {NAMES[peer]}", f"{total[name] / total[peer]:.2f}x",
             "(ratio only)", None)
+for name in scaled:
+    # Four times the pixels per cell at most four times the work: nothing may cost more per pixel
+    # than at scale 1.
+    row(f"{NAMES[name]}: client net per move", f"{client_net[name]:,.0f}", "(no budget)", None)
+    ratio = client_net[name] / client_net["ours_x11"]
+    row("S=2 crossing move <= 4x S=1 (client, same run)", f"{ratio:.2f}x", "<= 4.00x", ratio <= 4)
 
 try:
     with open(f"{out}/notes.txt") as f:

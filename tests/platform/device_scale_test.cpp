@@ -23,7 +23,7 @@ TEST(DeviceScale, DpiToTheNearestWholeScale) {
 TEST(DeviceScale, DevicePositionsFloorToLogicalOnes) {
   const struct {
     std::int32_t device, scale, expected;
-  } cases[] = {{0, 2, 0},  {1, 2, 0},   {2, 2, 1},   {5, 3, 1},  {6, 3, 2},
+  } cases[] = {{0, 2, 0},   {1, 2, 0},   {2, 2, 1},   {5, 3, 1}, {6, 3, 2},
                {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2}, {7, 1, 7}, {-7, 1, -7}};
   for (const auto& c : cases)
     EXPECT_EQ(ToLogical(c.device, c.scale), c.expected) << c.device << " / " << c.scale;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program on a dense screen (Xft.dpi 192 on a 3840 x 2160 server): it chooses scale 2 by
-# itself, so every window is twice its logical size and placed at twice its logical position;
-# the pointer over a button's device pixels reaches that button (positions divided by two,
-# rounded down at the edge of its hit area), both dialogs open beside the main window at twice their offsets
-# and answer clicks, even after the window was moved from outside, and the icon is 64 pixels.
+# itself (or KIV_SCALE=2 chooses it on a server without the resource), so every window is twice
+# its logical size and placed at twice its logical position; the pointer over a button's device
+# pixels reaches that button (positions divided by two, rounded down at the edge of its hit
+# area); both dialogs open beside the main window at twice their offsets and answer clicks, also
+# after the window was moved from outside; the icon is 64 pixels.
 # Usage: dense_screen.sh ARRAYBUTTON XCLOSE KEEP_DIR
 set -uo pipefail
 PROGRAM=$1
@@ -11,7 +12,8 @@ XCLOSE=$2
 KEEP=$3
 SCREEN_W=3840
 SCREEN_H=2160
-XFT_DPI=192
+# XFT_DPI set and empty gives the server no resource: the run then has KIV_SCALE=2 instead.
+XFT_DPI=${XFT_DPI-192}
 S=2
 source "$(dirname "$0")/e2e_lib.sh"
 

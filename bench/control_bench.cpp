@@ -230,13 +230,13 @@ void BM_FullRepaintMainWindow(benchmark::State& state) {
   TForm1& form = MainForm();
   std::vector<TRect> taken;  // as the event loop takes the changed areas
   for (int k = 0; k < 2; ++k) {
-    form.InvalidateArea(form.ClientBitmap().Bounds());
+    form.InvalidateArea(form.ClientRect());
     form.RepaintDirty();
     form.TakeChanged(taken);
   }
   const AllocationCounter allocs;
   for (auto _ : state) {
-    form.InvalidateArea(form.ClientBitmap().Bounds());
+    form.InvalidateArea(form.ClientRect());
     form.RepaintDirty();
     form.TakeChanged(taken);
   }

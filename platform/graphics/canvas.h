@@ -131,7 +131,9 @@ class TCanvas {
                  std::int32_t x3, std::int32_t y3);
 
   // Text in the canvas font, UTF-8. TextOut puts the top-left of the text's cell at (x, y) and,
-  // with a solid brush, fills the cell with the brush first. The pen position is not moved.
+  // with a solid brush, fills the cell with the brush first. The pen position is not moved. On a
+  // scaled surface the glyphs are rendered from the font at Scale() times its size, and the
+  // metrics are that font's divided by the scale, rounded up: the cell is in logical pixels.
   void TextOut(std::int32_t x, std::int32_t y, std::string_view text);
   std::int32_t TextWidth(std::string_view text) const;
   std::int32_t TextHeight(std::string_view text) const;

@@ -14,7 +14,8 @@
 class OffscreenHost : public ControlParent {
  public:
   // The bitmap starts filled with `fill`, an RGB value. Width and height are logical: at a scale
-  // above 1 the bitmap is `scale` times as wide and high, and the controls draw at that scale.
+  // of 2 or 3 the bitmap is `scale` times as wide and high, and the controls draw at that scale
+  // (another scale: std::invalid_argument).
   OffscreenHost(std::int32_t width, std::int32_t height, TColor color = clBtnFace,
                 TColor fill = ColorToRGB(clBtnFace), std::int32_t scale = 1);
 

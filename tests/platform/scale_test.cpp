@@ -2,6 +2,7 @@
 // and text are drawn at device resolution, metrics and the call log stay logical.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -233,4 +234,19 @@ TEST(Scale, FormKeepsLogicalSizesAndPresentsDeviceAreas) {
   form.InvalidateArea({10, 5, 20, 500});
   form.RepaintDirty();
   EXPECT_EQ(form.TakeChanged(), std::vector<TRect>({{20, 10, 40, 80}}));
+}
+
+// A slanted line whose device end points lie beyond 32 bits is cut to the clip and still drawn
+// along its course.
+TEST(Scale, SlantedLineBeyond32BitsIsDrawnAlongItsCourse) {
+  const BitmapSurface s = Render(Line({-1500000000, -1500000000}, {1500000000, 1500000000}, 1), 2);
+  // Canvas (x, x) is device (2 (x + 3), 2 (x + 2)): device y = device x - 2, give or take the pen.
+  std::int32_t inked = 0;
+  for (std::int32_t y = 0; y < s.bitmap.Height(); ++y)
+    for (std::int32_t x = 0; x < s.bitmap.Width(); ++x)
+      if (s.bitmap.Pixel(x, y) != kPaper) {
+        ++inked;
+        EXPECT_LE(std::abs(y - (x - 2)), 2) << x << "," << y;
+      }
+  EXPECT_GT(inked, 2 * 2 * 20);
 }

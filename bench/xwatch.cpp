@@ -202,8 +202,9 @@ int main(int argc, char** argv) {
     PrintProperties(d, Window(std::strtoul(argv[2], nullptr, 10)));
     return 0;
   }
-  std::fprintf(stderr,
-               "usage: xwatch launch SETTLE_MS PROGRAM [ARGS...] | wait [PID [SCALE]] | close WINDOW"
-               " | props WINDOW\n");
+  std::fprintf(
+      stderr,
+      "usage: xwatch launch SETTLE_MS PROGRAM [ARGS...] | wait [PID [SCALE]] | close WINDOW"
+      " | props WINDOW\n");
   return 2;
 }

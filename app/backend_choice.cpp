@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/device_scale.h"
+
 BackendKind ChooseBackend(const char* kiv_backend, const char* display) {
   const std::string_view chosen = kiv_backend ? kiv_backend : "";
   if (chosen == "x11") return BackendKind::X11;
@@ -11,4 +13,12 @@ BackendKind ChooseBackend(const char* kiv_backend, const char* display) {
     throw std::invalid_argument("unknown KIV_BACKEND '" + std::string(chosen) +
                                 "': use x11 or sdl, or leave it unset");
   return display && *display ? BackendKind::X11 : BackendKind::Sdl;
+}
+
+std::int32_t ChooseScale(const char* kiv_scale) {
+  const std::string_view chosen = kiv_scale ? kiv_scale : "";
+  if (chosen.empty()) return 0;
+  if (chosen.size() == 1 && chosen[0] >= '1' && chosen[0] <= '0' + MaxScale) return chosen[0] - '0';
+  throw std::invalid_argument("unknown KIV_SCALE '" + std::string(chosen) +
+                              "': use 1, 2 or 3, or leave it unset");
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Which window system the program shows its windows on. The native X11 backend where an X
 // display is named, SDL2 otherwise (Wayland and the rest). KIV_BACKEND=x11 or =sdl decides
-// instead; any other value is an error.
+// instead; any other value is an error. KIV_SCALE=1, 2 or 3 sets the windows' device scale
+// rather than the one the screen's density gives.
 
+#include <cstdint>
 #include <stdexcept>
 
 enum class BackendKind { X11, Sdl };
@@ -10,3 +12,7 @@ enum class BackendKind { X11, Sdl };
 // From the values of KIV_BACKEND and DISPLAY (null when unset). Throws std::invalid_argument for
 // an unknown KIV_BACKEND.
 BackendKind ChooseBackend(const char* kiv_backend, const char* display);
+
+// The device scale that KIV_SCALE names (null when unset), or 0 when it names none and the
+// backend takes the screen's. Throws std::invalid_argument for anything but 1, 2 or 3.
+std::int32_t ChooseScale(const char* kiv_scale);

@@ -12,11 +12,13 @@
 
 namespace {
 
-// The chosen backend, started. Throws what it throws when it cannot start (no display).
+// The chosen backend, started, at the chosen scale. Throws what it throws when it cannot start
+// (no display).
 std::unique_ptr<Backend> MakeBackend() {
-  if (ChooseBackend(std::getenv("KIV_BACKEND"), std::getenv("DISPLAY")) == BackendKind::X11)
-    return std::make_unique<X11Backend>();
-  return MakeSdlBackend();
+  const BackendKind kind = ChooseBackend(std::getenv("KIV_BACKEND"), std::getenv("DISPLAY"));
+  const std::int32_t scale = ChooseScale(std::getenv("KIV_SCALE"));
+  if (kind == BackendKind::X11) return std::make_unique<X11Backend>(scale);
+  return MakeSdlBackend(scale);
 }
 
 }  // namespace

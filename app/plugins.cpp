@@ -44,9 +44,9 @@ bool Named(const char* variable) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
+std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale) {
   return std::unique_ptr<Backend>(
-      Entry<decltype(kiv_make_sdl_backend)>(kSdlPlugin, "kiv_make_sdl_backend")());
+      Entry<decltype(kiv_make_sdl_backend)>(kSdlPlugin, "kiv_make_sdl_backend")(scale));
 }
 
 LateAccessBridge::LateAccessBridge(TApplication& app) : app_(app) {

@@ -7,6 +7,7 @@
 // A module is built from its library alone and uses the program's own copy of the platform (the
 // program exports its symbols), so both see one application, one set of windows, one font cache.
 
+#include <cstdint>
 #include <memory>
 
 class AccessBridge;
@@ -16,8 +17,9 @@ class TApplication;
 // The modules' entry points, with C names so that dlsym finds them. The program never calls
 // them by name, only through what dlsym answers.
 extern "C" {
-// A new SDL2 backend, started; throws what SdlBackend throws.
-Backend* kiv_make_sdl_backend();
+// A new SDL2 backend at a device scale (0: the screen's), started; throws what SdlBackend
+// throws.
+Backend* kiv_make_sdl_backend(std::int32_t scale);
 // A new accessibility bridge of `app`, or null when no accessibility bus answers.
 AccessBridge* kiv_start_access_bridge(TApplication& app);
 void kiv_stop_access_bridge(AccessBridge* bridge);
@@ -25,9 +27,10 @@ void kiv_stop_access_bridge(AccessBridge* bridge);
 inline constexpr char kSdlPlugin[] = "arraybutton-sdl.so";
 inline constexpr char kAccessPlugin[] = "arraybutton-access.so";
 
-// The SDL2 backend, started: loads its module. Throws std::runtime_error when the module cannot
-// be loaded, and what the backend throws when it cannot start.
-std::unique_ptr<Backend> MakeSdlBackend();
+// The SDL2 backend at a device scale (0: the screen's), started: loads its module. Throws
+// std::runtime_error when the module cannot be loaded, and what the backend throws when it cannot
+// start.
+std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale);
 
 // The accessibility bridge of an application, started after the first frame is presented when
 // an accessibility bus may be there (AT_SPI_BUS_ADDRESS or a D-Bus session is named); until then,

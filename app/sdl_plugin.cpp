@@ -2,4 +2,4 @@
 #include "app/plugins.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
-extern "C" Backend* kiv_make_sdl_backend() { return new SdlBackend(); }
+extern "C" Backend* kiv_make_sdl_backend(std::int32_t scale) { return new SdlBackend(scale); }

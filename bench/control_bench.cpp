@@ -43,6 +43,25 @@ TForm1& MainForm() {
   return *Form1;
 }
 
+// The main window once more, made as the program makes it, on a second headless screen of scale 2:
+// every cell covers four times the device pixels.
+TForm1& ScaledMainForm() {
+  struct Scaled {
+    HeadlessBackend backend;
+    std::unique_ptr<TForm1> form;
+    Scaled() {
+      backend.SetScale(2);
+      form = std::make_unique<TForm1>(nullptr);
+      form->AttachWindow(backend);
+      form->RepaintDirty();
+      form->TakeChanged();
+    }
+  };
+  TheDemo();
+  static Scaled scaled;
+  return *scaled.form;
+}
+
 // The centre of tool button k in mainbtn's own coordinates.
 constexpr std::int32_t CellX(int k) { return 55 + 105 * k; }
 constexpr std::int32_t CellY = 25;
@@ -97,8 +116,7 @@ BENCHMARK(BM_MoveWithinCell);
 // A move from tool button 3 (circle) to 4 (ellipse) and back: the old cell is drawn up and the
 // new one highlighted, each with its pictogram and caption. The window's list of changed areas
 // is taken after every move, as the event loop takes it.
-void BM_CrossingMove(benchmark::State& state) {
-  TForm1& form = MainForm();
+void CrossingMoves(benchmark::State& state, TForm1& form) {
   std::vector<TRect> taken;  // as the event loop takes the changed areas
   TKivArrayBtn& btn = *form.mainbtn;
   // Two moves first, so that both lists of areas have their memory before counting starts.
@@ -119,7 +137,14 @@ void BM_CrossingMove(benchmark::State& state) {
   state.counters["areas_per_op"] =
       benchmark::Counter(double(areas), benchmark::Counter::kAvgIterations);
 }
+
+void BM_CrossingMove(benchmark::State& state) { CrossingMoves(state, MainForm()); }
 BENCHMARK(BM_CrossingMove);
+
+// The same crossing on a screen of scale 2: straight parts as rectangles four times the area,
+// ellipses and captions at twice the size.
+void BM_CrossingMoveScale2(benchmark::State& state) { CrossingMoves(state, ScaledMainForm()); }
+BENCHMARK(BM_CrossingMoveScale2);
 
 // The same crossing, as a pointer event through the window's routing and the event loop,
 // presented to the headless screen. Reports the bytes presented per move (4 per pixel).
@@ -205,13 +230,13 @@ void BM_FullRepaintMainWindow(benchmark::State& state) {
   TForm1& form = MainForm();
   std::vector<TRect> taken;  // as the event loop takes the changed areas
   for (int k = 0; k < 2; ++k) {
-    form.InvalidateArea(form.ClientBitmap().Bounds());
+    form.InvalidateArea(form.ClientRect());
     form.RepaintDirty();
     form.TakeChanged(taken);
   }
   const AllocationCounter allocs;
   for (auto _ : state) {
-    form.InvalidateArea(form.ClientBitmap().Bounds());
+    form.InvalidateArea(form.ClientRect());
     form.RepaintDirty();
     form.TakeChanged(taken);
   }

@@ -11,6 +11,7 @@ out, moves, runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 PEERS = ["fltk", "sdl", "xlib"]
 OURS = ["ours_sdl", "ours_x11"]
 NAMES = {"ours_sdl": "arraybutton (SDL)", "ours_x11": "arraybutton (X11)",
+         "ours_x11_s2": "arraybutton (X11, scale 2)",
          "fltk": "FLTK 1.3",
          "sdl": "bare SDL2", "xlib": "bare Xlib", "inert": "inert window"}
 # Peak memory of our program before it stopped keeping a second copy of each window's pixels
@@ -22,6 +23,7 @@ SECOND_COPY_MIB = 762 * 595 * 4 / 2**20
 # The function that draws one button in each program, counted in its callgrind files to check
 # that every crossing move was drawn (two buttons per move).
 DRAW_BUTTON = {"ours_sdl": "TKivArrayBtn::PaintBtn(", "ours_x11": "TKivArrayBtn::PaintBtn(",
+               "ours_x11_s2": "TKivArrayBtn::PaintBtn(",
                "fltk": "ToolButton::draw(", "sdl": "DrawButton(", "xlib": "DrawButton("}
 misses = 0
 
@@ -41,10 +43,14 @@ medians = {}
 counts = {}
 
 
+def ns_of(b):
+    return b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
+
+
 # 1. Google Benchmark medians.
 def bench(name, label, limit_ns=None, zero_allocs=False):
     b = medians[name]
-    ns = b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
+    ns = ns_of(b)
     allocs = round(b.get("allocs_per_op", 0.0), 2)
     shown = f"{ns / 1e3:.2f} us" if ns >= 1000 else f"{ns:.1f} ns"
     if limit_ns is None:
@@ -68,7 +74,12 @@ def control(path):
     print("Control on the headless backend (Google Benchmark, median of 5 repetitions, CPU time)")
     bench("BM_HitTest", "HitTest")
     bench("BM_MoveWithinCell", "move within one cell", 20, True)
-    bench("BM_CrossingMove", "crossing move, both cells and captions", 10000, True)
+    one = bench("BM_CrossingMove", "crossing move, both cells and captions", 10000, True)
+    two = bench("BM_CrossingMoveScale2", "crossing move at scale 2", None, True)
+    # Four times the device pixels at scale 2: the move may cost at most four times the unscaled
+    # one.
+    row("crossing move at scale 2 vs scale 1", f"{ns_of(two) / ns_of(one):.2f}x",
+        "<= 4x (same run)", ns_of(two) <= 4 * ns_of(one))
     loop = bench("BM_CrossingMoveThroughLoop", "crossing move through the event loop")
     bench("BM_PressReleasesGroup", "press releasing the rest of its group")
     bench("BM_PaintAllBtns48", "PaintAllBtns, 48 cells")
@@ -163,7 +174,9 @@ def hover(path):
     base_client, base_server = per_move("inert")
     print(f"  {NAMES['inert'] + ' (baseline)':<30} {base_client:>10,.0f} {base_server:>10,.0f}")
     total, client_net, merged = {}, {}, []
-    for name in ours + PEERS:
+    # Our program at scale 2, where bench/run measured it (only with the X11 backend).
+    scaled = ["ours_x11_s2"] if ("ours_x11_s2", "sweep") in counts else []
+    for name in ours + PEERS + scaled:
         client, server = per_move(name)
         client_net[name] = client - base_client
         total[name] = client_net[name] + server - base_server
@@ -187,6 +200,13 @@ def hover(path):
         for peer in PEERS:
             row(f"{NAMES[name]}: total vs {NAMES[peer]}", f"{total[name] / total[peer]:.2f}x",
                 "(ratio only)", None)
+    for name in scaled:
+        # Four times the pixels per cell at most four times the work: nothing may cost more per
+        # pixel than at scale 1.
+        row(f"{NAMES[name]}: client net per move", f"{client_net[name]:,.0f}", "(no budget)", None)
+        ratio = client_net[name] / client_net["ours_x11"]
+        row("S=2 crossing move <= 4x S=1 (client, same run)", f"{ratio:.2f}x", "<= 4.00x",
+            ratio <= 4)
 
 
 for part, path in [(control, "control.json"), (startup_and_memory, "startup.txt"),

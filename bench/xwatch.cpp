@@ -8,10 +8,11 @@
 //     XGetImage. Then it waits SETTLE_MS, asks the window to close (WM_DELETE_WINDOW), waits for
 //     the program's end and prints "first_frame_ms=... peak_rss_kib=..." (the peak resident
 //     set size of the program, from wait4).
-//   xwatch wait [PID]
+//   xwatch wait [PID [SCALE]]
 //     Waits for such a window (of a program started by someone else) and prints its id; gives up
 //     at once when process PID (if given) has ended. Polls every 20 ms, since the X server may
-//     be running under callgrind, where each poll is costly.
+//     be running under callgrind, where each poll is costly. With SCALE (a program at a device
+//     scale), the window's size and the two probes are SCALE times as large.
 //   xwatch close WINDOW_ID
 //     Asks the window to close.
 //   xwatch props WINDOW_ID
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int kWidth = 762;
 constexpr int kHeight = 595;
+int scale = 1;  // device pixels per logical pixel of the watched program
 
 double NowMs() {
   timespec t{};
@@ -57,8 +59,9 @@ unsigned long PixelAt(Display* d, Window w, int x, int y) {
 bool ShowsScene(Display* d, Window w) {
   XWindowAttributes a{};
   if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
-  if (a.width != kWidth || a.height != kHeight) return false;
-  return PixelAt(d, w, 400, 300) == 0xFFFFE0 && PixelAt(d, w, 20, 30) == 0xC0C0C0;
+  if (a.width != kWidth * scale || a.height != kHeight * scale) return false;
+  return PixelAt(d, w, 400 * scale, 300 * scale) == 0xFFFFE0 &&
+         PixelAt(d, w, 20 * scale, 30 * scale) == 0xC0C0C0;
 }
 
 // Whether process `pid` (not necessarily a child of ours) has ended: gone, or a zombie.
@@ -176,8 +179,13 @@ int main(int argc, char** argv) {
   XSetErrorHandler(IgnoreErrors);
   if (argc >= 4 && std::strcmp(argv[1], "launch") == 0)
     return Launch(d, std::atoi(argv[2]), argv + 3);
-  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "wait") == 0) {
-    const pid_t watched = argc == 3 ? pid_t(std::atoi(argv[2])) : 0;
+  if (argc >= 2 && argc <= 4 && std::strcmp(argv[1], "wait") == 0) {
+    const pid_t watched = argc >= 3 ? pid_t(std::atoi(argv[2])) : 0;
+    if (argc == 4) scale = std::atoi(argv[3]);
+    if (scale < 1) {
+      std::fprintf(stderr, "xwatch: the scale must be a whole number from 1\n");
+      return 2;
+    }
     const Window w = WaitForScene(d, 120000, 0, watched, 20000);
     if (!w) {
       std::fprintf(stderr, "xwatch: no window showed the scene\n");
@@ -194,8 +202,9 @@ int main(int argc, char** argv) {
     PrintProperties(d, Window(std::strtoul(argv[2], nullptr, 10)));
     return 0;
   }
-  std::fprintf(stderr,
-               "usage: xwatch launch SETTLE_MS PROGRAM [ARGS...] | wait [PID] | close WINDOW"
-               " | props WINDOW\n");
+  std::fprintf(
+      stderr,
+      "usage: xwatch launch SETTLE_MS PROGRAM [ARGS...] | wait [PID [SCALE]] | close WINDOW"
+      " | props WINDOW\n");
   return 2;
 }

@@ -1,5 +1,7 @@
 #include "platform/access/atk_objects.h"
 
+#include "platform/ui/form.h"
+
 namespace {
 
 AtkObjectCache* cache = nullptr;  // the one cache, which every object reads through
@@ -139,6 +141,12 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
     const TRect window = cache->Tree().Describe({ref.form}).extents;
     r = {r.Left - window.Left, r.Top - window.Top, r.Right - window.Left, r.Bottom - window.Top};
   }
+  // The tree is in logical pixels; the screen that assistive technologies read is in device
+  // pixels, Scale() of them for each logical one of the window.
+  const std::int32_t scale = ref.form ? ref.form->Scale() : 1;
+  if (scale != 1)
+    r = {SaturatingMul(r.Left, scale), SaturatingMul(r.Top, scale), SaturatingMul(r.Right, scale),
+         SaturatingMul(r.Bottom, scale)};
   if (x) *x = r.Left;
   if (y) *y = r.Top;
   if (width) *width = r.Width();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/graphics/raster.h"
 #include "platform/graphics/text.h"
@@ -23,6 +24,18 @@ constexpr const char* StyleName(TBrushStyle s) { return s == bsClear ? "bsClear"
 std::int32_t Saturate(std::int64_t v) {
   return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
+
+// A logical clip in the device pixels of a bitmap of `scale`, within the bitmap.
+TRect DeviceClip(const TRect& clip, std::int32_t scale, const Bitmap& bitmap) {
+  const auto d = [scale](std::int32_t v, std::int32_t size) {
+    return std::int32_t(std::clamp<std::int64_t>(std::int64_t(v) * scale, 0, size));
+  };
+  return {d(clip.Left, bitmap.Width()), d(clip.Top, bitmap.Height()), d(clip.Right, bitmap.Width()),
+          d(clip.Bottom, bitmap.Height())};
+}
+
+// Whether a drawing call runs on a scaled target.
+template <class T> constexpr bool kScaled = std::is_same_v<std::decay_t<T>, raster::ScaledTarget>;
 
 }  // namespace
 
@@ -64,35 +77,56 @@ void TCanvas::SetFont(const TFont& font) {
   KIV_LOG("Font=%s,%d,%u,%08X", font.Name().c_str(), font.Height(), unsigned(font.Style()),
           font.Color());
   font_.Assign(font);
+  FontChanged();
 }
 
 void TCanvas::SetFontName(const std::string& name) {
   KIV_LOG("Font.Name=%s", name.c_str());
   font_.SetName(name);
+  FontChanged();
 }
 
 void TCanvas::SetFontHeight(std::int32_t height) {
   KIV_LOG("Font.Height=%d", height);
   font_.SetHeight(height);
+  FontChanged();
 }
 
 void TCanvas::SetFontStyle(TFontStyles style) {
   KIV_LOG("Font.Style=%u", unsigned(style));
   font_.SetStyle(style);
+  FontChanged();
 }
 
 void TCanvas::SetFontColor(TColor color) {
   KIV_LOG("Font.Color=%08X", color);
   font_.SetColor(color);
+  FontChanged();
 }
 
+// Every drawing call: `paint` takes a raster::Target, or a raster::ScaledTarget on a surface of
+// more than one device pixel per logical pixel, and returns the bitmap area that it changed.
 template <class F> void TCanvas::Draw(F&& paint) {
   if (!surface_) throw std::logic_error("Canvas does not allow drawing");
   TPoint origin;
   TRect clip;
   Bitmap& bitmap = surface_->Target(origin, clip);
-  const TRect changed = paint(raster::Target{bitmap, origin, Intersect(clip, bitmap.Bounds())});
+  const std::int32_t scale = surface_->Scale();
+  const TRect changed =
+      scale == 1
+          ? paint(raster::Target{bitmap, origin, Intersect(clip, bitmap.Bounds())})
+          : paint(raster::ScaledTarget{bitmap, origin, DeviceClip(clip, scale, bitmap), scale});
   if (!changed.IsEmpty()) surface_->Damaged(changed);
+}
+
+const TFont& TCanvas::ScaledFont(std::int32_t scale) const {
+  if (scaled_font_scale_ != scale) {
+    // Assigned into the same object each time: its name keeps its storage, no allocation.
+    scaled_font_ = font_;
+    scaled_font_.SetHeight(Saturate(std::int64_t(font_.Height()) * scale));
+    scaled_font_scale_ = scale;
+  }
+  return scaled_font_;
 }
 
 void TCanvas::MoveTo(std::int32_t x, std::int32_t y) {
@@ -103,7 +137,7 @@ void TCanvas::MoveTo(std::int32_t x, std::int32_t y) {
 void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   KIV_LOG("LineTo(%d,%d)", x, y);
   const TPoint from = pen_pos_;
-  Draw([&](const raster::Target& t) {
+  Draw([&](const auto& t) {
     return raster::Line(t, from, {x, y}, pen_.Width(), ColorToRGB(pen_.Color()));
   });
   pen_pos_ = {x, y};
@@ -112,7 +146,7 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
 void TCanvas::FillRect(const TRect& r) {
   KIV_LOG("FillRect(%d,%d,%d,%d)", r.Left, r.Top, r.Right, r.Bottom);
   // A clear brush is hollow and fills nothing; the canvas must still have somewhere to draw.
-  Draw([&](const raster::Target& t) {
+  Draw([&](const auto& t) {
     if (brush_.Style() == bsClear) return TRect{};
     return raster::FillRect(t, r, ColorToRGB(brush_.Color()));
   });
@@ -129,7 +163,7 @@ std::optional<TColor> FillOf(const TBrush& b) {
 
 void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   KIV_LOG("Rectangle(%d,%d,%d,%d)", x1, y1, x2, y2);
-  Draw([&](const raster::Target& t) {
+  Draw([&](const auto& t) {
     return raster::Rectangle(t, {x1, y1, x2, y2}, pen_.Width(), ColorToRGB(pen_.Color()),
                              FillOf(brush_));
   });
@@ -137,7 +171,7 @@ void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 
 void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   KIV_LOG("Ellipse(%d,%d,%d,%d)", x1, y1, x2, y2);
-  Draw([&](const raster::Target& t) {
+  Draw([&](const auto& t) {
     return raster::Ellipse(t, {x1, y1, x2, y2}, pen_.Width(), ColorToRGB(pen_.Color()),
                            FillOf(brush_));
   });
@@ -146,7 +180,7 @@ void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
 void TCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         std::int32_t x3, std::int32_t y3) {
   KIV_LOG("RoundRect(%d,%d,%d,%d,%d,%d)", x1, y1, x2, y2, x3, y3);
-  Draw([&](const raster::Target& t) {
+  Draw([&](const auto& t) {
     return raster::RoundRect(t, {x1, y1, x2, y2}, x3, y3, pen_.Width(), ColorToRGB(pen_.Color()),
                              FillOf(brush_));
   });
@@ -154,28 +188,52 @@ void TCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
   KIV_LOG("TextOut(%d,%d,\"%.*s\")", x, y, int(s.size()), s.data());
-  Draw([&](const raster::Target& t) {
+  Draw([&](const auto& t) {
     TRect changed;
-    if (brush_.Style() != bsClear) {
-      // The cell in bitmap coordinates, worked out in 64 bits: it may reach past the 32-bit range
-      // in canvas coordinates and still show.
-      const std::int64_t left = std::int64_t(x) + t.origin.X, top = std::int64_t(y) + t.origin.Y;
-      const TRect cell{Saturate(left), Saturate(top), Saturate(left + text::Width(font_, s)),
-                       Saturate(top + text::Height(font_, s))};
-      changed = raster::FillRect({t.bitmap, {0, 0}, t.clip}, cell, ColorToRGB(brush_.Color()));
+    if constexpr (kScaled<decltype(t)>) {
+      // The glyphs of the font at the scale's size, on the device pixels; the cell covers the
+      // logical pixels that TextWidth and TextHeight report.
+      const std::int32_t scale = t.scale;
+      if (brush_.Style() != bsClear) {
+        const std::int64_t right = std::int64_t(x) + ScaledMetric(text::Width, s, scale);
+        const std::int64_t bottom = std::int64_t(y) + ScaledMetric(text::Height, s, scale);
+        changed = raster::FillRect(t, {x, y, Saturate(right), Saturate(bottom)},
+                                   ColorToRGB(brush_.Color()));
+      }
+      const TPoint at{Saturate((std::int64_t(x) + t.origin.X) * scale),
+                      Saturate((std::int64_t(y) + t.origin.Y) * scale)};
+      return Union(changed, text::Draw({t.bitmap, {0, 0}, t.clip}, ScaledFont(scale), at, s));
+    } else {
+      if (brush_.Style() != bsClear) {
+        // The cell in bitmap coordinates, worked out in 64 bits: it may reach past the 32-bit
+        // range in canvas coordinates and still show.
+        const std::int64_t left = std::int64_t(x) + t.origin.X, top = std::int64_t(y) + t.origin.Y;
+        const TRect cell{Saturate(left), Saturate(top), Saturate(left + text::Width(font_, s)),
+                         Saturate(top + text::Height(font_, s))};
+        changed = raster::FillRect({t.bitmap, {0, 0}, t.clip}, cell, ColorToRGB(brush_.Color()));
+      }
+      return Union(changed, text::Draw(t, font_, {x, y}, s));
     }
-    return Union(changed, text::Draw(t, font_, {x, y}, s));
   });
+}
+
+// A text metric in logical pixels at a scale: the device metric of the font at the scale's size,
+// divided by the scale and rounded up, so that the logical size holds the device one.
+std::int32_t TCanvas::ScaledMetric(Metric metric, std::string_view s, std::int32_t scale) const {
+  const std::int32_t device = metric(ScaledFont(scale), s);
+  return device / scale + (device % scale > 0);
 }
 
 std::int32_t TCanvas::TextWidth(std::string_view s) const {
   KIV_LOG("TextWidth(\"%.*s\")", int(s.size()), s.data());
-  return text::Width(font_, s);
+  const std::int32_t scale = surface_ ? surface_->Scale() : 1;
+  return scale == 1 ? text::Width(font_, s) : ScaledMetric(text::Width, s, scale);
 }
 
 std::int32_t TCanvas::TextHeight(std::string_view s) const {
   KIV_LOG("TextHeight(\"%.*s\")", int(s.size()), s.data());
-  return text::Height(font_, s);
+  const std::int32_t scale = surface_ ? surface_->Scale() : 1;
+  return scale == 1 ? text::Height(font_, s) : ScaledMetric(text::Height, s, scale);
 }
 
 TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) {
@@ -183,8 +241,12 @@ TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) {
   TPoint origin;
   TRect clip;
   const Bitmap& bitmap = surface_->Target(origin, clip);
-  const std::int64_t bx = std::int64_t(x) + origin.X, by = std::int64_t(y) + origin.Y;
-  const TRect area = Intersect(clip, bitmap.Bounds());
+  const std::int32_t scale = surface_->Scale();
+  // The top-left device pixel of the logical one.
+  const std::int64_t bx = (std::int64_t(x) + origin.X) * scale;
+  const std::int64_t by = (std::int64_t(y) + origin.Y) * scale;
+  const TRect area =
+      scale == 1 ? Intersect(clip, bitmap.Bounds()) : DeviceClip(clip, scale, bitmap);
   if (bx < area.Left || bx >= area.Right || by < area.Top || by >= area.Bottom) return clBlack;
   return bitmap.Pixel(std::int32_t(bx), std::int32_t(by));
 }

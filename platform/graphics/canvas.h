@@ -73,14 +73,19 @@ class TBrush {
 };
 
 // Where a canvas draws. The owner of a canvas answers with the bitmap, the position of the
-// canvas's origin in it and the clip (both in bitmap coordinates), and is told which bitmap area
-// each call changed, so that it can present it.
+// canvas's origin in it and the clip, and is told which bitmap area each call changed (in the
+// bitmap's own pixels), so that it can present it. A bitmap of Scale() device pixels per logical
+// pixel holds Scale() x Scale() pixels for each pixel the canvas draws: the origin and the clip
+// are then in logical pixels (bitmap pixels divided by the scale), like every coordinate given
+// to the canvas.
 class CanvasSurface {
  public:
   virtual ~CanvasSurface() = default;
   // Returns the bitmap or throws (for a control: "Control '%s' has no parent window").
   virtual Bitmap& Target(TPoint& origin, TRect& clip) = 0;
   virtual void Damaged(const TRect& area) = 0;
+  // Device pixels per logical pixel of the target bitmap: the canvas maps every drawing call by it.
+  virtual std::int32_t Scale() const { return 1; }
 };
 
 // Sees every call on a canvas, before it is carried out: drawing calls and the writes of pen,
@@ -126,16 +131,26 @@ class TCanvas {
                  std::int32_t x3, std::int32_t y3);
 
   // Text in the canvas font, UTF-8. TextOut puts the top-left of the text's cell at (x, y) and,
-  // with a solid brush, fills the cell with the brush first. The pen position is not moved.
+  // with a solid brush, fills the cell with the brush first. The pen position is not moved. On a
+  // scaled surface the glyphs are rendered from the font at Scale() times its size, and the
+  // metrics are that font's divided by the scale, rounded up: the cell is in logical pixels.
   void TextOut(std::int32_t x, std::int32_t y, std::string_view text);
   std::int32_t TextWidth(std::string_view text) const;
   std::int32_t TextHeight(std::string_view text) const;
 
-  // The colour of a pixel of the surface, in canvas coordinates; clBlack outside the clip.
+  // The colour of a pixel of the surface, in canvas coordinates; clBlack outside the clip. On a
+  // scaled surface, the top-left device pixel of the logical one.
   TColor Pixel(std::int32_t x, std::int32_t y);
 
  private:
   template <class F> void Draw(F&& paint);
+  // Draws on a surface of `scale` device pixels per logical pixel (scale above 1).
+  template <class F> void DrawScaled(std::int32_t scale, F&& paint);
+  // The font at `scale` times its size, which text on a scaled surface is rendered and measured in.
+  const TFont& ScaledFont(std::int32_t scale) const;
+  using Metric = std::int32_t (*)(const TFont&, std::string_view);
+  std::int32_t ScaledMetric(Metric metric, std::string_view s, std::int32_t scale) const;
+  void FontChanged() { scaled_font_scale_ = 0; }
   void Log(std::string_view call) const;
 
   CanvasSurface* surface_ = nullptr;
@@ -144,4 +159,6 @@ class TCanvas {
   TBrush brush_;
   TFont font_;
   TPoint pen_pos_;
+  mutable TFont scaled_font_;  // font_ at scaled_font_scale_ times its size, 0: not made yet
+  mutable std::int32_t scaled_font_scale_ = 0;
 };

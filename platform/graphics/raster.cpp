@@ -452,4 +452,137 @@ TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TC
 
 }  // namespace general
 
+// ---------------------------------------------------------------------------------------------
+// Scaled bitmaps: the figures above, `scale` device pixels per canvas pixel.
+
+namespace {
+
+// The target that the unscaled paths draw on, in device pixels with the origin at the bitmap's
+// corner: the callers below shift and scale every coordinate themselves, in 64 bits.
+Target DeviceTarget(const ScaledTarget& t) { return {t.bitmap, {0, 0}, t.clip}; }
+
+// A canvas coordinate's first device pixel.
+i64 ToDevice(i64 v, i64 origin, i64 scale) { return (v + origin) * scale; }
+
+// The device pixels of canvas columns l..r-1 and rows top..bottom-1, clipped, as one rectangle.
+TRect DeviceBlock(const ScaledTarget& t, i64 l, i64 top, i64 r, i64 bottom, PixelValue v) {
+  const i64 s = t.scale, ox = t.origin.X, oy = t.origin.Y;
+  return Block(DeviceTarget(t), ToDevice(l, ox, s), ToDevice(top, oy, s), ToDevice(r, ox, s),
+               ToDevice(bottom, oy, s), v);
+}
+
+// Cuts a line of device end points to the part that may reach the clip widened by `margin`, for
+// lines whose end points lie beyond 32 bits; false when none of it does. The cut ends are
+// rounded to the nearest pixel, which only the pixels outside the clip can tell.
+bool CutToClip(i64& x0, i64& y0, i64& x1, i64& y1, const TRect& clip, i64 margin) {
+  using real = long double;
+  const real dx = real(x1 - x0), dy = real(y1 - y0);
+  real t0 = 0, t1 = 1;
+  // Keeps the parameters t with p t <= q.
+  const auto keep = [&](real p, real q) {
+    if (p == 0) return q >= 0;
+    const real r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  if (!keep(-dx, real(x0 - (clip.Left - margin))) || !keep(dx, real(clip.Right + margin - x0)) ||
+      !keep(-dy, real(y0 - (clip.Top - margin))) || !keep(dy, real(clip.Bottom + margin - y0)))
+    return false;
+  const real fx = real(x0), fy = real(y0);
+  x0 = std::llround(fx + t0 * dx), y0 = std::llround(fy + t0 * dy);
+  x1 = std::llround(fx + t1 * dx), y1 = std::llround(fy + t1 * dy);
+  return true;
+}
+
+bool FitsInt32(i64 v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// A figure's pen-grown shape in canvas pixels, as MakeShape makes it, then in device pixels.
+// Coordinates are clamped to a range that keeps the device figure as large as an unscaled one
+// may be, so that the ellipse test still fits its integers.
+TRect DrawScaledFigure(const ScaledTarget& t, const TRect& bounds, i64 cw, i64 ch,
+                       std::int32_t pen_width, TColor pen, std::optional<TColor> fill) {
+  const PixelValue pen_v = t.bitmap.PixelOf(pen);
+  std::optional<PixelValue> fill_v;
+  if (fill) fill_v = t.bitmap.PixelOf(*fill);
+  const i64 s = t.scale, w = PenOf(pen_width), grow = (w - 1) / 2;
+  const auto c = [s](i64 v) { return std::clamp(v, -kMaxCoord / s, kMaxCoord / s); };
+  i64 x1 = c(bounds.Left), y1 = c(bounds.Top), x2 = c(bounds.Right), y2 = c(bounds.Bottom);
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  x1 -= grow, y1 -= grow, x2 += grow, y2 += grow;
+  if (cw > 0 && ch > 0) cw += 2 * grow, ch += 2 * grow;
+  cw = std::min(cw, x2 - x1), ch = std::min(ch, y2 - y1);
+  const i64 ox = t.origin.X, oy = t.origin.Y;
+  const Shape shape{ToDevice(x1, ox, s),
+                    ToDevice(y1, oy, s),
+                    ToDevice(x2, ox, s),
+                    ToDevice(y2, oy, s),
+                    cw * s,
+                    ch * s};
+  return Figure(DeviceTarget(t), shape, w * s, pen_v, fill_v, true);
+}
+
+}  // namespace
+
+TRect FillRect(const ScaledTarget& t, const TRect& r, TColor rgb) {
+  return DeviceBlock(t, r.Left, r.Top, r.Right, r.Bottom, t.bitmap.PixelOf(rgb));
+}
+
+TRect Line(const ScaledTarget& t, TPoint from, TPoint to, std::int32_t width, TColor rgb) {
+  if (from == to) return {};
+  const i64 w = PenOf(width), lo = (w - 1) / 2, hi = w / 2;
+  // Straight lines are the canvas pixels that they cover unscaled, as one rectangle: the columns
+  // (rows) from the start up to, not including, the end, across the pen's run.
+  if (from.Y == to.Y || from.X == to.X) {
+    const PixelValue v = t.bitmap.PixelOf(rgb);
+    const bool across = from.Y == to.Y;  // horizontal
+    const i64 a = across ? from.X : from.Y, b = across ? to.X : to.Y;
+    const i64 first = a < b ? a : b + 1, end = a < b ? b : a + 1;
+    const i64 mn = across ? from.Y : from.X;
+    return across ? DeviceBlock(t, first, mn - lo, end, mn + hi + 1, v)
+                  : DeviceBlock(t, mn - lo, first, mn + hi + 1, end, v);
+  }
+  // Slanted lines at device resolution. Along the major direction an end point becomes the device
+  // pixel that keeps the line's extent that of the canvas pixels it covers (the last of the
+  // canvas pixel when the line runs backwards); across it, the device pen's run starts where the
+  // canvas pen's run does.
+  const i64 s = t.scale, ox = t.origin.X, oy = t.origin.Y;
+  const i64 device_w = PenOf(std::int32_t(std::min<i64>(w * s, kMaxPen)));
+  const i64 across_shift = (device_w - 1) / 2 - s * lo;
+  const bool x_major = std::abs(i64(to.X) - from.X) >= std::abs(i64(to.Y) - from.Y);
+  const i64 x_shift = x_major ? (to.X < from.X ? s - 1 : 0) : across_shift;
+  const i64 y_shift = x_major ? across_shift : (to.Y < from.Y ? s - 1 : 0);
+  i64 x0 = ToDevice(from.X, ox, s) + x_shift, y0 = ToDevice(from.Y, oy, s) + y_shift;
+  i64 x1 = ToDevice(to.X, ox, s) + x_shift, y1 = ToDevice(to.Y, oy, s) + y_shift;
+  if (!(FitsInt32(x0) && FitsInt32(y0) && FitsInt32(x1) && FitsInt32(y1)) &&
+      !CutToClip(x0, y0, x1, y1, t.clip, device_w + 2))
+    return {};
+  return DrawLine(DeviceTarget(t), {std::int32_t(x0), std::int32_t(y0)},
+                  {std::int32_t(x1), std::int32_t(y1)}, std::int32_t(device_w), rgb, true);
+}
+
+TRect Rectangle(const ScaledTarget& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill) {
+  return DrawScaledFigure(t, bounds, 0, 0, pen_width, pen, fill);
+}
+
+TRect Ellipse(const ScaledTarget& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+              std::optional<TColor> fill) {
+  const i64 w = std::abs(i64(bounds.Right) - bounds.Left);
+  const i64 h = std::abs(i64(bounds.Bottom) - bounds.Top);
+  return DrawScaledFigure(t, bounds, w, h, pen_width, pen, fill);
+}
+
+TRect RoundRect(const ScaledTarget& t, const TRect& bounds, std::int32_t corner_w,
+                std::int32_t corner_h, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill) {
+  return DrawScaledFigure(t, bounds, corner_w, corner_h, pen_width, pen, fill);
+}
+
 }  // namespace raster

@@ -46,6 +46,32 @@ void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
 // The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.
 PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v);
 
+// The same calls on a scaled target: a bitmap of `scale` device pixels per canvas pixel. Every
+// axis-aligned part covers exactly the scale x scale device pixels of each canvas pixel that it
+// covers at scale 1: fills, horizontal and vertical lines (a line's excluded end point maps by the
+// direction it is drawn in), rectangle outlines and the straight sides of rounded rectangles.
+// Curves are drawn at device resolution: ellipses and rounded corners from the pen-grown bounds
+// times the scale, with an outline `scale` times the pen width; slanted lines between the device
+// pixels of their end points, with a pen `scale` times as wide.
+struct ScaledTarget {
+  // A constructor, not an aggregate: a braced Target of three parts never reads as one of these.
+  ScaledTarget(Bitmap& b, TPoint o, TRect c, std::int32_t s)
+      : bitmap(b), origin(o), clip(c), scale(s) {}
+  Bitmap& bitmap;
+  TPoint origin;  // where the canvas's (0, 0) lies, in canvas pixels: the device pixel origin*scale
+  TRect clip;     // in device pixels; already within the bitmap
+  std::int32_t scale;
+};
+TRect FillRect(const ScaledTarget& t, const TRect& r, TColor rgb);
+TRect Line(const ScaledTarget& t, TPoint from, TPoint to, std::int32_t width, TColor rgb);
+TRect Rectangle(const ScaledTarget& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill);
+TRect Ellipse(const ScaledTarget& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+              std::optional<TColor> fill);
+TRect RoundRect(const ScaledTarget& t, const TRect& bounds, std::int32_t corner_w,
+                std::int32_t corner_h, std::int32_t pen_width, TColor pen,
+                std::optional<TColor> fill);
+
 // The general paths, without the fast paths that the functions above take for horizontal and
 // vertical lines and plain rectangles. They draw the same pixels, more slowly; tests hold the
 // fast paths to them.

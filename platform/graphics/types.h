@@ -56,6 +56,9 @@ constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 constexpr std::int32_t SaturatingSub(std::int32_t a, std::int32_t b) {
   return std::int32_t(std::clamp<std::int64_t>(std::int64_t(a) - b, INT32_MIN, INT32_MAX));
 }
+constexpr std::int32_t SaturatingMul(std::int32_t a, std::int32_t b) {
+  return std::int32_t(std::clamp<std::int64_t>(std::int64_t(a) * b, INT32_MIN, INT32_MAX));
+}
 
 struct TPoint {
   std::int32_t X = 0;
@@ -84,6 +87,12 @@ struct TRect {
 
 constexpr TRect Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
   return {l, t, r, b};
+}
+
+// The device pixels of a logical rectangle at `scale` device pixels per logical pixel. The caller
+// keeps the result within 32 bits (a rectangle already cut to a bitmap's logical size does).
+constexpr TRect ScaleRect(const TRect& r, std::int32_t scale) {
+  return {r.Left * scale, r.Top * scale, r.Right * scale, r.Bottom * scale};
 }
 
 // The common area of two rectangles; empty rectangles come out with IsEmpty() true.

@@ -64,13 +64,17 @@ class ControlParent {
   virtual Bitmap* BackingStore() = 0;
   // Asks for a repaint of an area later, from the event loop.
   virtual void InvalidateArea(const TRect& area) = 0;
-  // Pixels of an area were drawn directly; they are presented after the current event.
+  // Pixels of an area of the backing store (device pixels) were drawn directly; they are
+  // presented after the current event.
   virtual void AreaDrawn(const TRect& area) = 0;
   // A control's Cursor changed; the parent shows it if the pointer is over that control.
   virtual void CursorChanged(TControl& control) = 0;
   // What controls that follow their parent take.
   virtual TColor ParentColorValue() const = 0;
   virtual const TFont& ParentFontValue() const = 0;
+  // Device pixels per logical pixel of the backing store. Everything else a parent and its
+  // controls speak of is logical; only the backing store's pixels and AreaDrawn are device.
+  virtual std::int32_t Scale() const { return 1; }
 };
 
 class TControl : public TComponent {
@@ -191,6 +195,7 @@ class TGraphicControl : public TControl, private CanvasSurface {
  private:
   Bitmap& Target(TPoint& origin, TRect& clip) override;
   void Damaged(const TRect& area) override;
+  std::int32_t Scale() const override { return Parent() ? Parent()->Scale() : 1; }
 
   TCanvas canvas_{this};
   TRect paint_clip_;  // control coordinates, while a repaint runs

@@ -40,6 +40,7 @@ void TForm::AttachWindow(Backend& backend) {
   // The form's own pixels go before the window's image comes (nothing of them is kept), so that
   // they are never held twice.
   store_ = &own_store_;
+  scale_ = 1;
   own_store_ = Bitmap();
   try {
     window_ = backend.CreateWindow(*this, width, height);
@@ -48,9 +49,11 @@ void TForm::AttachWindow(Backend& backend) {
     throw;
   }
   backend_ = &backend;
+  // The window's image is the client size in device pixels; the client size stays logical.
+  scale_ = std::max(window_->Scale(), 1);
   store_ = &window_->Image();
   unfilled_ = true;
-  InvalidateArea(store_->Bounds());
+  InvalidateArea(ClientRect());
 }
 
 void TForm::SetCaption(std::string caption) {
@@ -81,7 +84,7 @@ void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
     unfilled_ = true;
   else
     store_->Fill(store_->Bounds(), ColorToRGB(color_));
-  InvalidateArea(store_->Bounds());
+  InvalidateArea(ClientRect());
 }
 
 void TForm::SetClientWidth(std::int32_t v) {
@@ -96,7 +99,7 @@ void TForm::SetColor(TColor c) {
   if (c == color_) return;
   color_ = c;
   for (auto& control : controls_) control->FollowParent();
-  InvalidateArea(store_->Bounds());
+  InvalidateArea(ClientRect());
 }
 
 void TForm::SetFont(const TFont& f) {
@@ -139,7 +142,7 @@ void TForm::SetFocusedControl(TControl* control) {
 }
 
 void TForm::InvalidateArea(const TRect& area) {
-  dirty_ = Union(dirty_, Intersect(area, store_->Bounds()));
+  dirty_ = Union(dirty_, Intersect(area, ClientRect()));
 }
 
 void TForm::AreaDrawn(const TRect& area) {
@@ -164,9 +167,11 @@ void TForm::RepaintDirty() {
   if (dirty_.IsEmpty()) return;
   const TRect area = dirty_;
   dirty_ = {};
-  store_->Fill(area, ColorToRGB(color_));
-  changed_.push_back(area);
-  repainting_ = area;
+  // The controls paint in logical pixels; the backing store and what is presented are device.
+  const TRect device = ScaleRect(area, scale_);
+  store_->Fill(device, ColorToRGB(color_));
+  changed_.push_back(device);
+  repainting_ = device;
   try {
     // By index: a Paint handler may add controls.
     for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -210,7 +215,7 @@ void TForm::Show() {
   const bool modal = app_ && app_->ActiveModal() == this;
   window_owner_ = modal && main != this ? main : nullptr;
   // The window's pixels are new on the screen: all of it is presented with the next repaint.
-  InvalidateArea(store_->Bounds());
+  InvalidateArea(ClientRect());
   if (window_) {
     // What the window shows before its first repaint: the form's colour.
     if (std::exchange(unfilled_, false)) store_->Fill(store_->Bounds(), ColorToRGB(color_));
@@ -373,7 +378,7 @@ void TForm::UpdateCursor() {
 
 void TForm::HandleInput(const InputEvent& e) {
   if (e.kind == InputEvent::Exposed) {
-    InvalidateArea(store_->Bounds());
+    InvalidateArea(ClientRect());
     return;
   }
   if (e.kind >= InputEvent::Moved) {

@@ -68,8 +68,9 @@ class TForm : public TComponent, public ControlParent {
   std::int32_t Top() const { return top_; }
   void SetLeft(std::int32_t v);
   void SetTop(std::int32_t v);
-  std::int32_t ClientWidth() const { return store_->Width(); }
-  std::int32_t ClientHeight() const { return store_->Height(); }
+  // Logical pixels: the backing store holds Scale() device pixels for each.
+  std::int32_t ClientWidth() const { return store_->Width() / scale_; }
+  std::int32_t ClientHeight() const { return store_->Height() / scale_; }
   void SetClientWidth(std::int32_t v);
   void SetClientHeight(std::int32_t v);
   TFormBorderStyle BorderStyle() const { return border_style_; }
@@ -122,8 +123,10 @@ class TForm : public TComponent, public ControlParent {
   // The handlers that a window description binds by name.
   HandlerTable& Handlers() { return handlers_; }
 
-  // The backing store.
+  // The backing store, in device pixels: Scale() times the client size.
   Bitmap& ClientBitmap() { return *store_; }
+  // The client area in logical pixels.
+  TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 
   // The window system's side. The application gives the form its window from the backend when it
   // takes the form; the window starts hidden, filled with the form's colour, all of it to be
@@ -141,7 +144,7 @@ class TForm : public TComponent, public ControlParent {
   // Repaints the invalidated area: the form's colour, then each visible control that meets it,
   // in stacking order.
   void RepaintDirty();
-  // The areas changed since the last call, to be presented.
+  // The areas changed since the last call, to be presented: device pixels of the backing store.
   std::vector<TRect> TakeChanged();
   // The same into a list of the caller's, whose memory the form keeps for the next areas.
   void TakeChanged(std::vector<TRect>& areas);
@@ -165,6 +168,8 @@ class TForm : public TComponent, public ControlParent {
   void CursorChanged(TControl& control) override;
   TColor ParentColorValue() const override { return color_; }
   const TFont& ParentFontValue() const override { return font_; }
+  // The window's scale, from when the form took it; 1 without a window.
+  std::int32_t Scale() const override { return scale_; }
 
  private:
   friend class TApplication;  // takes the form (app_) and runs modal showings, which set modal_
@@ -204,6 +209,7 @@ class TForm : public TComponent, public ControlParent {
   std::unique_ptr<NativeWindow> window_;
   Bitmap own_store_;             // the backing store while the form has no window
   Bitmap* store_ = &own_store_;  // own_store_ or the window's image
+  std::int32_t scale_ = 1;       // device pixels of store_ per logical pixel
   // The window's image has not been filled with the form's colour yet: that waits for the first
   // showing, so that a window never shown never touches its pixels.
   bool unfilled_ = false;
@@ -219,6 +225,6 @@ class TForm : public TComponent, public ControlParent {
   bool pointer_sync_ = false;  // SyncPointer has work to do
   HandlerTable handlers_;
   TRect dirty_;
-  TRect repainting_;  // the area that RepaintDirty is painting, already counted as changed
+  TRect repainting_;  // the device area that RepaintDirty is painting, already counted as changed
   std::vector<TRect> changed_;
 };

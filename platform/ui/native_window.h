@@ -28,6 +28,9 @@ class NativeWindow {
   // with undefined contents.
   virtual Bitmap& Image() = 0;
   virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
+  // Device pixels per logical pixel of this window: its image is Scale() times the size it
+  // was made with.
+  virtual std::int32_t Scale() const { return 1; }
 
   struct Showing {
     TPoint at;  // the client area's top-left on the screen

@@ -1,7 +1,21 @@
 #include "platform/ui/offscreen_host.h"
 
-OffscreenHost::OffscreenHost(std::int32_t width, std::int32_t height, TColor color, TColor fill)
-    : bitmap_(width, height, fill), color_(color) {}
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::int32_t CheckedScale(std::int32_t scale) {
+  if (scale < 1 || scale > 3)
+    throw std::invalid_argument("scale " + std::to_string(scale) + " out of range 1 to 3");
+  return scale;
+}
+
+}  // namespace
+
+OffscreenHost::OffscreenHost(std::int32_t width, std::int32_t height, TColor color, TColor fill,
+                             std::int32_t scale)
+    : bitmap_(width * CheckedScale(scale), height * scale, fill), scale_(scale), color_(color) {}
 
 void OffscreenHost::InvalidateArea(const TRect& area) {
   if (recording_) invalidated_.push_back(area);

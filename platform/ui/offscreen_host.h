@@ -13,9 +13,11 @@
 
 class OffscreenHost : public ControlParent {
  public:
-  // The bitmap starts filled with `fill`, an RGB value.
+  // The bitmap starts filled with `fill`, an RGB value. Width and height are logical: at a scale
+  // of 2 or 3 the bitmap is `scale` times as wide and high, and the controls draw at that scale
+  // (another scale: std::invalid_argument).
   OffscreenHost(std::int32_t width, std::int32_t height, TColor color = clBtnFace,
-                TColor fill = ColorToRGB(clBtnFace));
+                TColor fill = ColorToRGB(clBtnFace), std::int32_t scale = 1);
 
   // ControlParent. The requests are recorded while recording is on.
   Bitmap* BackingStore() override { return has_store_ ? &bitmap_ : nullptr; }
@@ -24,6 +26,7 @@ class OffscreenHost : public ControlParent {
   void CursorChanged(TControl& control) override;
   TColor ParentColorValue() const override { return color_; }
   const TFont& ParentFontValue() const override { return font_; }
+  std::int32_t Scale() const override { return scale_; }
 
   // The pixels, whether or not the controls may draw on them now.
   Bitmap& Pixels() { return bitmap_; }
@@ -39,7 +42,8 @@ class OffscreenHost : public ControlParent {
   // A full repaint of one control, as the event loop does it.
   void Repaint(TControl& control) { control.PaintArea(control.ClientRect()); }
 
-  // The requests the controls made since recording began (off at first) or was cleared.
+  // The requests the controls made since recording began (off at first) or was cleared:
+  // invalidated areas in logical pixels, drawn ones in the bitmap's (device) pixels.
   void SetRecording(bool on) { recording_ = on; }
   const std::vector<TRect>& Invalidated() const { return invalidated_; }
   const std::vector<TRect>& Drawn() const { return drawn_; }
@@ -48,6 +52,7 @@ class OffscreenHost : public ControlParent {
 
  private:
   Bitmap bitmap_;
+  std::int32_t scale_;
   bool has_store_ = true;
   TColor color_;
   TFont font_;

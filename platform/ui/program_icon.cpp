@@ -13,12 +13,15 @@ constexpr std::uint32_t PressedFace = Opaque(0x3C7DD2);
 constexpr std::int32_t ButtonSize = 14;
 constexpr std::int32_t Margin = 1;
 
-// One button at (x0, y0): a two-pixel bevel, light above and left when raised, reversed and
-// filled with the accent colour when pressed.
-void DrawButton(IconPixels& p, std::int32_t x0, std::int32_t y0, bool pressed) {
+// One button at (x0, y0) of the icon at scale 1: a two-pixel bevel, light above and left when
+// raised, reversed and filled with the accent colour when pressed. Each of its pixels covers
+// scale x scale pixels of `p`.
+void DrawButton(IconPixels& p, std::int32_t scale, std::int32_t x0, std::int32_t y0, bool pressed) {
   const std::int32_t last = ButtonSize - 1;
-  for (std::int32_t y = 0; y < ButtonSize; ++y) {
-    for (std::int32_t x = 0; x < ButtonSize; ++x) {
+  const std::int32_t size = ButtonSize * scale;
+  for (std::int32_t dy = 0; dy < size; ++dy) {
+    for (std::int32_t dx = 0; dx < size; ++dx) {
+      const std::int32_t x = dx / scale, y = dy / scale;
       std::uint32_t c = pressed ? PressedFace : Face;
       const bool outer_top_left = x == 0 || y == 0;
       const bool outer_bottom_right = x == last || y == last;
@@ -39,20 +42,22 @@ void DrawButton(IconPixels& p, std::int32_t x0, std::int32_t y0, bool pressed) {
         else if (inner_bottom_right)
           c = Shadow;
       }
-      p[std::size_t((y0 + y) * IconSize + x0 + x)] = c;
+      const std::int32_t row = y0 * scale + dy, column = x0 * scale + dx;
+      p[std::size_t(row) * std::size_t(IconSize * scale) + std::size_t(column)] = c;
     }
   }
 }
 
 }  // namespace
 
-IconPixels ProgramIconPixels() {
-  IconPixels p{};                                                    // transparent
+IconPixels ProgramIconPixels(std::int32_t scale) {
+  const std::int32_t side = IconSize * scale;
+  IconPixels p(std::size_t(side) * std::size_t(side), 0);            // transparent
   constexpr std::int32_t second = Margin + ButtonSize + 2 * Margin;  // a two-pixel gap
   static_assert(second + ButtonSize + Margin == IconSize);
-  DrawButton(p, Margin, Margin, false);
-  DrawButton(p, second, Margin, false);
-  DrawButton(p, Margin, second, true);
-  DrawButton(p, second, second, false);
+  DrawButton(p, scale, Margin, Margin, false);
+  DrawButton(p, scale, second, Margin, false);
+  DrawButton(p, scale, Margin, second, true);
+  DrawButton(p, scale, second, second, false);
   return p;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The program's icon, shared by every backend that shows one and by the desktop entry: a 2 x 2
-// grid of bevelled buttons, one of them pressed, drawn in code.
+// grid of bevelled buttons, one of them pressed, drawn in code at any whole scale.
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
-constexpr std::int32_t IconSize = 32;
+constexpr std::int32_t IconSize = 32;  // at scale 1
 
 // Pixels 0xAARRGGBB, rows top to bottom; the gaps between the buttons are transparent.
-using IconPixels = std::array<std::uint32_t, IconSize * IconSize>;
+using IconPixels = std::vector<std::uint32_t>;
 
-IconPixels ProgramIconPixels();
+// The icon IconSize * scale pixels square, for a screen of that device scale: every edge and gap
+// is `scale` pixels wide, as the windows' own bevels are.
+IconPixels ProgramIconPixels(std::int32_t scale = 1);

@@ -39,4 +39,26 @@ TEST(BackendChoice, AnUnknownNameIsAnErrorThatNamesIt) {
   }
 }
 
+TEST(ScaleChoice, KivScaleNamesOneToThreeElseTheScreenDecides) {
+  const struct {
+    const char* kiv_scale;
+    std::int32_t expected;
+  } cases[] = {{nullptr, 0}, {"", 0}, {"1", 1}, {"2", 2}, {"3", 3}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseScale(c.kiv_scale), c.expected)
+        << "KIV_SCALE=" << (c.kiv_scale ? c.kiv_scale : "(unset)");
+}
+
+TEST(ScaleChoice, AnyOtherValueIsAnErrorThatNamesIt) {
+  for (const char* value : {"0", "4", "1.5", "2x", " 2", "-1", "two", "22"}) {
+    try {
+      ChooseScale(value);
+      ADD_FAILURE() << "KIV_SCALE=" << value << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("'") + value + "'"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 }  // namespace

@@ -3,10 +3,17 @@
 # A flow script sources this file with PROGRAM, XCLOSE and KEEP (the folder that keeps the
 # screenshots of failed checks, and every screenshot when E2E_KEEP_ALL is set) set, and calls
 # e2e_start first and e2e_finish last.
+#
+# A flow on a dense screen sets, before e2e_start, SCREEN_W and SCREEN_H (device pixels), XFT_DPI
+# (the Xft.dpi resource that the server is given) and S, the device scale the program is expected
+# to choose: windows are then S times their logical size and position. Screenshots, points and
+# window geometry are always in device pixels.
 
-SCREEN_W=1280
-SCREEN_H=1024
-# The main window's client area, centred on the screen.
+SCREEN_W=${SCREEN_W:-1280}
+SCREEN_H=${SCREEN_H:-1024}
+XFT_DPI=${XFT_DPI:-}
+S=${S:-1}
+# The main window's client area (logical pixels), centred on the screen.
 MAIN_W=762
 MAIN_H=595
 
@@ -200,6 +207,10 @@ e2e_start() {
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
+  if [ -n "$XFT_DPI" ]; then
+    command -v xrdb >/dev/null || { echo "FAIL: xrdb is missing"; exit 1; }
+    echo "Xft.dpi: $XFT_DPI" | xrdb -nocpp -merge || { echo "FAIL: xrdb did not load Xft.dpi"; exit 1; }
+  fi
   [ -n "${E2E_WM:-}" ] && e2e_start_wm
   e2e_start_program
 }
@@ -219,18 +230,20 @@ e2e_start_wm() {
   exit 1
 }
 
-# Starts the program on the running X server and waits for its main window, drawn and centred.
+# Starts the program on the running X server and waits for its main window, drawn and centred
+# (on the logical screen, SCREEN / S, then times S).
 e2e_start_program() {
   "$PROGRAM" >"$work/out" 2>"$work/err" &
   app_pid=$!
-  wait_window "$MAIN_W" "$MAIN_H" "the main window" || abort "the program did not show its window"
+  wait_window $((S * MAIN_W)) $((S * MAIN_H)) "the main window" ||
+    abort "the program did not show its window"
   MAIN_X=$WIN_X
   MAIN_Y=$WIN_Y
-  local cx=$(((SCREEN_W - MAIN_W) / 2)) cy=$(((SCREEN_H - MAIN_H) / 2))
+  local cx=$((S * ((SCREEN_W / S - MAIN_W) / 2))) cy=$((S * ((SCREEN_H / S - MAIN_H) / 2)))
   [ "$MAIN_X,$MAIN_Y" = "$cx,$cy" ] ||
     fail "the main window is at ($MAIN_X,$MAIN_Y), not centred at ($cx,$cy)"
   # Drawn: the corners of the client area are the window's face and the screen is black around.
-  local r=$((MAIN_X + MAIN_W - 1)) b=$((MAIN_Y + MAIN_H - 1))
+  local r=$((MAIN_X + S * MAIN_W - 1)) b=$((MAIN_Y + S * MAIN_H - 1))
   expect_pixels "the main window drawn" \
     "$MAIN_X $MAIN_Y F0F0F0 client-top-left" "$r $b F0F0F0 client-bottom-right" \
     "$((MAIN_X - 1)) $MAIN_Y 000000 left-of-the-window" "$((r + 1)) $b 000000 right-of-the-window" \
@@ -268,34 +281,34 @@ e2e_finish() {
 }
 
 # Cell N (0 or 1) of the property column, on the screen: the column lies at (24, 72) of the main
-# window's client area, its 60 x 40 cells at (5, 5 + 45 N). Sets CELL_L, CELL_T, CELL_R and
-# CELL_B; after it, `cell FACE TOP_LEFT BOTTOM_RIGHT` lists the probes of the cell's edges and
-# face for pixels_of.
+# window's client area, its 60 x 40 cells at (5, 5 + 45 N), all times S on the screen. Sets
+# CELL_L, CELL_T, CELL_R and CELL_B (device pixels); after it, `cell FACE TOP_LEFT BOTTOM_RIGHT`
+# lists the probes of the cell's edges and face for pixels_of.
 property_cell() {
   CELL_N=$1
-  CELL_L=$((MAIN_X + 29))
-  CELL_T=$((MAIN_Y + 77 + 45 * CELL_N))
-  CELL_R=$((CELL_L + 59))
-  CELL_B=$((CELL_T + 39))
+  CELL_L=$((MAIN_X + S * 29))
+  CELL_T=$((MAIN_Y + S * (77 + 45 * CELL_N)))
+  CELL_R=$((CELL_L + S * 60 - 1))
+  CELL_B=$((CELL_T + S * 40 - 1))
 }
 cell() {
   local face=$1 top_left=$2 bottom_right=$3
   echo "$CELL_L $CELL_T $top_left cell$CELL_N-outer-top-left"
-  echo "$((CELL_L + 1)) $((CELL_T + 1)) $top_left cell$CELL_N-inner-top-left"
+  echo "$((CELL_L + S)) $((CELL_T + S)) $top_left cell$CELL_N-inner-top-left"
   echo "$CELL_R $CELL_B $bottom_right cell$CELL_N-outer-bottom-right"
-  echo "$((CELL_L + 3)) $((CELL_T + 3)) $face cell$CELL_N-face"
+  echo "$((CELL_L + 3 * S)) $((CELL_T + 3 * S)) $face cell$CELL_N-face"
 }
 
 # Collects the probes that a function prints into the array `probes`.
 pixels_of() { mapfile -t probes < <("$@"); }
 
 # Clicks the property cell chosen by property_cell and waits for the dialog it opens: a window of
-# DIALOG_W x DIALOG_H, which must appear at the main window's position + (DX, DY). Sets DIALOG_X
-# and DIALOG_Y. Usage: open_dialog NAME DX DY
+# DIALOG_W x DIALOG_H (logical), which must appear at the main window's position + (DX, DY),
+# all times S on the screen. Sets DIALOG_X and DIALOG_Y. Usage: open_dialog NAME DX DY
 open_dialog() {
-  local name=$1 dx=$2 dy=$3
-  click $((CELL_L + 30)) $((CELL_T + 20))
-  wait_window "$DIALOG_W" "$DIALOG_H" "$name" || abort "$name did not open"
+  local name=$1 dx=$((S * $2)) dy=$((S * $3))
+  click $((CELL_L + S * 30)) $((CELL_T + S * 20))
+  wait_window $((S * DIALOG_W)) $((S * DIALOG_H)) "$name" || abort "$name did not open"
   DIALOG_X=$WIN_X
   DIALOG_Y=$WIN_Y
   [ "$DIALOG_X,$DIALOG_Y" = "$((MAIN_X + dx)),$((MAIN_Y + dy))" ] ||

@@ -50,8 +50,8 @@ class LoggingHost : public TestHost {
 //   change 3 stDown mbLeft   onBtnChange
 //   enter / leave        OnEnter / OnLeave
 struct ArrayBtnRig {
-  explicit ArrayBtnRig(std::int32_t width = 200, std::int32_t height = 150)
-      : host(width, height), btn(nullptr) {
+  explicit ArrayBtnRig(std::int32_t width = 200, std::int32_t height = 150, std::int32_t scale = 1)
+      : host(width, height, clBtnFace, scale), btn(nullptr) {
     host.log = &log;
     btn.SetParent(&host);
     btn.onBtnPaint = [this](TObject*, Byte n, TBtnStatus s) {

@@ -1,6 +1,8 @@
 #pragma once
 // A canvas surface over a plain bitmap, for tests of the pixels: the canvas's origin and clip are
-// set by the test, and every area that a call reports as changed is recorded.
+// set by the test, and every area that a call reports as changed is recorded. At a scale above 1
+// the bitmap holds scale x scale device pixels per logical one, and the origin and clip are
+// logical.
 
 #include <vector>
 
@@ -9,11 +11,15 @@
 
 class BitmapSurface : public CanvasSurface {
  public:
-  explicit BitmapSurface(std::int32_t width, std::int32_t height, TColor fill = clWhite)
-      : bitmap(width, height, fill), clip(bitmap.Bounds()) {}
+  explicit BitmapSurface(std::int32_t width, std::int32_t height, TColor fill = clWhite,
+                         std::int32_t device_scale = 1)
+      : bitmap(width * device_scale, height * device_scale, fill),
+        clip{0, 0, width, height},
+        scale(device_scale) {}
 
   Bitmap& Target(TPoint& o, TRect& c) override;
   void Damaged(const TRect& area) override { damaged.push_back(area); }
+  std::int32_t Scale() const override { return scale; }
 
   // The union of every recorded area.
   TRect DamagedArea() const;
@@ -23,5 +29,6 @@ class BitmapSurface : public CanvasSurface {
   Bitmap bitmap;
   TPoint origin;
   TRect clip;
+  std::int32_t scale;
   std::vector<TRect> damaged;
 };

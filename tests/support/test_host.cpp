@@ -1,7 +1,7 @@
 #include "tests/support/test_host.h"
 
-TestHost::TestHost(std::int32_t width, std::int32_t height, TColor color)
-    : OffscreenHost(width, height, color, 0x00123456) {
+TestHost::TestHost(std::int32_t width, std::int32_t height, TColor color, std::int32_t scale)
+    : OffscreenHost(width, height, color, 0x00123456, scale) {
   TFont font;
   font.SetName("Arial");
   font.SetHeight(-13);

@@ -12,7 +12,8 @@
 // no control draws, its font a named one.
 class TestHost : public OffscreenHost {
  public:
-  explicit TestHost(std::int32_t width = 200, std::int32_t height = 150, TColor color = clBtnFace);
+  explicit TestHost(std::int32_t width = 200, std::int32_t height = 150, TColor color = clBtnFace,
+                    std::int32_t scale = 1);
 };
 
 // Collects canvas calls and any line a test adds, in order.

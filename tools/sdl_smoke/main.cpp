@@ -97,7 +97,7 @@ class Router {
     if (e.kind == InputEvent::PointerLeft) return SetHovered(nullptr);
     // An exposure that reaches the program means the window's pixels were lost (SDL gave it a
     // new surface): the whole form is repainted, as the window layer does it.
-    if (e.kind == InputEvent::Exposed) return form_.InvalidateArea(form_.ClientBitmap().Bounds());
+    if (e.kind == InputEvent::Exposed) return form_.InvalidateArea(form_.ClientRect());
     if (e.kind != InputEvent::MouseMove && e.kind != InputEvent::MouseDown &&
         e.kind != InputEvent::MouseUp)
       return;

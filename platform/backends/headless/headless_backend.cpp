@@ -1,5 +1,7 @@
 #include "platform/backends/headless/headless_backend.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/graphics/png.h"
@@ -9,7 +11,8 @@
 class HeadlessBackend::Window : public VirtualScreen::Window {
  public:
   Window(HeadlessBackend& backend, TForm& form, std::int32_t width, std::int32_t height)
-      : VirtualScreen::Window(form, width, height, backend.image_order_), backend_(backend) {}
+      : VirtualScreen::Window(form, width, height, backend.image_order_, backend.Scale()),
+        backend_(backend) {}
   ~Window() override { backend_.Forget(*this); }
 
   void Show(const Showing& showing) override { backend_.Showing(*this, showing); }
@@ -29,6 +32,12 @@ class HeadlessBackend::Window : public VirtualScreen::Window {
 
 HeadlessBackend::HeadlessBackend(std::int32_t screen_width, std::int32_t screen_height)
     : screen_(screen_width, screen_height) {}
+
+void HeadlessBackend::SetScale(std::int32_t scale) {
+  if (scale < 1 || scale > 3)
+    throw std::invalid_argument("screen scale " + std::to_string(scale) + " out of range 1 to 3");
+  screen_.SetScale(scale);
+}
 
 std::unique_ptr<NativeWindow> HeadlessBackend::CreateWindow(TForm& form, std::int32_t width,
                                                             std::int32_t height) {

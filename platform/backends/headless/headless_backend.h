@@ -24,7 +24,14 @@
 
 class HeadlessBackend : public Backend {
  public:
+  // The screen's size is logical, like every position given to or reported by the backend.
   explicit HeadlessBackend(std::int32_t screen_width = 1280, std::int32_t screen_height = 1024);
+
+  // Device pixels per logical pixel, 1 to 3 (else std::invalid_argument), for windows made from
+  // now on: their images are `scale` times their logical size, and what is presented and every
+  // screenshot is in device pixels. The script's pointer positions and the events stay logical.
+  void SetScale(std::int32_t scale);
+  std::int32_t Scale() const { return screen_.Scale(); }
 
   // The pixel order of the images of windows made from now on: TColor's own by default, or the
   // 0x00RRGGBB of X servers. What is presented, and every screenshot, is the same in either.
@@ -85,8 +92,8 @@ class HeadlessBackend : public Backend {
   TForm* OwnerOf(const TForm& form) const;
   std::int32_t MoveWindowCalls() const { return screen_.MoveCalls(); }
 
-  // Screenshots: what was presented of one window, or the whole screen with the windows in
-  // showing order over a grey background.
+  // Screenshots, in device pixels: what was presented of one window, or the whole screen with the
+  // windows in showing order over a grey background.
   Bitmap WindowImage(const TForm& form) const;
   Bitmap ScreenImage() const;
   void SaveWindow(const TForm& form, const std::string& path) const;

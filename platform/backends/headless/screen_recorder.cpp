@@ -63,12 +63,15 @@ Bitmap ScreenRecorder::WindowImage(const NativeWindow* window) const {
 }
 
 Bitmap ScreenRecorder::ScreenImage(const VirtualScreen& screen) const {
+  // In device pixels: the screen's logical size and the windows' positions times its scale.
   const TRect rect = screen.Rect();
-  Bitmap image(rect.Width(), rect.Height(), kBackground);
+  const std::int32_t s = screen.Scale();
+  Bitmap image(rect.Width() * s, rect.Height() * s, kBackground);
   for (const VirtualScreen::Window* w : screen.Stack()) {
     const auto copy = copies_.find(w);
     if (!w->Minimised() && copy != copies_.end())
-      Blit(copy->second, copy->second.Bounds(), image, w->At());
+      Blit(copy->second, copy->second.Bounds(), image,
+           {SaturatingMul(w->At().X, s), SaturatingMul(w->At().Y, s)});
   }
   return image;
 }

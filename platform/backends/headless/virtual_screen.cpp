@@ -5,8 +5,8 @@
 #include "platform/ui/form.h"
 
 TRect VirtualScreen::Window::ScreenBounds() const {
-  return {at_.X, at_.Y, SaturatingAdd(at_.X, image_.Width()),
-          SaturatingAdd(at_.Y, image_.Height())};
+  return {at_.X, at_.Y, SaturatingAdd(at_.X, image_.Width() / scale_),
+          SaturatingAdd(at_.Y, image_.Height() / scale_)};
 }
 
 VirtualScreen::Window* VirtualScreen::Of(const TForm& form) {

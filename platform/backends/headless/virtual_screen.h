@@ -12,17 +12,24 @@
 
 class VirtualScreen {
  public:
-  // A window that this screen can show. Its image is the form's backing store; how it is shown
-  // (the requests of NativeWindow) is left to the backend, which tells the screen.
+  // A window that this screen can show. Its image is the form's backing store, `scale` device
+  // pixels for each logical one; how it is shown (the requests of NativeWindow) is left to the
+  // backend, which tells the screen.
   class Window : public NativeWindow {
    public:
-    Window(TForm& form, std::int32_t width, std::int32_t height, PixelOrder order)
-        : NativeWindow(form), image_(width, height, clBlack, order) {}
+    Window(TForm& form, std::int32_t width, std::int32_t height, PixelOrder order,
+           std::int32_t scale = 1)
+        : NativeWindow(form),
+          image_(width * scale, height * scale, clBlack, order),
+          scale_(scale) {}
     Bitmap& Image() override { return image_; }
-    void SetSize(std::int32_t width, std::int32_t height) override { image_.Resize(width, height); }
+    void SetSize(std::int32_t width, std::int32_t height) override {
+      image_.Resize(width * scale_, height * scale_);
+    }
+    std::int32_t Scale() const override { return scale_; }
 
-    TPoint At() const { return at_; }  // the client area's top-left on the screen
-    TRect ScreenBounds() const;
+    TPoint At() const { return at_; }  // the client area's top-left on the screen, logical
+    TRect ScreenBounds() const;        // logical
     bool Shown() const { return shown_; }
     bool Minimised() const { return minimised_; }
     Window* Owner() const { return owner_; }
@@ -30,6 +37,7 @@ class VirtualScreen {
    private:
     friend class VirtualScreen;
     Bitmap image_;
+    std::int32_t scale_;
     TPoint at_;  // where the window system has it, which the form learns from Moved
     Window* owner_ = nullptr;
     bool shown_ = false;
@@ -43,8 +51,12 @@ class VirtualScreen {
     Window* target;
   };
 
+  // Positions, sizes and the pointer are logical; a screen of scale S shows S x S device pixels
+  // for each (its windows' images and its picture).
   VirtualScreen(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
   TRect Rect() const { return {0, 0, width_, height_}; }
+  std::int32_t Scale() const { return scale_; }
+  void SetScale(std::int32_t scale) { scale_ = scale; }
 
   // The form's window, shown or not (every window of a form on this screen is one of ours), and
   // the same while it is shown only.
@@ -88,6 +100,7 @@ class VirtualScreen {
  private:
   std::int32_t width_;
   std::int32_t height_;
+  std::int32_t scale_ = 1;
   std::vector<Window*> windows_;  // the shown ones, bottom to top
   Window* focused_ = nullptr;
   Window* pointer_window_ = nullptr;  // the window that last had the pointer

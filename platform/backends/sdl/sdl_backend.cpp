@@ -12,19 +12,32 @@
 
 #include "platform/backends/sdl/sdl_connection.h"
 #include "platform/backends/sdl/sdl_surface.h"
+#include "platform/backends/sdl/sdl_x11_dpi.h"
+#include "platform/ui/device_scale.h"
 #include "platform/ui/program_icon.h"
 
 namespace {
 
-SDL_Surface* CreateIcon() {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_ARGB8888);
+// The icon at the screen's scale (SDL sets a single icon).
+SDL_Surface* CreateIcon(std::int32_t scale) {
+  const std::int32_t side = IconSize * scale;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  const IconPixels pixels = ProgramIconPixels();
-  for (std::int32_t y = 0; y < IconSize; ++y)
+  const IconPixels pixels = ProgramIconPixels(scale);
+  for (std::int32_t y = 0; y < side; ++y)
     std::memcpy(static_cast<Byte*>(s->pixels) + std::ptrdiff_t(y) * s->pitch,
-                pixels.data() + std::size_t(y) * IconSize, IconSize * sizeof(std::uint32_t));
+                pixels.data() + std::size_t(y) * std::size_t(side),
+                std::size_t(side) * sizeof(std::uint32_t));
   return s;
+}
+
+// The scale of the density that SDL reports of the first display. Where it reports none on X11,
+// the server's Xft.dpi resource, which the native backend reads too; else 1.
+std::int32_t ScaleOfFirstDisplay(std::string_view driver) {
+  float horizontal = 0;
+  if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) == 0 && horizontal > 0)
+    return ScaleForDpi(double(horizontal));
+  return driver == "x11" ? ScaleForDpi(XftDpiOfDisplay()) : 1;
 }
 
 // The message names the display that was tried, if any, and SDL's reason when it gave one.
@@ -79,9 +92,11 @@ std::optional<PixelOrder> DirectOrder(const SDL_Surface& s) {
 // One form's SDL window. Its image is the form's backing store and, where the surface's format
 // allows, a view of SDL's window surface itself: the controls draw straight into the pixels that
 // SDL hands to the X server, and presenting copies nothing. Any other surface format gets an
-// image of its own, converted into the surface area by area when presented.
+// image of its own, converted into the surface area by area when presented. Sizes and positions
+// given to SDL are the form's times the scale.
 class SdlBackend::Window : public NativeWindow {
  public:
+  // The size in device pixels.
   Window(SdlBackend& backend, TForm& form, SDL_Window* window, std::int32_t width,
          std::int32_t height)
       : NativeWindow(form), backend_(backend), window_(window), width_(width), height_(height) {
@@ -94,15 +109,17 @@ class SdlBackend::Window : public NativeWindow {
   }
 
   Bitmap& Image() override { return image_; }
+  std::int32_t Scale() const override { return backend_.scale_; }
   void SetSize(std::int32_t width, std::int32_t height) override {
-    width_ = width, height_ = height;
+    const std::int32_t s = backend_.scale_;
+    width_ = width * s, height_ = height * s;
     // SDL gives the window a new surface of the new size, the next time it is asked for one.
-    SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+    SDL_SetWindowSize(window_, std::max(width, 1) * s, std::max(height, 1) * s);
     FollowSurface();
   }
   void Show(const Showing& showing) override {
     SDL_SetWindowTitle(window_, std::string(showing.title).c_str());
-    SDL_SetWindowPosition(window_, showing.at.X, showing.at.Y);
+    SDL_SetWindowPosition(window_, showing.at.X * backend_.scale_, showing.at.Y * backend_.scale_);
     // Set before mapping, where window managers read it (on X11 it is WM_TRANSIENT_FOR).
     if (showing.owner) SDL_SetWindowModalFor(window_, static_cast<Window*>(showing.owner)->window_);
     KeepClientAreaInPlace(window_);
@@ -114,7 +131,9 @@ class SdlBackend::Window : public NativeWindow {
     SDL_HideWindow(window_);
     std::erase(backend_.stacking_, this);
   }
-  void Move(TPoint at) override { SDL_SetWindowPosition(window_, at.X, at.Y); }
+  void Move(TPoint at) override {
+    SDL_SetWindowPosition(window_, at.X * backend_.scale_, at.Y * backend_.scale_);
+  }
   void SetTitle(std::string_view title) override {
     SDL_SetWindowTitle(window_, std::string(title).c_str());
   }
@@ -141,17 +160,20 @@ class SdlBackend::Window : public NativeWindow {
     return std::find(backend_.stacking_.begin(), backend_.stacking_.end(), this) !=
            backend_.stacking_.end();
   }
-  // The client area on the screen, as the program last placed it or heard of it.
+  // The client area on the screen, as the program last placed it or heard of it, in logical
+  // pixels.
   TRect ScreenBounds() const {
+    const std::int32_t s = backend_.scale_;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
-    return {x, y, SaturatingAdd(x, image_.Width()), SaturatingAdd(y, image_.Height())};
+    x = ToLogical(x, s), y = ToLogical(y, s);
+    return {x, y, SaturatingAdd(x, image_.Width() / s), SaturatingAdd(y, image_.Height() / s)};
   }
 
  private:
   SdlBackend& backend_;
   SDL_Window* window_;
-  std::int32_t width_, height_;     // the client size that the form asked for
+  std::int32_t width_, height_;     // the client size that the form asked for, in device pixels
   SDL_Surface* surface_ = nullptr;  // the surface that image_ views; null when image_ owns
   Bitmap image_;
 };
@@ -213,7 +235,8 @@ void SdlBackend::Window::Lose() {
   SDL_PushEvent(&e);
 }
 
-SdlBackend::SdlBackend() : input_([](std::uint32_t id) -> NativeWindow* { return WindowOf(id); }) {
+SdlBackend::SdlBackend(std::int32_t scale)
+    : input_([](std::uint32_t id) -> NativeWindow* { return WindowOf(id); }) {
   // WM_NAME, the title for window managers that read no _NET_WM_NAME, is written in the C
   // library's locale; SDL sets the user's only while it opens the input method.
   std::setlocale(LC_CTYPE, "");
@@ -239,7 +262,8 @@ SdlBackend::SdlBackend() : input_([](std::uint32_t id) -> NativeWindow* { return
     SDL_Quit();
     throw NoDisplay(nullptr);
   }
-  icon_ = CreateIcon();
+  scale_ = scale > 0 ? scale : ScaleOfFirstDisplay(name);
+  icon_ = CreateIcon(scale_);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   // Until a cursor is set the windows show the root window's cross.
@@ -258,11 +282,12 @@ std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t
                                                        std::int32_t height) {
   // Created hidden so that the icon is in place before the window is mapped.
   SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        std::max(width, 1), std::max(height, 1), SDL_WINDOW_HIDDEN);
+                                        std::max(width, 1) * scale_, std::max(height, 1) * scale_,
+                                        SDL_WINDOW_HIDDEN);
   if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
   if (icon_) SDL_SetWindowIcon(window, icon_);
   if (connection_ < 0) connection_ = ConnectionDescriptor(window);
-  return std::make_unique<Window>(*this, form, window, width, height);
+  return std::make_unique<Window>(*this, form, window, width * scale_, height * scale_);
 }
 
 SdlBackend::Window* SdlBackend::WindowOf(std::uint32_t window_id) {
@@ -287,10 +312,10 @@ bool SdlBackend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   // event, and it sends no motion for a window that moved under a resting pointer.
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
-  screen = {x, y};
+  screen = {ToLogical(x, scale_), ToLogical(y, scale_)};
   window = nullptr;
   for (auto it = stacking_.rbegin(); it != stacking_.rend() && !window; ++it)
-    if ((*it)->ScreenBounds().Contains(x, y)) window = *it;
+    if ((*it)->ScreenBounds().Contains(screen.X, screen.Y)) window = *it;
   return true;
 }
 
@@ -303,6 +328,9 @@ bool SdlBackend::Received(const SDL_Event& sdl, InputEvent& e) {
     return false;
   }
   if (!input_.Translate(sdl, e)) return false;
+  // Pointer positions and window positions, the only coordinates of events, are device ones.
+  e.x = ToLogical(e.x, scale_);
+  e.y = ToLogical(e.y, scale_);
   if (e.kind != InputEvent::Exposed) return true;
   auto* w = static_cast<Window*>(e.window);
   if (w->lost) {
@@ -343,5 +371,6 @@ Backend::WaitResult SdlBackend::Wait(InputEvent& e, const LoopSources& sources) 
 TRect SdlBackend::ScreenRect() const {
   SDL_Rect r{};
   if (SDL_GetDisplayBounds(0, &r) != 0) return {};
-  return {r.x, r.y, r.x + r.w, r.y + r.h};
+  const std::int32_t x = ToLogical(r.x, scale_), y = ToLogical(r.y, scale_);
+  return {x, y, x + r.w / scale_, y + r.h / scale_};
 }

@@ -4,6 +4,8 @@
 // itself, without OpenGL. SDL stays out of this header so that users need not see its include path.
 // BorderIcons are not shown: SDL2 can only make a window resizable or not, which leaves the
 // window manager's boxes as they are.
+// On a dense screen the windows are Scale() times their forms' size, and what the platform hears
+// (pointer positions, the screen, where a window was moved to) is divided back to logical pixels.
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +30,9 @@ class ESdlBackend : public std::runtime_error {
 
 class SdlBackend : public Backend {
  public:
-  // Starts SDL's video. Throws ESdlBackend when no display is reachable.
-  SdlBackend();
+  // Starts SDL's video. Throws ESdlBackend when no display is reachable. The device scale is
+  // `scale` (1 to 3), or with 0 the one that the density SDL reports of the first display gives.
+  explicit SdlBackend(std::int32_t scale = 0);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -44,6 +47,8 @@ class SdlBackend : public Backend {
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
 
   TRect ScreenRect() const override;
+
+  std::int32_t Scale() const { return scale_; }
 
  private:
   class Window;
@@ -66,6 +71,7 @@ class SdlBackend : public Backend {
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* shown_cursor_ = nullptr;
   int connection_ = -1;  // the X connection's descriptor, known from the first window
+  std::int32_t scale_ = 1;
   SdlInput input_;
   // In place before SDL_Init and after SDL_Quit, which is where a late wakeup's error comes in.
   X11WakeupErrors x11_errors_;

@@ -8,10 +8,13 @@
 
 #include "platform/backends/x11/x11_display.h"
 #include "platform/backends/x11/x11_input.h"
+#include "platform/backends/x11/x11_scale.h"
 #include "platform/backends/x11/x11_window.h"
 
-X11Backend::X11Backend()
-    : x_(std::make_unique<X11Display>()), input_(std::make_unique<X11Input>()) {
+X11Backend::X11Backend(std::int32_t scale)
+    : x_(std::make_unique<X11Display>()),
+      input_(std::make_unique<X11Input>()),
+      scale_(scale > 0 ? scale : ScaleOfDisplay(x_->Get())) {
   // A held key repeats as presses alone, without a release before each, as on other systems.
   XkbSetDetectableAutoRepeat(x_->Get(), True, nullptr);
 }
@@ -37,7 +40,7 @@ bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   unsigned int mask = 0;
   window = nullptr;
   if (!XQueryPointer(d, x_->Root(), &root, &child, &x, &y, &wx, &wy, &mask)) return false;
-  screen = {x, y};
+  screen = {ToLogical(x, scale_), ToLogical(y, scale_)};
   if (child == None) return true;  // on the bare root
   // The server names the top-level window under the pointer: one of ours when no window manager
   // framed it. A frame (or another program's window) leaves the stacking kept here to decide.
@@ -48,7 +51,7 @@ bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
     return true;
   }
   for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it)
-    if ((*it)->ScreenBounds().Contains(x, y)) {
+    if ((*it)->ScreenBounds().Contains(screen.X, screen.Y)) {
       window = *it;
       break;
     }
@@ -75,6 +78,10 @@ bool X11Backend::Next(InputEvent& e) {
   auto* w = reinterpret_cast<X11Window*>(found);
   if (input_->Translate(x, e)) {
     e.window = w;
+    if (scale_ > 1) {
+      e.x = ToLogical(e.x, scale_);
+      e.y = ToLogical(e.y, scale_);
+    }
     return true;
   }
   return w->Received(x, e);
@@ -113,5 +120,5 @@ Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) 
 
 TRect X11Backend::ScreenRect() const {
   ::Display* d = x_->Get();
-  return {0, 0, DisplayWidth(d, x_->Screen()), DisplayHeight(d, x_->Screen())};
+  return {0, 0, DisplayWidth(d, x_->Screen()) / scale_, DisplayHeight(d, x_->Screen()) / scale_};
 }

@@ -4,7 +4,12 @@
 // presents from one image in memory shared with the server (MIT-SHM), or from a plain XImage
 // where the server cannot share it. Xlib stays out of this header so that users need not see
 // its include path.
+//
+// On a dense screen the windows are Scale() times their forms' size: the images, the windows'
+// sizes and positions are in device pixels, while everything the platform hears (pointer
+// positions, the screen, where a window was moved to) is in logical pixels, device / Scale().
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,8 +22,9 @@ class X11Window;
 
 class X11Backend : public Backend {
  public:
-  // Opens the display named by DISPLAY. Throws EX11Backend when there is none.
-  X11Backend();
+  // Opens the display named by DISPLAY. Throws EX11Backend when there is none. The device scale
+  // is `scale` (1 to 3), or with 0 the one that the server's Xft.dpi resource gives.
+  explicit X11Backend(std::int32_t scale = 0);
   ~X11Backend() override;
   X11Backend(const X11Backend&) = delete;
   X11Backend& operator=(const X11Backend&) = delete;
@@ -31,6 +37,8 @@ class X11Backend : public Backend {
   // Waits on the connection and the loop's other sources together.
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
   TRect ScreenRect() const override;
+
+  std::int32_t Scale() const { return scale_; }
 
   // The windows call these when they are shown, raised or hidden.
   void Raised(X11Window& w);
@@ -45,6 +53,7 @@ class X11Backend : public Backend {
 
   std::unique_ptr<X11Display> x_;
   std::unique_ptr<X11Input> input_;
+  std::int32_t scale_;
   // The shown windows in the order they were shown or raised, bottom to top: without a window
   // manager, or with one that keeps its word, that is their stacking on the screen.
   std::vector<X11Window*> stacking_;

@@ -11,6 +11,7 @@
 
 #include "platform/backends/x11/x11_backend.h"
 #include "platform/backends/x11/x11_text.h"
+#include "platform/ui/device_scale.h"
 #include "platform/ui/program_icon.h"
 
 namespace {
@@ -38,15 +39,25 @@ PixelOrder StoreOrder(X11PixelOrder o) {
 }
 
 // _NET_WM_ICON: width, height, then 0xAARRGGBB pixels, each in a long (format 32 is a long on
-// the client's side, 64 bits here).
-const std::vector<long>& IconProperty() {
-  static const std::vector<long> property = [] {
-    const IconPixels pixels = ProgramIconPixels();
-    std::vector<long> p{IconSize, IconSize};
+// the client's side, 64 bits here). The icon of the screen's scale comes first, then on a dense
+// screen the plain one too, for window managers that want a small one and would otherwise shrink
+// the big one.
+std::vector<long> IconProperty(std::int32_t scale) {
+  std::vector<long> p;
+  const auto add = [&p](std::int32_t s) {
+    const IconPixels pixels = ProgramIconPixels(s);
+    p.push_back(IconSize * s);
+    p.push_back(IconSize * s);
     p.insert(p.end(), pixels.begin(), pixels.end());
-    return p;
-  }();
-  return property;
+  };
+  add(scale);
+  if (scale > 1) add(1);
+  return p;
+}
+
+// A logical size in device pixels, at least one: X has no empty windows.
+unsigned int DeviceSize(std::int32_t logical, std::int32_t scale) {
+  return unsigned(std::max(logical, 1)) * unsigned(scale);
 }
 
 // WM_NAME for window managers that do not read _NET_WM_NAME: Latin-1 when the title fits in it,
@@ -70,7 +81,7 @@ void SetClassicName(::Display* d, ::Window w, std::string_view title) {
 
 X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32_t width,
                      std::int32_t height)
-    : NativeWindow(form), backend_(backend), x_(x) {
+    : NativeWindow(form), backend_(backend), x_(x), scale_(backend.Scale()) {
   ::Display* d = x_.Get();
   MakeImage(width, height);
   XSetWindowAttributes a{};
@@ -82,8 +93,8 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   a.event_mask = EventMask;
   a.bit_gravity = NorthWestGravity;
   window_ =
-      XCreateWindow(d, x_.Root(), 0, 0, unsigned(std::max(width, 1)), unsigned(std::max(height, 1)),
-                    0, x_.Depth(), InputOutput, x_.GetVisual(),
+      XCreateWindow(d, x_.Root(), 0, 0, DeviceSize(width, scale_), DeviceSize(height, scale_), 0,
+                    x_.Depth(), InputOutput, x_.GetVisual(),
                     CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &a);
   parent_ = x_.Root();
   XSaveContext(d, window_, x_.Context(), reinterpret_cast<XPointer>(this));
@@ -108,7 +119,7 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   const long pid = long(getpid());
   XChangeProperty(d, window_, x_.atoms().net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
-  const std::vector<long>& icon = IconProperty();
+  const std::vector<long> icon = IconProperty(scale_);
   XChangeProperty(d, window_, x_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
   SetSizeHints();
@@ -134,8 +145,8 @@ X11Window::~X11Window() {
 void X11Window::SetSizeHints() {
   XSizeHints* hints = XAllocSizeHints();
   hints->flags = PMinSize | PMaxSize | USPosition | PPosition | PWinGravity;
-  hints->x = at_.X;
-  hints->y = at_.Y;
+  hints->x = at_.X * scale_;
+  hints->y = at_.Y * scale_;
   hints->min_width = hints->max_width = std::max(store_.Width(), 1);
   hints->min_height = hints->max_height = std::max(store_.Height(), 1);
   hints->win_gravity = StaticGravity;
@@ -144,18 +155,20 @@ void X11Window::SetSizeHints() {
 }
 
 void X11Window::SetSize(std::int32_t width, std::int32_t height) {
-  if (width == store_.Width() && height == store_.Height()) return;
+  if (width * scale_ == store_.Width() && height * scale_ == store_.Height()) return;
   MakeImage(width, height);
   SetSizeHints();
-  XResizeWindow(x_.Get(), window_, unsigned(std::max(width, 1)), unsigned(std::max(height, 1)));
+  XResizeWindow(x_.Get(), window_, DeviceSize(width, scale_), DeviceSize(height, scale_));
 }
 
 // The store is a view of the image's pixels, so the controls draw straight into the memory that
 // the server reads. The old store goes before the image is made (its pixels are not kept: a new
 // size is repainted in full), so that the window's pixels are never held twice, not even for a
 // moment: the program's peak memory counts such moments. An empty window, or one whose image has
-// another pixel order, keeps a store of its own, copied into the image when presented.
-void X11Window::MakeImage(std::int32_t width, std::int32_t height) {
+// another pixel order, keeps a store of its own, copied into the image when presented. The size
+// is the form's; the store is the scale times it.
+void X11Window::MakeImage(std::int32_t logical_width, std::int32_t logical_height) {
+  const std::int32_t width = logical_width * scale_, height = logical_height * scale_;
   const PixelOrder order = StoreOrder(x_.PixelOrder());
   store_ = Bitmap(0, 0, clBlack, order);
   image_.reset();
@@ -201,7 +214,7 @@ void X11Window::Show(const Showing& s) {
   // Set before mapping, where window managers read them.
   SetSizeHints();
   moved_serial_ = NextRequest(d);
-  XMoveWindow(d, window_, at_.X, at_.Y);
+  XMoveWindow(d, window_, at_.X * scale_, at_.Y * scale_);
   shown_serial_ = NextRequest(d);
   XMapRaised(d, window_);
   shown_ = true;
@@ -223,7 +236,7 @@ void X11Window::Move(TPoint at) {
   if (at == at_) return;
   at_ = at;
   moved_serial_ = NextRequest(x_.Get());
-  XMoveWindow(x_.Get(), window_, at.X, at.Y);
+  XMoveWindow(x_.Get(), window_, at.X * scale_, at.Y * scale_);
   XFlush(x_.Get());
 }
 
@@ -303,18 +316,20 @@ void X11Window::Capture(bool on) {
 }
 
 TRect X11Window::ScreenBounds() const {
-  return {at_.X, at_.Y, SaturatingAdd(at_.X, store_.Width()),
-          SaturatingAdd(at_.Y, store_.Height())};
+  return {at_.X, at_.Y, SaturatingAdd(at_.X, store_.Width() / scale_),
+          SaturatingAdd(at_.Y, store_.Height() / scale_)};
 }
 
 // A real ConfigureNotify of a reparented window is relative to the frame; a window manager's
 // synthetic one (ICCCM 4.1.5) and one of a window straight on the root are in root coordinates.
+// The position in logical pixels.
 TPoint X11Window::RootPositionOf(const XConfigureEvent& c) const {
-  if (c.send_event || parent_ == x_.Root()) return {c.x, c.y};
-  int x = 0, y = 0;
-  ::Window child = 0;
-  XTranslateCoordinates(x_.Get(), window_, x_.Root(), 0, 0, &x, &y, &child);
-  return {x, y};
+  int x = c.x, y = c.y;
+  if (!c.send_event && parent_ != x_.Root()) {
+    ::Window child = 0;
+    XTranslateCoordinates(x_.Get(), window_, x_.Root(), 0, 0, &x, &y, &child);
+  }
+  return {ToLogical(x, scale_), ToLogical(y, scale_)};
 }
 
 bool X11Window::Received(XEvent& x, InputEvent& e) {
@@ -322,7 +337,8 @@ bool X11Window::Received(XEvent& x, InputEvent& e) {
   e.window = this;
   switch (x.type) {
     case Expose:
-      // The image holds what the window showed; the form has nothing to repaint.
+      // The image holds what the window showed; the form has nothing to repaint. Both are in
+      // device pixels.
       if (!image_) return false;
       image_->Put(
           window_, gc_,

@@ -19,6 +19,7 @@ class X11Window : public NativeWindow {
   ~X11Window() override;
 
   Bitmap& Image() override { return store_; }
+  std::int32_t Scale() const override { return scale_; }
   void SetSize(std::int32_t width, std::int32_t height) override;
   void Show(const Showing& s) override;
   void Hide() override;
@@ -31,14 +32,14 @@ class X11Window : public NativeWindow {
 
   ::Window Handle() const { return window_; }
   bool Shown() const { return shown_; }
-  TRect ScreenBounds() const;
+  TRect ScreenBounds() const;  // in logical pixels
 
   // What the window does itself with an event of the window system for it (an exposure is
   // presented again from the image), and what the platform hears of it. False when nothing.
   bool Received(XEvent& x, InputEvent& e);
 
  private:
-  void MakeImage(std::int32_t width, std::int32_t height);
+  void MakeImage(std::int32_t logical_width, std::int32_t logical_height);
   X11Image& PresentableImage();
   void SetSizeHints();
   void SetOwner(const NativeWindow* owner);
@@ -46,6 +47,8 @@ class X11Window : public NativeWindow {
 
   X11Backend& backend_;
   X11Display& x_;
+  const std::int32_t
+      scale_;  // the backend's: the window and its image are this many times the size
   ::Window window_ = 0;
   GC gc_ = nullptr;
   Bitmap store_;
@@ -53,7 +56,7 @@ class X11Window : public NativeWindow {
   std::vector<TRect> clipped_;       // one frame's rectangles, kept: presenting allocates nothing
 
   bool shown_ = false;
-  TPoint at_;                       // the client area's top-left on the screen, as last known
+  TPoint at_;  // the client area's top-left on the screen, as last known, in logical pixels
   ::Window parent_ = 0;             // the root, or a window manager's frame
   unsigned long shown_serial_ = 0;  // map and unmap events older than the last showing are stale
   unsigned long moved_serial_ = 0;  // configure events older than the last move are stale

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -269,12 +270,122 @@ TRect PlainFigure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
   return d;
 }
 
+// The rows of a figure with rounded corners, worked out once for its size, corners and pen and
+// then drawn wherever it lies: the figures of a control's cells come again and again.
+namespace rows {
+
+// Row y of the figure, in columns from its left edge: the pen over [l, fl) and [fr, r), the fill
+// over [fl, fr); l == r for a row without pixels.
+struct Row {
+  std::int32_t l, fl, fr, r;
+};
+
+// Figures this tall at most, and this wide, have their rows kept.
+constexpr i64 kMaxRows = 128;
+constexpr i64 kMaxWidth = 4096;
+
+struct Rows {
+  i64 w = 0, h = 0, cw = 0, ch = 0, pen = 0;
+  std::array<Row, kMaxRows> row;
+  TRect damage;  // relative to the figure's top-left: the rows' bounding box
+};
+
+// The rows of shape s with its top-left at (0, 0), as Figure's general loop finds them.
+void Compute(const Shape& s, i64 pen, Rows& out) {
+  const i64 w = s.x2 - s.x1, h = s.y2 - s.y1;
+  out.w = w, out.h = h, out.cw = s.cw, out.ch = s.ch, out.pen = pen;
+  std::array<i64, kMaxRows> cut;
+  for (i64 y = 0; y < h; ++y) cut[std::size_t(y)] = s.Cut(s.y1 + y);
+  const i64 half_w = (w + 1) / 2;
+  Damage d;
+  for (i64 y = 0; y < h; ++y) {
+    Row& row = out.row[std::size_t(y)];
+    const i64 l = cut[std::size_t(y)], r = w - l;
+    if (l >= r) {
+      row = {0, 0, 0, 0};
+      continue;
+    }
+    i64 fl = l, fr = l;
+    if (y - pen >= 0 && y + pen < h) {
+      i64 most = l + pen;
+      for (i64 dy = 1; dy <= pen && most < half_w; ++dy) {
+        const i64 reach = pen - dy;
+        most = std::max({most, cut[std::size_t(y - dy)] + reach, cut[std::size_t(y + dy)] + reach});
+      }
+      fl = most, fr = w - most;
+    }
+    if (fl >= fr) fl = fr = r;  // all pen
+    row = {std::int32_t(l), std::int32_t(fl), std::int32_t(fr), std::int32_t(r)};
+    d.Add(l, y, r, y + 1);
+  }
+  out.damage = d.Rect();
+}
+
+// A few figures' rows, taken by one drawing at a time: a drawing that finds them taken by
+// another thread works its rows out on its own. Static storage with nothing to destroy, so that
+// drawing at the end of a thread or of the program still finds it.
+struct Cache {
+  std::atomic_flag busy = ATOMIC_FLAG_INIT;
+  std::array<Rows, 4> entry;
+  std::size_t next = 0;  // the entry to replace next
+};
+Cache cache;
+
+const Rows& Find(Cache& c, const Shape& s, i64 pen) {
+  const i64 w = s.x2 - s.x1, h = s.y2 - s.y1;
+  for (const Rows& e : c.entry)
+    if (e.h == h && e.w == w && e.cw == s.cw && e.ch == s.ch && e.pen == pen) return e;
+  Rows& e = c.entry[c.next];
+  c.next = (c.next + 1) % c.entry.size();
+  Compute(s, pen, e);
+  return e;
+}
+
+// Draws the rows with the figure's top-left at (x, y) of the bitmap, all of it inside the clip.
+TRect Draw(const Target& t, i64 x, i64 y, const Rows& rows, PixelValue pen_v,
+           std::optional<PixelValue> fill) {
+  for (i64 k = 0; k < rows.h; ++k) {
+    const Row& row = rows.row[std::size_t(k)];
+    if (row.l >= row.r) continue;
+    PixelValue* p = t.bitmap.Row(std::int32_t(y + k)) + x;
+    FillPixels(p + row.l, std::size_t(row.fl - row.l), pen_v);
+    FillPixels(p + row.fr, std::size_t(row.r - row.fr), pen_v);
+    if (fill) FillPixels(p + row.fl, std::size_t(row.fr - row.fl), *fill);
+  }
+  const TRect& d = rows.damage;
+  if (d.IsEmpty()) return {};
+  return {std::int32_t(x + d.Left), std::int32_t(y + d.Top), std::int32_t(x + d.Right),
+          std::int32_t(y + d.Bottom)};
+}
+
+// Draws a figure with rounded corners that lies wholly inside the clip and is small enough to
+// have its rows kept; false, drawing nothing, for any other.
+bool TryDraw(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
+             std::optional<PixelValue> fill, TRect& changed) {
+  const i64 w = s.x2 - s.x1, h = s.y2 - s.y1;
+  if (s.Plain() || w <= 0 || h <= 0 || w > kMaxWidth || h > kMaxRows) return false;
+  if (s.x1 < t.clip.Left || s.y1 < t.clip.Top || s.x2 > t.clip.Right || s.y2 > t.clip.Bottom)
+    return false;
+  if (cache.busy.test_and_set(std::memory_order_acquire)) {
+    Rows own;
+    Compute(s, pen, own);
+    changed = Draw(t, s.x1, s.y1, own, pen_v, fill);
+    return true;
+  }
+  changed = Draw(t, s.x1, s.y1, Find(cache, s, pen), pen_v, fill);
+  cache.busy.clear(std::memory_order_release);
+  return true;
+}
+
+}  // namespace rows
+
 // Draws a figure: the outline is every pixel of the region within `pen` 4-neighbour steps of its
-// outside, the fill the rest. `plain_as_blocks` lets a plain rectangle be drawn as rectangles
-// (the rows below give the same pixels, a row at a time).
+// outside, the fill the rest. `fast` lets a plain rectangle be drawn as rectangles, and another
+// figure from its kept rows (the rows below give the same pixels, a row at a time).
 TRect Figure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
-             std::optional<PixelValue> fill, bool plain_as_blocks) {
-  if (s.Plain() && plain_as_blocks) return PlainFigure(t, s, pen, pen_v, fill);
+             std::optional<PixelValue> fill, bool fast) {
+  if (s.Plain() && fast) return PlainFigure(t, s, pen, pen_v, fill);
+  if (TRect changed; fast && rows::TryDraw(t, s, pen, pen_v, fill, changed)) return changed;
   Damage d;
   const i64 top = std::max<i64>(s.y1, t.clip.Top), bottom = std::min<i64>(s.y2, t.clip.Bottom);
   if (s.x1 >= s.x2 || top >= bottom) return {};
@@ -326,13 +437,13 @@ TRect Figure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
 }
 
 TRect DrawFigure(const Target& t, const TRect& bounds, i64 cw, i64 ch, std::int32_t pen_width,
-                 TColor pen, std::optional<TColor> fill, bool plain_as_blocks = true) {
+                 TColor pen, std::optional<TColor> fill, bool fast = true) {
   // The colours as pixel values, once for the whole figure.
   const PixelValue pen_v = t.bitmap.PixelOf(pen);
   std::optional<PixelValue> fill_v;
   if (fill) fill_v = t.bitmap.PixelOf(*fill);
   const i64 w = PenOf(pen_width);
-  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen_v, fill_v, plain_as_blocks);
+  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen_v, fill_v, fast);
 }
 
 }  // namespace
@@ -377,35 +488,46 @@ constexpr u64 kLaneOne = 0x0000000100010001;
 
 }  // namespace
 
-PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v) {
+namespace {
+
+PixelValue Mix(PixelValue dst, std::uint32_t coverage, PixelValue v) {
   const u64 t = Spread(dst) * (255 - coverage) + Spread(v) * coverage + 127 * kLaneOne;
   return Gather((t + kLaneOne + (t >> 8 & kLaneLow)) >> 8 & kLaneLow);
 }
 
-void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
-               std::size_t w, std::size_t h, PixelValue v) {
-  if (!coverage) {
-    for (std::size_t y = 0; y < h; ++y) FillPixels(at + y * pitch, w, v & 0xFFFFFF);
-    return;
-  }
+// BlendArea's pixels, for rows of `over_plain` (rows `stride` apart like the coverage, null for
+// none): a covered pixel whose value is `plain` takes the value there instead of a blend.
+void BlendRows(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, PixelValue v, const PixelValue* over_plain,
+               PixelValue plain) {
 #ifdef __SSE2__
   // Four pixels at a time, their channels as 16-bit lanes in two registers.
   const __m128i zero = _mm_setzero_si128();
   const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), k1 = _mm_set1_epi16(1);
   const __m128i colour_mask = _mm_set1_epi32(0xFFFFFF);
   const __m128i fg = _mm_unpacklo_epi8(_mm_set1_epi32(std::int32_t(v)), zero);
+  const __m128i plain4 = _mm_set1_epi32(std::int32_t(plain));
+  const __m128i solid = _mm_set1_epi32(std::int32_t(v & 0xFFFFFF));
   const auto mix = [&](__m128i d, __m128i c) {
     const __m128i t = _mm_add_epi16(
         _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, c)), _mm_mullo_epi16(fg, c)), k127);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, k1), _mm_srli_epi16(t, 8)), 8);
   };
-  // Blends pixels px[0..3] by the coverage bytes of c4.
-  const auto blend4 = [&](PixelValue* px, std::uint32_t c4) {
+  // Blends pixels px[0..3] by the coverage bytes of c4; `ready` holds them blended over `plain`.
+  const auto blend4 = [&](PixelValue* px, std::uint32_t c4, const PixelValue* ready) {
+    auto* p = reinterpret_cast<__m128i*>(px);
+    if (c4 == 0xFFFFFFFF) {  // full coverage gives the colour itself: the inside of strokes
+      _mm_storeu_si128(p, solid);
+      return;
+    }
+    const __m128i d = _mm_loadu_si128(p);
+    if (ready && _mm_movemask_epi8(_mm_cmpeq_epi32(d, plain4)) == 0xFFFF) {
+      _mm_storeu_si128(p, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ready)));
+      return;
+    }
     __m128i c = _mm_cvtsi32_si128(std::int32_t(c4));
     c = _mm_unpacklo_epi8(c, c);
     c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
-    auto* p = reinterpret_cast<__m128i*>(px);
-    const __m128i d = _mm_loadu_si128(p);
     const __m128i mixed =
         _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero)),
                          mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero)));
@@ -414,33 +536,69 @@ void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
     _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, d),
                                      _mm_andnot_si128(keep, _mm_and_si128(mixed, colour_mask))));
   };
+  // Whether the w >= 4 pixels of a row are all plain, and copying them: four at a time, the
+  // last four ending at the row's end over pixels already seen.
+  const auto plain_row = [&](const PixelValue* px) {
+    const auto same = [&](std::size_t i) {
+      return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), plain4);
+    };
+    __m128i all = same(w - 4);
+    for (std::size_t i = 0; i + 4 < w; i += 4) all = _mm_and_si128(all, same(i));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+  };
+  const auto copy_row = [&](PixelValue* to, const PixelValue* from) {
+    const auto copy = [&](std::size_t i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    };
+    for (std::size_t i = 0; i + 4 < w; i += 4) copy(i);
+    copy(w - 4);
+  };
+#endif
   for (std::size_t y = 0; y < h; ++y) {
     PixelValue* row = at + y * pitch;
     const Byte* cov = coverage + y * stride;
+    const PixelValue* ready = over_plain ? over_plain + y * stride : nullptr;
     std::size_t i = 0;
+#ifdef __SSE2__
+    if (ready && w >= 4 && plain_row(row)) {
+      copy_row(row, ready);
+      continue;
+    }
     for (; i + 4 <= w; i += 4) {
       std::uint32_t c4;
       std::memcpy(&c4, cov + i, sizeof c4);
-      if (c4 != 0) blend4(row + i, c4);  // glyphs are mostly empty around their strokes
+      // Glyphs are mostly empty around their strokes.
+      if (c4 != 0) blend4(row + i, c4, ready ? ready + i : nullptr);
     }
-    if (i == w) continue;
-    // The last one to three pixels go through a copy, so that nothing past the row is touched.
-    PixelValue px[4] = {};
-    std::uint32_t c4 = 0;
-    for (std::size_t k = 0; i + k < w; ++k)
-      px[k] = row[i + k], c4 |= std::uint32_t(cov[i + k]) << 8 * k;
-    if (c4 == 0) continue;
-    blend4(px, c4);
-    for (std::size_t k = 0; i + k < w; ++k) row[i + k] = px[k];
-  }
-#else
-  for (std::size_t y = 0; y < h; ++y) {
-    PixelValue* row = at + y * pitch;
-    const Byte* cov = coverage + y * stride;
-    for (std::size_t i = 0; i < w; ++i)
-      if (cov[i] != 0) row[i] = BlendPixel(row[i], cov[i], v);
-  }
 #endif
+    // The rest one pixel at a time (with SSE2 the last one to three of the row), so that
+    // nothing past the row is touched.
+    for (; i < w; ++i)
+      if (cov[i] != 0)
+        row[i] = ready && row[i] == plain ? ready[i] : Mix(row[i], cov[i], v);
+  }
+}
+
+}  // namespace
+
+PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v) {
+  return Mix(dst, coverage, v);
+}
+
+void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, PixelValue v) {
+  if (!coverage) {
+    for (std::size_t y = 0; y < h; ++y) FillPixels(at + y * pitch, w, v & 0xFFFFFF);
+    return;
+  }
+  BlendRows(at, pitch, coverage, stride, w, h, v, nullptr, 0);
+}
+
+void BlendAreaOver(PixelValue* at, std::size_t pitch, const Byte* coverage,
+                   const PixelValue* over_plain, std::size_t stride, std::size_t w, std::size_t h,
+                   PixelValue v, PixelValue plain) {
+  BlendRows(at, pitch, coverage, stride, w, h, v, over_plain, plain);
 }
 
 namespace general {
@@ -448,6 +606,18 @@ namespace general {
 TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
                 std::optional<TColor> fill) {
   return DrawFigure(t, bounds, 0, 0, pen_width, pen, fill, false);
+}
+
+TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+              std::optional<TColor> fill) {
+  const i64 w = std::abs(i64(bounds.Right) - bounds.Left);
+  const i64 h = std::abs(i64(bounds.Bottom) - bounds.Top);
+  return DrawFigure(t, bounds, w, h, pen_width, pen, fill, false);
+}
+
+TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
+                std::int32_t pen_width, TColor pen, std::optional<TColor> fill) {
+  return DrawFigure(t, bounds, corner_w, corner_h, pen_width, pen, fill, false);
 }
 
 }  // namespace general

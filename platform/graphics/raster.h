@@ -43,16 +43,27 @@ TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std
 // is in the order of the pixels. Four pixels are blended per step where the machine has SSE2.
 void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
                std::size_t w, std::size_t h, PixelValue v);
+// BlendArea for a coverage map that was blended once over the plain pixel value `plain` into
+// `over_plain` (rows `stride` apart, as the coverage's): a covered pixel whose value is `plain`
+// is given its value from there, every other pixel is blended. Exact, and faster where most of
+// the area is plain: drawing the same text again over the same face.
+void BlendAreaOver(PixelValue* at, std::size_t pitch, const Byte* coverage,
+                   const PixelValue* over_plain, std::size_t stride, std::size_t w, std::size_t h,
+                   PixelValue v, PixelValue plain);
 // The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.
 PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v);
 
 // The general paths, without the fast paths that the functions above take for horizontal and
-// vertical lines and plain rectangles. They draw the same pixels, more slowly; tests hold the
-// fast paths to them.
+// vertical lines, plain rectangles and the kept rows of figures with rounded corners. They draw
+// the same pixels, more slowly; tests hold the fast paths to them.
 namespace general {
 TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb);
 TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
                 std::optional<TColor> fill);
+TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+              std::optional<TColor> fill);
+TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
+                std::int32_t pen_width, TColor pen, std::optional<TColor> fill);
 }  // namespace general
 
 }  // namespace raster

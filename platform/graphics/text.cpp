@@ -51,22 +51,69 @@ template <class F> void ForEachGlyph(SizedFace& face, std::string_view s, F&& f)
   for (std::size_t i = 0; i < s.size();) f(face.GlyphOf(NextCodePoint(s, i)));
 }
 
-// Blends a coverage map (rows of `stride` bytes) in the pixel value `v` onto the bitmap at
-// (x, y), clipped. Returns the area changed. Positions are 64-bit so that text far outside the
-// bitmap cannot overflow on its way to being clipped away.
-TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_t width,
-            std::int64_t height, const Byte* coverage, std::int64_t stride, PixelValue v) {
-  const TRect& clip = t.clip;
+// The part of the w x h area at (x, y) that lies within the clip, empty when none. Positions are
+// 64-bit so that text far outside the bitmap cannot overflow on its way to being clipped away.
+TRect Clipped(const TRect& clip, std::int64_t x, std::int64_t y, std::int64_t width,
+              std::int64_t height) {
   if (x >= clip.Right || y >= clip.Bottom || x + width <= clip.Left || y + height <= clip.Top)
     return {};
-  const TRect area{std::int32_t(std::max<std::int64_t>(x, clip.Left)),
-                   std::int32_t(std::max<std::int64_t>(y, clip.Top)),
-                   std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
-                   std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
+  return {std::int32_t(std::max<std::int64_t>(x, clip.Left)),
+          std::int32_t(std::max<std::int64_t>(y, clip.Top)),
+          std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
+          std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
+}
+
+// Blends a coverage map (rows of `stride` bytes) in the pixel value `v` onto the bitmap at
+// (x, y), clipped. Returns the area changed.
+TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_t width,
+            std::int64_t height, const Byte* coverage, std::int64_t stride, PixelValue v) {
+  const TRect area = Clipped(t.clip, x, y, width, height);
   if (area.IsEmpty()) return {};
   const Byte* cov = coverage ? coverage + (area.Top - y) * stride + (area.Left - x) : nullptr;
   raster::BlendArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), cov, std::size_t(stride),
                     std::size_t(area.Right - area.Left), std::size_t(area.Bottom - area.Top), v);
+  return area;
+}
+
+// The background that a glyph is drawn over, as its area's corners show it (glyphs seldom ink
+// their corners, but pictograms and neighbouring glyphs may): the one the glyph last met if any
+// corner shows it, so that one stray corner does not make it blend again, else a value that two
+// corners show, else the top-left one.
+PixelValue Background(const Bitmap& bitmap, const TRect& area, const Glyph::Blended& last) {
+  const PixelValue* top = bitmap.Row(area.Top);
+  const PixelValue* bottom = bitmap.Row(area.Bottom - 1);
+  const PixelValue c[4] = {top[area.Left], top[area.Right - 1], bottom[area.Left],
+                           bottom[area.Right - 1]};
+  if (!last.pixels.empty())
+    for (const PixelValue v : c)
+      if (v == last.background) return v;
+  for (int i = 0; i < 3; ++i)
+    for (int k = i + 1; k < 4; ++k)
+      if (c[i] == c[k]) return c[i];
+  return c[0];
+}
+
+// Draws a glyph with its bitmap's top-left at (x, y), clipped; returns the area changed. Over a
+// plain background a glyph's pixels are the same each time for the same colour: the glyph keeps
+// them, blended once, and its rows that are all background are copied from there instead of
+// blended.
+TRect DrawGlyph(const raster::Target& t, std::int64_t x, std::int64_t y, const Glyph& g,
+                PixelValue v) {
+  const TRect area = Clipped(t.clip, x, y, g.width, g.height);
+  if (area.IsEmpty()) return {};
+  const std::size_t gw = std::size_t(g.width);
+  const std::size_t first = std::size_t(area.Top - y) * gw + std::size_t(area.Left - x);
+  Glyph::Blended& b = g.blended;
+  const PixelValue plain = Background(t.bitmap, area, b);
+  if (b.pixels.empty() || b.background != plain || b.colour != v) {
+    b.background = plain, b.colour = v;
+    b.pixels.assign(g.coverage.size(), plain);
+    raster::BlendArea(b.pixels.data(), gw, g.coverage.data(), gw, gw, std::size_t(g.height), v);
+  }
+  raster::BlendAreaOver(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(),
+                        g.coverage.data() + first, b.pixels.data() + first, gw,
+                        std::size_t(area.Right - area.Left), std::size_t(area.Bottom - area.Top),
+                        v, plain);
   return area;
 }
 
@@ -92,8 +139,7 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
   TRect changed;
   ForEachGlyph(face, utf8, [&](const Glyph& g) {
     if (!g.coverage.empty())
-      changed = Union(changed, Blend(t, pen + g.left, baseline - g.top, g.width, g.height,
-                                     g.coverage.data(), g.width, v));
+      changed = Union(changed, DrawGlyph(t, pen + g.left, baseline - g.top, g, v));
     pen += g.advance;
   });
   // The lines run under the whole advance of the text, from the cell's left edge.

@@ -97,7 +97,10 @@ void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) {
     const auto store = [&](std::size_t at) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), four);
     };
-    for (; i + 16 <= n; i += 16) store(i), store(i + 4), store(i + 8), store(i + 12);
+    for (; i + 32 <= n; i += 32) {
+      store(i), store(i + 4), store(i + 8), store(i + 12);
+      store(i + 16), store(i + 20), store(i + 24), store(i + 28);
+    }
     for (; i + 4 <= n; i += 4) store(i);
     // The last one to three pixels with the four that end the run, some of them again.
     if (i < n) store(n - 4);

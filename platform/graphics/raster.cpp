@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #ifdef __SSE2__
@@ -140,10 +141,10 @@ TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
 
 namespace {
 
-// Draws a line; `straight_as_block` lets a horizontal or vertical line be one rectangle (the
-// stepped path below gives the same pixels, a column or row at a time).
-TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb,
-               bool straight_as_block) {
+// Draws a line; `fast` lets a horizontal or vertical line be one rectangle, and a line inside the
+// clip be drawn without clipping (the stepped, clipped path below gives the same pixels, a column
+// or row at a time).
+TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb, bool fast) {
   if (from == to) return {};
   const PixelValue v = t.bitmap.PixelOf(rgb);
   const i64 w = PenOf(width);
@@ -161,7 +162,7 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
   const u64 minor = u64((b_mn - a_mn) * dir);
   const i64 end_mj = x_major ? tx : ty;  // the excluded point
 
-  if (minor == 0 && straight_as_block) {
+  if (minor == 0 && fast) {
     // Columns (rows) a_mj..b_mj but the excluded end, across the pen's run.
     i64 l = a_mj, r = b_mj + 1;
     if (end_mj == a_mj)
@@ -177,13 +178,51 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
   const i64 clip_hi = x_major ? t.clip.Right : t.clip.Bottom;
   const i64 first = std::max(a_mj, clip_lo), last = std::min(b_mj, clip_hi - 1);
   if (first > last) return {};
-  Damage d;
   MinorStep from_a(major, minor, u64(first - a_mj)), from_b(major, minor, u64(b_mj - first));
-  for (i64 mj = first; mj <= last; ++mj, from_a.Forward(), from_b.Back()) {
-    if (mj == end_mj) continue;
+  const auto minor_at = [&](i64 mj) {
     const u64 twice_i = 2 * u64(mj - a_mj);
     const i64 mn_a = a_mn + dir * from_a.Offset(), mn_b = b_mn - dir * from_b.Offset();
-    const i64 mn = twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
+    return twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
+  };
+  // A line wholly inside the clip (a pictogram's) is drawn without a test per pixel, and the
+  // area it changed follows from its ends and its extreme minor positions.
+  const i64 cross_lo = x_major ? t.clip.Top : t.clip.Left;
+  const i64 cross_hi = x_major ? t.clip.Bottom : t.clip.Right;
+  if (fast && first == a_mj && last == b_mj && std::min(a_mn, b_mn) - lo >= cross_lo &&
+      std::max(a_mn, b_mn) + hi + 1 <= cross_hi) {
+    const std::size_t pitch = t.bitmap.Stride(), run = std::size_t(lo + hi + 1);
+    i64 least = std::numeric_limits<i64>::max(), most = std::numeric_limits<i64>::min();
+    const auto draw = [&](i64 mj, i64 mn) {
+      if (mj == end_mj) return;
+      least = std::min(least, mn), most = std::max(most, mn);
+      if (x_major) {
+        PixelValue* p = t.bitmap.Row(std::int32_t(mn - lo)) + mj;
+        for (std::size_t k = 0; k < run; ++k, p += pitch) *p = v;
+      } else {
+        FillPixels(t.bitmap.Row(std::int32_t(mj)) + (mn - lo), run, v);
+      }
+    };
+    // Each half stepped from its own end alone, as minor_at would choose.
+    i64 mj = a_mj;
+    for (; 2 * u64(mj - a_mj) < major; ++mj, from_a.Forward())
+      draw(mj, a_mn + dir * from_a.Offset());
+    MinorStep from_end(major, minor, u64(b_mj - mj));
+    if (2 * u64(mj - a_mj) == major) {
+      draw(mj, std::min(a_mn + dir * from_a.Offset(), b_mn - dir * from_end.Offset()));
+      ++mj, from_end.Back();
+    }
+    for (; mj <= b_mj; ++mj, from_end.Back()) draw(mj, b_mn - dir * from_end.Offset());
+    const i64 l = end_mj == first ? first + 1 : first, r = end_mj == last ? last : last + 1;
+    const auto rect = [](i64 left, i64 top, i64 right, i64 bottom) {
+      return TRect{std::int32_t(left), std::int32_t(top), std::int32_t(right),
+                   std::int32_t(bottom)};
+    };
+    return x_major ? rect(l, least - lo, r, most + hi + 1) : rect(least - lo, l, most + hi + 1, r);
+  }
+  Damage d;
+  for (i64 mj = first; mj <= last; ++mj, from_a.Forward(), from_b.Back()) {
+    if (mj == end_mj) continue;
+    const i64 mn = minor_at(mj);
     if (x_major)
       Column(t, mj, mn - lo, mn + hi + 1, v, d);
     else
@@ -575,8 +614,7 @@ void BlendRows(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
     // The rest one pixel at a time (with SSE2 the last one to three of the row), so that
     // nothing past the row is touched.
     for (; i < w; ++i)
-      if (cov[i] != 0)
-        row[i] = ready && row[i] == plain ? ready[i] : Mix(row[i], cov[i], v);
+      if (cov[i] != 0) row[i] = ready && row[i] == plain ? ready[i] : Mix(row[i], cov[i], v);
   }
 }
 
@@ -593,6 +631,44 @@ void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
     return;
   }
   BlendRows(at, pitch, coverage, stride, w, h, v, nullptr, 0);
+}
+
+bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
+                   std::size_t w, std::size_t h, PixelValue plain) {
+  PixelValue* row = at;
+  for (std::size_t y = 0; y < h; ++y, row += pitch) {
+#ifdef __SSE2__
+    if (w >= 4) {
+      // Four pixels a step, the last four ending at the row's end over pixels already seen.
+      const __m128i plain4 = _mm_set1_epi32(std::int32_t(plain));
+      const auto same = [&](std::size_t i) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), plain4);
+      };
+      __m128i all = same(w - 4);
+      for (std::size_t i = 0; i + 4 < w; i += 4) all = _mm_and_si128(all, same(i));
+      if (_mm_movemask_epi8(all) != 0xFFFF) return false;
+      continue;
+    }
+#endif
+    PixelValue differ = 0;
+    for (std::size_t i = 0; i < w; ++i) differ |= row[i] ^ plain;
+    if (differ != 0) return false;
+  }
+  for (std::size_t y = 0; y < h; ++y, at += pitch, from += stride) {
+#ifdef __SSE2__
+    if (w >= 4) {
+      const auto copy = [&](std::size_t i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+      };
+      for (std::size_t i = 0; i + 4 < w; i += 4) copy(i);
+      copy(w - 4);
+      continue;
+    }
+#endif
+    std::memcpy(at, from, w * sizeof *at);
+  }
+  return true;
 }
 
 void BlendAreaOver(PixelValue* at, std::size_t pitch, const Byte* coverage,

@@ -50,6 +50,11 @@ void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
 void BlendAreaOver(PixelValue* at, std::size_t pitch, const Byte* coverage,
                    const PixelValue* over_plain, std::size_t stride, std::size_t w, std::size_t h,
                    PixelValue v, PixelValue plain);
+// When every pixel of the w x h area from `at` (rows `pitch` apart) is the value `plain`, top
+// byte and all, copies the w x h pixels of `from` (rows `stride` apart) over it and returns true;
+// else changes nothing and returns false.
+bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
+                   std::size_t w, std::size_t h, PixelValue plain);
 // The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.
 PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v);
 

@@ -142,8 +142,9 @@ struct Runs {
   std::size_t next = 0;
 };
 
+// Never destroyed, so that text drawn by a static object's destructor at exit still finds it.
 Runs& KeptRuns() {
-  static Runs runs;
+  static Runs& runs = *new Runs;
   return runs;
 }
 

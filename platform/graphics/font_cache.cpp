@@ -47,10 +47,11 @@ FontCache::~FontCache() {
 SizedFace& FontCache::Find(const TFont& font) {
   const FontKeyView key{font.Name(), font.Height() == 0 ? DefaultHeight : font.Height(),
                         TFontStyles(font.Style() & (fsBold | fsItalic))};
-  const KeyLess less;
   // The last two fonts found, so that text drawn alternately in two styles finds both at once.
   for (const FontMap::value_type* last : last_)
-    if (last && !less(last->first, key) && !less(key, last->first)) return *last->second;
+    if (last && last->first.height == key.height && last->first.styles == key.styles &&
+        last->first.name == key.name)
+      return *last->second;
   auto found = by_font_.find(key);
   if (found == by_font_.end()) {
     SizedFace& face = Load(key);

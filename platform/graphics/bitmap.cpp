@@ -92,14 +92,19 @@ void Bitmap::Fill(const TRect& r, TColor rgb) {
 void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) {
   std::size_t i = 0;
 #ifdef __SSE2__
-  const __m128i four = _mm_set1_epi32(std::int32_t(c));
-  for (; i + 8 <= n; i += 8) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), four);
-  }
-  if (i + 4 <= n) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
-    i += 4;
+  if (n >= 4) {
+    const __m128i four = _mm_set1_epi32(std::int32_t(c));
+    const auto store = [&](std::size_t at) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), four);
+    };
+    for (; i + 32 <= n; i += 32) {
+      store(i), store(i + 4), store(i + 8), store(i + 12);
+      store(i + 16), store(i + 20), store(i + 24), store(i + 28);
+    }
+    for (; i + 4 <= n; i += 4) store(i);
+    // The last one to three pixels with the four that end the run, some of them again.
+    if (i < n) store(n - 4);
+    return;
   }
 #endif
   const std::uint64_t two = std::uint64_t(c) << 32 | c;

@@ -36,7 +36,7 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
-  last_ = nullptr;
+  last_ = {};
   by_font_.clear();
   sizes_.clear();  // the sizes live on the faces
   for (auto& [key, face] : faces_) FT_Done_Face(face);
@@ -47,14 +47,18 @@ FontCache::~FontCache() {
 SizedFace& FontCache::Find(const TFont& font) {
   const FontKeyView key{font.Name(), font.Height() == 0 ? DefaultHeight : font.Height(),
                         TFontStyles(font.Style() & (fsBold | fsItalic))};
-  const KeyLess less;
-  if (last_ && !less(last_->first, key) && !less(key, last_->first)) return *last_->second;
+  // The last two fonts found, so that text drawn alternately in two styles finds both at once.
+  for (const FontMap::value_type* last : last_)
+    if (last && last->first.height == key.height && last->first.styles == key.styles &&
+        last->first.name == key.name)
+      return *last->second;
   auto found = by_font_.find(key);
   if (found == by_font_.end()) {
     SizedFace& face = Load(key);
     found = by_font_.emplace(FontKey{std::string(key.name), key.height, key.styles}, &face).first;
   }
-  last_ = &*found;
+  last_[1] = last_[0];
+  last_[0] = &*found;
   return *found->second;
 }
 

@@ -10,6 +10,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -74,7 +75,7 @@ class FontCache {
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::tuple<FT_Face, bool, bool, std::int32_t, bool>, std::unique_ptr<SizedFace>> sizes_;
   FontMap by_font_;
-  const FontMap::value_type* last_ = nullptr;
+  std::array<const FontMap::value_type*, 2> last_{};  // the latest first
 };
 
 }  // namespace text

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #ifdef __SSE2__
@@ -68,8 +70,12 @@ TRect Block(const Target& t, i64 l, i64 top, i64 r, i64 bottom, PixelValue v) {
   const std::size_t pitch = t.bitmap.Stride(), w = std::size_t(r - l);
   PixelValue* p = t.bitmap.Row(a.Top) + a.Left;
   if (w == 1) {
-    // The vertical edges of cells: a pixel a row, stored straight down the column.
-    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) *p = v;
+    // The vertical edges of cells: a pixel a row, stored straight down the column, four rows
+    // a step.
+    std::int32_t y = a.Top;
+    for (; y + 4 <= a.Bottom; y += 4, p += 4 * pitch)
+      p[0] = v, p[pitch] = v, p[2 * pitch] = v, p[3 * pitch] = v;
+    for (; y < a.Bottom; ++y, p += pitch) *p = v;
   } else {
     for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) FillPixels(p, w, v);
   }
@@ -139,10 +145,10 @@ TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
 
 namespace {
 
-// Draws a line; `straight_as_block` lets a horizontal or vertical line be one rectangle (the
-// stepped path below gives the same pixels, a column or row at a time).
-TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb,
-               bool straight_as_block) {
+// Draws a line; `fast` lets a horizontal or vertical line be one rectangle, and a line inside the
+// clip be drawn without clipping (the stepped, clipped path below gives the same pixels, a column
+// or row at a time).
+TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb, bool fast) {
   if (from == to) return {};
   const PixelValue v = t.bitmap.PixelOf(rgb);
   const i64 w = PenOf(width);
@@ -160,7 +166,7 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
   const u64 minor = u64((b_mn - a_mn) * dir);
   const i64 end_mj = x_major ? tx : ty;  // the excluded point
 
-  if (minor == 0 && straight_as_block) {
+  if (minor == 0 && fast) {
     // Columns (rows) a_mj..b_mj but the excluded end, across the pen's run.
     i64 l = a_mj, r = b_mj + 1;
     if (end_mj == a_mj)
@@ -176,13 +182,51 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
   const i64 clip_hi = x_major ? t.clip.Right : t.clip.Bottom;
   const i64 first = std::max(a_mj, clip_lo), last = std::min(b_mj, clip_hi - 1);
   if (first > last) return {};
-  Damage d;
   MinorStep from_a(major, minor, u64(first - a_mj)), from_b(major, minor, u64(b_mj - first));
-  for (i64 mj = first; mj <= last; ++mj, from_a.Forward(), from_b.Back()) {
-    if (mj == end_mj) continue;
+  const auto minor_at = [&](i64 mj) {
     const u64 twice_i = 2 * u64(mj - a_mj);
     const i64 mn_a = a_mn + dir * from_a.Offset(), mn_b = b_mn - dir * from_b.Offset();
-    const i64 mn = twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
+    return twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
+  };
+  // A line wholly inside the clip (a pictogram's) is drawn without a test per pixel, and the
+  // area it changed follows from its ends and its extreme minor positions.
+  const i64 cross_lo = x_major ? t.clip.Top : t.clip.Left;
+  const i64 cross_hi = x_major ? t.clip.Bottom : t.clip.Right;
+  if (fast && first == a_mj && last == b_mj && std::min(a_mn, b_mn) - lo >= cross_lo &&
+      std::max(a_mn, b_mn) + hi + 1 <= cross_hi) {
+    const std::size_t pitch = t.bitmap.Stride(), run = std::size_t(lo + hi + 1);
+    i64 least = std::numeric_limits<i64>::max(), most = std::numeric_limits<i64>::min();
+    const auto draw = [&](i64 mj, i64 mn) {
+      if (mj == end_mj) return;
+      least = std::min(least, mn), most = std::max(most, mn);
+      if (x_major) {
+        PixelValue* p = t.bitmap.Row(std::int32_t(mn - lo)) + mj;
+        for (std::size_t k = 0; k < run; ++k, p += pitch) *p = v;
+      } else {
+        FillPixels(t.bitmap.Row(std::int32_t(mj)) + (mn - lo), run, v);
+      }
+    };
+    // Each half stepped from its own end alone, as minor_at would choose.
+    i64 mj = a_mj;
+    for (; 2 * u64(mj - a_mj) < major; ++mj, from_a.Forward())
+      draw(mj, a_mn + dir * from_a.Offset());
+    MinorStep from_end(major, minor, u64(b_mj - mj));
+    if (2 * u64(mj - a_mj) == major) {
+      draw(mj, std::min(a_mn + dir * from_a.Offset(), b_mn - dir * from_end.Offset()));
+      ++mj, from_end.Back();
+    }
+    for (; mj <= b_mj; ++mj, from_end.Back()) draw(mj, b_mn - dir * from_end.Offset());
+    const i64 l = end_mj == first ? first + 1 : first, r = end_mj == last ? last : last + 1;
+    const auto rect = [](i64 left, i64 top, i64 right, i64 bottom) {
+      return TRect{std::int32_t(left), std::int32_t(top), std::int32_t(right),
+                   std::int32_t(bottom)};
+    };
+    return x_major ? rect(l, least - lo, r, most + hi + 1) : rect(least - lo, l, most + hi + 1, r);
+  }
+  Damage d;
+  for (i64 mj = first; mj <= last; ++mj, from_a.Forward(), from_b.Back()) {
+    if (mj == end_mj) continue;
+    const i64 mn = minor_at(mj);
     if (x_major)
       Column(t, mj, mn - lo, mn + hi + 1, v, d);
     else
@@ -269,12 +313,122 @@ TRect PlainFigure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
   return d;
 }
 
+// The rows of a figure with rounded corners, worked out once for its size, corners and pen and
+// then drawn wherever it lies: the figures of a control's cells come again and again.
+namespace rows {
+
+// Row y of the figure, in columns from its left edge: the pen over [l, fl) and [fr, r), the fill
+// over [fl, fr); l == r for a row without pixels.
+struct Row {
+  std::int32_t l, fl, fr, r;
+};
+
+// Figures this tall at most, and this wide, have their rows kept.
+constexpr i64 kMaxRows = 128;
+constexpr i64 kMaxWidth = 4096;
+
+struct Rows {
+  i64 w = 0, h = 0, cw = 0, ch = 0, pen = 0;
+  std::array<Row, kMaxRows> row;
+  TRect damage;  // relative to the figure's top-left: the rows' bounding box
+};
+
+// The rows of shape s with its top-left at (0, 0), as Figure's general loop finds them.
+void Compute(const Shape& s, i64 pen, Rows& out) {
+  const i64 w = s.x2 - s.x1, h = s.y2 - s.y1;
+  out.w = w, out.h = h, out.cw = s.cw, out.ch = s.ch, out.pen = pen;
+  std::array<i64, kMaxRows> cut;
+  for (i64 y = 0; y < h; ++y) cut[std::size_t(y)] = s.Cut(s.y1 + y);
+  const i64 half_w = (w + 1) / 2;
+  Damage d;
+  for (i64 y = 0; y < h; ++y) {
+    Row& row = out.row[std::size_t(y)];
+    const i64 l = cut[std::size_t(y)], r = w - l;
+    if (l >= r) {
+      row = {0, 0, 0, 0};
+      continue;
+    }
+    i64 fl = l, fr = l;
+    if (y - pen >= 0 && y + pen < h) {
+      i64 most = l + pen;
+      for (i64 dy = 1; dy <= pen && most < half_w; ++dy) {
+        const i64 reach = pen - dy;
+        most = std::max({most, cut[std::size_t(y - dy)] + reach, cut[std::size_t(y + dy)] + reach});
+      }
+      fl = most, fr = w - most;
+    }
+    if (fl >= fr) fl = fr = r;  // all pen
+    row = {std::int32_t(l), std::int32_t(fl), std::int32_t(fr), std::int32_t(r)};
+    d.Add(l, y, r, y + 1);
+  }
+  out.damage = d.Rect();
+}
+
+// A few figures' rows, taken by one drawing at a time: a drawing that finds them taken by
+// another thread works its rows out on its own. Static storage with nothing to destroy, so that
+// drawing at the end of a thread or of the program still finds it.
+struct Cache {
+  std::atomic_flag busy = ATOMIC_FLAG_INIT;
+  std::array<Rows, 4> entry;
+  std::size_t next = 0;  // the entry to replace next
+};
+Cache cache;
+
+const Rows& Find(Cache& c, const Shape& s, i64 pen) {
+  const i64 w = s.x2 - s.x1, h = s.y2 - s.y1;
+  for (const Rows& e : c.entry)
+    if (e.h == h && e.w == w && e.cw == s.cw && e.ch == s.ch && e.pen == pen) return e;
+  Rows& e = c.entry[c.next];
+  c.next = (c.next + 1) % c.entry.size();
+  Compute(s, pen, e);
+  return e;
+}
+
+// Draws the rows with the figure's top-left at (x, y) of the bitmap, all of it inside the clip.
+TRect Draw(const Target& t, i64 x, i64 y, const Rows& rows, PixelValue pen_v,
+           std::optional<PixelValue> fill) {
+  for (i64 k = 0; k < rows.h; ++k) {
+    const Row& row = rows.row[std::size_t(k)];
+    if (row.l >= row.r) continue;
+    PixelValue* p = t.bitmap.Row(std::int32_t(y + k)) + x;
+    FillPixels(p + row.l, std::size_t(row.fl - row.l), pen_v);
+    FillPixels(p + row.fr, std::size_t(row.r - row.fr), pen_v);
+    if (fill) FillPixels(p + row.fl, std::size_t(row.fr - row.fl), *fill);
+  }
+  const TRect& d = rows.damage;
+  if (d.IsEmpty()) return {};
+  return {std::int32_t(x + d.Left), std::int32_t(y + d.Top), std::int32_t(x + d.Right),
+          std::int32_t(y + d.Bottom)};
+}
+
+// Draws a figure with rounded corners that lies wholly inside the clip and is small enough to
+// have its rows kept; false, drawing nothing, for any other.
+bool TryDraw(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
+             std::optional<PixelValue> fill, TRect& changed) {
+  const i64 w = s.x2 - s.x1, h = s.y2 - s.y1;
+  if (s.Plain() || w <= 0 || h <= 0 || w > kMaxWidth || h > kMaxRows) return false;
+  if (s.x1 < t.clip.Left || s.y1 < t.clip.Top || s.x2 > t.clip.Right || s.y2 > t.clip.Bottom)
+    return false;
+  if (cache.busy.test_and_set(std::memory_order_acquire)) {
+    Rows own;
+    Compute(s, pen, own);
+    changed = Draw(t, s.x1, s.y1, own, pen_v, fill);
+    return true;
+  }
+  changed = Draw(t, s.x1, s.y1, Find(cache, s, pen), pen_v, fill);
+  cache.busy.clear(std::memory_order_release);
+  return true;
+}
+
+}  // namespace rows
+
 // Draws a figure: the outline is every pixel of the region within `pen` 4-neighbour steps of its
-// outside, the fill the rest. `plain_as_blocks` lets a plain rectangle be drawn as rectangles
-// (the rows below give the same pixels, a row at a time).
+// outside, the fill the rest. `fast` lets a plain rectangle be drawn as rectangles, and another
+// figure from its kept rows (the rows below give the same pixels, a row at a time).
 TRect Figure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
-             std::optional<PixelValue> fill, bool plain_as_blocks) {
-  if (s.Plain() && plain_as_blocks) return PlainFigure(t, s, pen, pen_v, fill);
+             std::optional<PixelValue> fill, bool fast) {
+  if (s.Plain() && fast) return PlainFigure(t, s, pen, pen_v, fill);
+  if (TRect changed; fast && rows::TryDraw(t, s, pen, pen_v, fill, changed)) return changed;
   Damage d;
   const i64 top = std::max<i64>(s.y1, t.clip.Top), bottom = std::min<i64>(s.y2, t.clip.Bottom);
   if (s.x1 >= s.x2 || top >= bottom) return {};
@@ -326,13 +480,13 @@ TRect Figure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
 }
 
 TRect DrawFigure(const Target& t, const TRect& bounds, i64 cw, i64 ch, std::int32_t pen_width,
-                 TColor pen, std::optional<TColor> fill, bool plain_as_blocks = true) {
+                 TColor pen, std::optional<TColor> fill, bool fast = true) {
   // The colours as pixel values, once for the whole figure.
   const PixelValue pen_v = t.bitmap.PixelOf(pen);
   std::optional<PixelValue> fill_v;
   if (fill) fill_v = t.bitmap.PixelOf(*fill);
   const i64 w = PenOf(pen_width);
-  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen_v, fill_v, plain_as_blocks);
+  return Figure(t, MakeShape(t, bounds, cw, ch, (w - 1) / 2), w, pen_v, fill_v, fast);
 }
 
 }  // namespace
@@ -377,35 +531,46 @@ constexpr u64 kLaneOne = 0x0000000100010001;
 
 }  // namespace
 
-PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v) {
+namespace {
+
+PixelValue Mix(PixelValue dst, std::uint32_t coverage, PixelValue v) {
   const u64 t = Spread(dst) * (255 - coverage) + Spread(v) * coverage + 127 * kLaneOne;
   return Gather((t + kLaneOne + (t >> 8 & kLaneLow)) >> 8 & kLaneLow);
 }
 
-void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
-               std::size_t w, std::size_t h, PixelValue v) {
-  if (!coverage) {
-    for (std::size_t y = 0; y < h; ++y) FillPixels(at + y * pitch, w, v & 0xFFFFFF);
-    return;
-  }
+// BlendArea's pixels, for rows of `over_plain` (rows `stride` apart like the coverage, null for
+// none): a covered pixel whose value is `plain` takes the value there instead of a blend.
+void BlendRows(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, PixelValue v, const PixelValue* over_plain,
+               PixelValue plain) {
 #ifdef __SSE2__
   // Four pixels at a time, their channels as 16-bit lanes in two registers.
   const __m128i zero = _mm_setzero_si128();
   const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), k1 = _mm_set1_epi16(1);
   const __m128i colour_mask = _mm_set1_epi32(0xFFFFFF);
   const __m128i fg = _mm_unpacklo_epi8(_mm_set1_epi32(std::int32_t(v)), zero);
+  const __m128i plain4 = _mm_set1_epi32(std::int32_t(plain));
+  const __m128i solid = _mm_set1_epi32(std::int32_t(v & 0xFFFFFF));
   const auto mix = [&](__m128i d, __m128i c) {
     const __m128i t = _mm_add_epi16(
         _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, c)), _mm_mullo_epi16(fg, c)), k127);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, k1), _mm_srli_epi16(t, 8)), 8);
   };
-  // Blends pixels px[0..3] by the coverage bytes of c4.
-  const auto blend4 = [&](PixelValue* px, std::uint32_t c4) {
+  // Blends pixels px[0..3] by the coverage bytes of c4; `ready` holds them blended over `plain`.
+  const auto blend4 = [&](PixelValue* px, std::uint32_t c4, const PixelValue* ready) {
+    auto* p = reinterpret_cast<__m128i*>(px);
+    if (c4 == 0xFFFFFFFF) {  // full coverage gives the colour itself: the inside of strokes
+      _mm_storeu_si128(p, solid);
+      return;
+    }
+    const __m128i d = _mm_loadu_si128(p);
+    if (ready && _mm_movemask_epi8(_mm_cmpeq_epi32(d, plain4)) == 0xFFFF) {
+      _mm_storeu_si128(p, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ready)));
+      return;
+    }
     __m128i c = _mm_cvtsi32_si128(std::int32_t(c4));
     c = _mm_unpacklo_epi8(c, c);
     c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
-    auto* p = reinterpret_cast<__m128i*>(px);
-    const __m128i d = _mm_loadu_si128(p);
     const __m128i mixed =
         _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero)),
                          mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero)));
@@ -414,33 +579,106 @@ void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
     _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, d),
                                      _mm_andnot_si128(keep, _mm_and_si128(mixed, colour_mask))));
   };
+  // Whether the w >= 4 pixels of a row are all plain, and copying them: four at a time, the
+  // last four ending at the row's end over pixels already seen.
+  const auto plain_row = [&](const PixelValue* px) {
+    const auto same = [&](std::size_t i) {
+      return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), plain4);
+    };
+    __m128i all = same(w - 4);
+    for (std::size_t i = 0; i + 4 < w; i += 4) all = _mm_and_si128(all, same(i));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+  };
+  const auto copy_row = [&](PixelValue* to, const PixelValue* from) {
+    const auto copy = [&](std::size_t i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    };
+    for (std::size_t i = 0; i + 4 < w; i += 4) copy(i);
+    copy(w - 4);
+  };
+#endif
   for (std::size_t y = 0; y < h; ++y) {
     PixelValue* row = at + y * pitch;
     const Byte* cov = coverage + y * stride;
+    const PixelValue* ready = over_plain ? over_plain + y * stride : nullptr;
     std::size_t i = 0;
+#ifdef __SSE2__
+    if (ready && w >= 4 && plain_row(row)) {
+      copy_row(row, ready);
+      continue;
+    }
     for (; i + 4 <= w; i += 4) {
       std::uint32_t c4;
       std::memcpy(&c4, cov + i, sizeof c4);
-      if (c4 != 0) blend4(row + i, c4);  // glyphs are mostly empty around their strokes
+      // Glyphs are mostly empty around their strokes.
+      if (c4 != 0) blend4(row + i, c4, ready ? ready + i : nullptr);
     }
-    if (i == w) continue;
-    // The last one to three pixels go through a copy, so that nothing past the row is touched.
-    PixelValue px[4] = {};
-    std::uint32_t c4 = 0;
-    for (std::size_t k = 0; i + k < w; ++k)
-      px[k] = row[i + k], c4 |= std::uint32_t(cov[i + k]) << 8 * k;
-    if (c4 == 0) continue;
-    blend4(px, c4);
-    for (std::size_t k = 0; i + k < w; ++k) row[i + k] = px[k];
-  }
-#else
-  for (std::size_t y = 0; y < h; ++y) {
-    PixelValue* row = at + y * pitch;
-    const Byte* cov = coverage + y * stride;
-    for (std::size_t i = 0; i < w; ++i)
-      if (cov[i] != 0) row[i] = BlendPixel(row[i], cov[i], v);
-  }
 #endif
+    // The rest one pixel at a time (with SSE2 the last one to three of the row), so that
+    // nothing past the row is touched.
+    for (; i < w; ++i)
+      if (cov[i] != 0) row[i] = ready && row[i] == plain ? ready[i] : Mix(row[i], cov[i], v);
+  }
+}
+
+}  // namespace
+
+PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v) {
+  return Mix(dst, coverage, v);
+}
+
+void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
+               std::size_t w, std::size_t h, PixelValue v) {
+  if (!coverage) {
+    for (std::size_t y = 0; y < h; ++y) FillPixels(at + y * pitch, w, v & 0xFFFFFF);
+    return;
+  }
+  BlendRows(at, pitch, coverage, stride, w, h, v, nullptr, 0);
+}
+
+bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
+                   std::size_t w, std::size_t h, PixelValue plain) {
+  PixelValue* row = at;
+  for (std::size_t y = 0; y < h; ++y, row += pitch) {
+#ifdef __SSE2__
+    if (w >= 4) {
+      // Four pixels a step, the last four ending at the row's end over pixels already seen.
+      const __m128i plain4 = _mm_set1_epi32(std::int32_t(plain));
+      const auto same = [&](std::size_t i) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), plain4);
+      };
+      __m128i all = same(w - 4);
+      for (std::size_t i = 0; i + 4 < w; i += 4) all = _mm_and_si128(all, same(i));
+      if (_mm_movemask_epi8(all) != 0xFFFF) return false;
+      continue;
+    }
+#endif
+    PixelValue differ = 0;
+    for (std::size_t i = 0; i < w; ++i) differ |= row[i] ^ plain;
+    if (differ != 0) return false;
+  }
+  for (std::size_t y = 0; y < h; ++y, at += pitch, from += stride) {
+#ifdef __SSE2__
+    if (w >= 4) {
+      const auto copy = [&](std::size_t i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+      };
+      for (std::size_t i = 0; i + 4 < w; i += 4) copy(i);
+      copy(w - 4);
+      continue;
+    }
+#endif
+    std::memcpy(at, from, w * sizeof *at);
+  }
+  return true;
+}
+
+void BlendAreaOver(PixelValue* at, std::size_t pitch, const Byte* coverage,
+                   const PixelValue* over_plain, std::size_t stride, std::size_t w, std::size_t h,
+                   PixelValue v, PixelValue plain) {
+  BlendRows(at, pitch, coverage, stride, w, h, v, over_plain, plain);
 }
 
 namespace general {
@@ -448,6 +686,18 @@ namespace general {
 TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
                 std::optional<TColor> fill) {
   return DrawFigure(t, bounds, 0, 0, pen_width, pen, fill, false);
+}
+
+TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+              std::optional<TColor> fill) {
+  const i64 w = std::abs(i64(bounds.Right) - bounds.Left);
+  const i64 h = std::abs(i64(bounds.Bottom) - bounds.Top);
+  return DrawFigure(t, bounds, w, h, pen_width, pen, fill, false);
+}
+
+TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
+                std::int32_t pen_width, TColor pen, std::optional<TColor> fill) {
+  return DrawFigure(t, bounds, corner_w, corner_h, pen_width, pen, fill, false);
 }
 
 }  // namespace general

@@ -43,6 +43,18 @@ TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std
 // is in the order of the pixels. Four pixels are blended per step where the machine has SSE2.
 void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::size_t stride,
                std::size_t w, std::size_t h, PixelValue v);
+// BlendArea for a coverage map that was blended once over the plain pixel value `plain` into
+// `over_plain` (rows `stride` apart, as the coverage's): a covered pixel whose value is `plain`
+// is given its value from there, every other pixel is blended. Exact, and faster where most of
+// the area is plain: drawing the same text again over the same face.
+void BlendAreaOver(PixelValue* at, std::size_t pitch, const Byte* coverage,
+                   const PixelValue* over_plain, std::size_t stride, std::size_t w, std::size_t h,
+                   PixelValue v, PixelValue plain);
+// When every pixel of the w x h area from `at` (rows `pitch` apart) is the value `plain`, top
+// byte and all, copies the w x h pixels of `from` (rows `stride` apart) over it and returns true;
+// else changes nothing and returns false.
+bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
+                   std::size_t w, std::size_t h, PixelValue plain);
 // The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.
 PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v);
 
@@ -73,12 +85,16 @@ TRect RoundRect(const ScaledTarget& t, const TRect& bounds, std::int32_t corner_
                 std::optional<TColor> fill);
 
 // The general paths, without the fast paths that the functions above take for horizontal and
-// vertical lines and plain rectangles. They draw the same pixels, more slowly; tests hold the
-// fast paths to them.
+// vertical lines, plain rectangles and the kept rows of figures with rounded corners. They draw
+// the same pixels, more slowly; tests hold the fast paths to them.
 namespace general {
 TRect Line(const Target& t, TPoint from, TPoint to, std::int32_t width, TColor rgb);
 TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
                 std::optional<TColor> fill);
+TRect Ellipse(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
+              std::optional<TColor> fill);
+TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std::int32_t corner_h,
+                std::int32_t pen_width, TColor pen, std::optional<TColor> fill);
 }  // namespace general
 
 }  // namespace raster

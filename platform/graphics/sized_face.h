@@ -27,6 +27,15 @@ struct Glyph {
   std::int32_t height = 0;
   std::int32_t advance = 0;  // whole pixels
   std::vector<Byte> coverage;
+  // The glyph blended in one colour over one plain background, all width x height pixels, kept
+  // for the next time the two meet: a button's caption is drawn again and again over the same
+  // face in the same colour. Filled and used by text::Draw; empty until then.
+  struct Blended {
+    std::uint32_t background = 0;
+    std::uint32_t colour = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+  mutable Blended blended;
 };
 
 // How a face is sized: by its em height in pixels, or by its cell height.

@@ -1,6 +1,9 @@
 #include "platform/graphics/text.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/font_cache.h"
 
@@ -51,23 +54,186 @@ template <class F> void ForEachGlyph(SizedFace& face, std::string_view s, F&& f)
   for (std::size_t i = 0; i < s.size();) f(face.GlyphOf(NextCodePoint(s, i)));
 }
 
-// Blends a coverage map (rows of `stride` bytes) in the pixel value `v` onto the bitmap at
-// (x, y), clipped. Returns the area changed. Positions are 64-bit so that text far outside the
-// bitmap cannot overflow on its way to being clipped away.
-TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_t width,
-            std::int64_t height, const Byte* coverage, std::int64_t stride, PixelValue v) {
-  const TRect& clip = t.clip;
+// The part of the w x h area at (x, y) that lies within the clip, empty when none. Positions are
+// 64-bit so that text far outside the bitmap cannot overflow on its way to being clipped away.
+TRect Clipped(const TRect& clip, std::int64_t x, std::int64_t y, std::int64_t width,
+              std::int64_t height) {
   if (x >= clip.Right || y >= clip.Bottom || x + width <= clip.Left || y + height <= clip.Top)
     return {};
-  const TRect area{std::int32_t(std::max<std::int64_t>(x, clip.Left)),
-                   std::int32_t(std::max<std::int64_t>(y, clip.Top)),
-                   std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
-                   std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
+  return {std::int32_t(std::max<std::int64_t>(x, clip.Left)),
+          std::int32_t(std::max<std::int64_t>(y, clip.Top)),
+          std::int32_t(std::min<std::int64_t>(x + width, clip.Right)),
+          std::int32_t(std::min<std::int64_t>(y + height, clip.Bottom))};
+}
+
+// Blends a coverage map (rows of `stride` bytes) in the pixel value `v` onto the bitmap at
+// (x, y), clipped. Returns the area changed.
+TRect Blend(const raster::Target& t, std::int64_t x, std::int64_t y, std::int64_t width,
+            std::int64_t height, const Byte* coverage, std::int64_t stride, PixelValue v) {
+  const TRect area = Clipped(t.clip, x, y, width, height);
   if (area.IsEmpty()) return {};
   const Byte* cov = coverage ? coverage + (area.Top - y) * stride + (area.Left - x) : nullptr;
   raster::BlendArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), cov, std::size_t(stride),
                     std::size_t(area.Right - area.Left), std::size_t(area.Bottom - area.Top), v);
   return area;
+}
+
+// The background that a glyph is drawn over, as its area's corners show it (glyphs seldom ink
+// their corners, but pictograms and neighbouring glyphs may): the one the glyph last met if any
+// corner shows it, so that one stray corner does not make it blend again, else a value that two
+// corners show, else the top-left one.
+PixelValue Background(const Bitmap& bitmap, const TRect& area, const Glyph::Blended& last) {
+  const PixelValue* top = bitmap.Row(area.Top);
+  const PixelValue* bottom = bitmap.Row(area.Bottom - 1);
+  const PixelValue c[4] = {top[area.Left], top[area.Right - 1], bottom[area.Left],
+                           bottom[area.Right - 1]};
+  if (!last.pixels.empty())
+    for (const PixelValue v : c)
+      if (v == last.background) return v;
+  for (int i = 0; i < 3; ++i)
+    for (int k = i + 1; k < 4; ++k)
+      if (c[i] == c[k]) return c[i];
+  return c[0];
+}
+
+// Draws a glyph with its bitmap's top-left at (x, y), clipped; returns the area changed. Over a
+// plain background a glyph's pixels are the same each time for the same colour: the glyph keeps
+// them, blended once, and its rows that are all background are copied from there instead of
+// blended.
+TRect DrawGlyph(const raster::Target& t, std::int64_t x, std::int64_t y, const Glyph& g,
+                PixelValue v) {
+  const TRect area = Clipped(t.clip, x, y, g.width, g.height);
+  if (area.IsEmpty()) return {};
+  const std::size_t gw = std::size_t(g.width);
+  const std::size_t first = std::size_t(area.Top - y) * gw + std::size_t(area.Left - x);
+  Glyph::Blended& b = g.blended;
+  const PixelValue plain = Background(t.bitmap, area, b);
+  if (b.pixels.empty() || b.background != plain || b.colour != v) {
+    b.background = plain, b.colour = v;
+    b.pixels.assign(g.coverage.size(), plain);
+    raster::BlendArea(b.pixels.data(), gw, g.coverage.data(), gw, gw, std::size_t(g.height), v);
+  }
+  raster::BlendAreaOver(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(),
+                        g.coverage.data() + first, b.pixels.data() + first, gw,
+                        std::size_t(area.Right - area.Left), std::size_t(area.Bottom - area.Top), v,
+                        plain);
+  return area;
+}
+
+// A text drawn in one colour over one plain background, kept as the pixels its glyphs leave
+// there: a button's caption is drawn again and again over the same face, and copying its pixels
+// is several times cheaper than blending its glyphs, even from their own kept pixels.
+struct Run {
+  const SizedFace* face = nullptr;
+  std::string text;
+  PixelValue colour = 0;
+  PixelValue background = 0;
+  // The box of the glyphs' pixels, from the pen's start on the baseline, and the advance.
+  std::int64_t left = 0, top = 0, width = 0, height = 0, advance = 0;
+  std::vector<PixelValue> pixels;  // width x height
+};
+
+// Enough runs for the captions of a grid in their regular and bold faces, replaced in turn;
+// longer texts and larger boxes are not kept.
+struct Runs {
+  static constexpr std::size_t MaxText = 64;
+  static constexpr std::int64_t MaxPixels = 64 * 1024;
+  std::array<Run, 16> run;
+  std::size_t next = 0;
+};
+
+// Never destroyed, so that text drawn by a static object's destructor at exit still finds it.
+Runs& KeptRuns() {
+  static Runs& runs = *new Runs;
+  return runs;
+}
+
+// Lays a text out into r: the box of its glyphs' pixels and its advance.
+void Layout(SizedFace& face, std::string_view s, Run& r) {
+  std::int64_t pen = 0, l = 0, t = 0, right = 0, bottom = 0;
+  bool any = false;
+  ForEachGlyph(face, s, [&](const Glyph& g) {
+    if (!g.coverage.empty()) {
+      const std::int64_t gl = pen + g.left, gt = -std::int64_t(g.top);
+      if (!any) l = gl, t = gt, right = gl + g.width, bottom = gt + g.height, any = true;
+      l = std::min(l, gl), t = std::min(t, gt);
+      right = std::max(right, gl + g.width), bottom = std::max(bottom, gt + g.height);
+    }
+    pen += g.advance;
+  });
+  r.left = l, r.top = t, r.width = right - l, r.height = bottom - t, r.advance = pen;
+}
+
+// Blends the glyphs of r's text one after the other into its pixels, which start all background:
+// what drawing them over that background leaves.
+void Render(SizedFace& face, Run& r) {
+  const std::size_t w = std::size_t(r.width);
+  r.pixels.assign(w * std::size_t(r.height), r.background);
+  std::int64_t pen = 0;
+  ForEachGlyph(face, r.text, [&](const Glyph& g) {
+    if (!g.coverage.empty()) {
+      const std::size_t x = std::size_t(pen + g.left - r.left), y = std::size_t(-g.top - r.top);
+      raster::BlendArea(r.pixels.data() + y * w + x, w, g.coverage.data(), std::size_t(g.width),
+                        std::size_t(g.width), std::size_t(g.height), r.colour);
+    }
+    pen += g.advance;
+  });
+}
+
+// Draws a text from its kept pixels when its box lies inside the clip over a plain background:
+// the run kept for that background, or a new one when the box's four corners agree on it.
+// Returns false, having drawn nothing, when the text is to be drawn glyph by glyph.
+bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, PixelValue v,
+              std::int64_t left, std::int64_t baseline, TRect& changed, std::int64_t& advance) {
+  if (s.size() > Runs::MaxText) return false;
+  Runs& runs = KeptRuns();
+  Run box;  // the layout, from a run of the same text or worked out
+  const Run* same_text = nullptr;
+  for (const Run& r : runs.run)
+    if (r.face == &face && r.text == s) {
+      same_text = &r;
+      break;
+    }
+  if (same_text) {
+    box.left = same_text->left, box.top = same_text->top, box.advance = same_text->advance;
+    box.width = same_text->width, box.height = same_text->height;
+  } else {
+    Layout(face, s, box);
+  }
+  if (box.width <= 0 || box.width * box.height > Runs::MaxPixels) return false;
+  const std::int64_t x = left + box.left, y = baseline + box.top;
+  const TRect& clip = t.clip;
+  if (x < clip.Left || y < clip.Top || x + box.width > clip.Right || y + box.height > clip.Bottom)
+    return false;
+  const TRect area{std::int32_t(x), std::int32_t(y), std::int32_t(x + box.width),
+                   std::int32_t(y + box.height)};
+  const PixelValue* top = t.bitmap.Row(area.Top);
+  const PixelValue* bottom = t.bitmap.Row(area.Bottom - 1);
+  const PixelValue background = top[area.Left];
+  Run* kept = nullptr;
+  for (Run& r : runs.run)
+    if (r.face == &face && r.colour == v && r.background == background && r.text == s) {
+      kept = &r;
+      break;
+    }
+  if (!kept) {
+    if (top[area.Right - 1] != background || bottom[area.Left] != background ||
+        bottom[area.Right - 1] != background)
+      return false;
+    kept = &runs.run[runs.next];
+    runs.next = (runs.next + 1) % runs.run.size();
+    kept->face = &face, kept->text.assign(s), kept->colour = v, kept->background = background;
+    kept->left = box.left, kept->top = box.top, kept->advance = box.advance;
+    kept->width = box.width, kept->height = box.height;
+    Render(face, *kept);
+  }
+  if (!raster::CopyOverPlain(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(),
+                             kept->pixels.data(), std::size_t(kept->width),
+                             std::size_t(kept->width), std::size_t(kept->height), background))
+    return false;
+  changed = area;
+  advance = kept->advance;
+  return true;
 }
 
 }  // namespace
@@ -88,16 +254,18 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
   const PixelValue v = t.bitmap.PixelOf(ColorToRGB(font.Color()));
   const std::int64_t baseline = std::int64_t(at.Y) + t.origin.Y + face.Ascent();
   const std::int64_t left = std::int64_t(at.X) + t.origin.X;
-  std::int64_t pen = left;
   TRect changed;
-  ForEachGlyph(face, utf8, [&](const Glyph& g) {
-    if (!g.coverage.empty())
-      changed = Union(changed, Blend(t, pen + g.left, baseline - g.top, g.width, g.height,
-                                     g.coverage.data(), g.width, v));
-    pen += g.advance;
-  });
+  std::int64_t width = 0;
+  if (!DrawKept(t, face, utf8, v, left, baseline, changed, width)) {
+    std::int64_t pen = left;
+    ForEachGlyph(face, utf8, [&](const Glyph& g) {
+      if (!g.coverage.empty())
+        changed = Union(changed, DrawGlyph(t, pen + g.left, baseline - g.top, g, v));
+      pen += g.advance;
+    });
+    width = pen - left;
+  }
   // The lines run under the whole advance of the text, from the cell's left edge.
-  const std::int64_t width = pen - left;
   if (font.Style() & fsUnderline)
     changed = Union(changed, Blend(t, left, baseline + face.UnderlineOffset(), width,
                                    face.LineThickness(), nullptr, 0, v));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -150,16 +151,130 @@ TEST(FastPaths, PlainRectanglesEqualTheRowByRowFigures) {
   }
 }
 
-// Rows of every length and start take every store width.
+// Rows of every length and start take every store width and the overlapping last store.
 TEST(FastPaths, FillPixelsSetsExactlyTheRow) {
   for (std::size_t start = 0; start < 4; ++start) {
-    for (std::size_t n = 0; n <= 21; ++n) {
-      TColor row[32];
+    for (std::size_t n = 0; n <= 75; ++n) {
+      TColor row[80];
       for (TColor& c : row) c = clWhite;
       FillPixels(row + start, n, clRed);
-      for (std::size_t i = 0; i < 32; ++i)
+      for (std::size_t i = 0; i < 80; ++i)
         EXPECT_EQ(row[i], i >= start && i < start + n ? clRed : clWhite)
             << "start " << start << " n " << n << " pixel " << i;
+    }
+  }
+}
+
+// Lines of every slope, pens 1 to 6, wholly inside the clip (drawn without a test per pixel) or
+// not, each drawn on top of the last.
+TEST(FastPaths, SlopedLinesEqualTheClippedSteps) {
+  std::mt19937 random(17);
+  Pair p;
+  for (int k = 0; k < 4000; ++k) {
+    auto [tf, tg] = RandomTargets(p, random);
+    if (k % 2) tf.clip = tg.clip = p.fast.Bounds();
+    const auto coord = [&](std::int32_t size) { return std::int32_t(random() % (size + 8)) - 4; };
+    const TPoint from{coord(Pair::W), coord(Pair::H)}, to{coord(Pair::W), coord(Pair::H)};
+    const std::int32_t width = std::int32_t(random() % 7);
+    const TColor rgb = random() & 0xFFFFFF;
+    const std::string what = "line " + std::to_string(k);
+    p.ExpectSame(raster::Line(tf, from, to, width, rgb),
+                 raster::general::Line(tg, from, to, width, rgb), what);
+    if (HasFailure()) break;
+  }
+}
+
+// Ellipses and rounded rectangles of a few sizes again and again (their kept rows) and of many
+// (which replace the kept ones), pens 1 to 5, with and without a fill, wholly inside the clip or
+// cut by it, given either way round.
+TEST(FastPaths, RoundedFiguresEqualTheRowByRowFigures) {
+  std::mt19937 random(19);
+  Pair p;
+  for (int k = 0; k < 4000; ++k) {
+    auto [tf, tg] = RandomTargets(p, random);
+    if (k % 3) tf.clip = tg.clip = p.fast.Bounds();
+    const std::int32_t span = k % 4 ? 6 : 40;  // few sizes, or many
+    const std::int32_t l = std::int32_t(random() % 20) - 2, t = std::int32_t(random() % 16) - 2;
+    TRect bounds{l, t, l + 1 + std::int32_t(random() % span),
+                 t + 1 + std::int32_t(random() % span)};
+    if (k % 5 == 0) std::swap(bounds.Left, bounds.Right);
+    const std::int32_t pen = std::int32_t(random() % 6);
+    const TColor rgb = random() & 0xFFFFFF;
+    const std::optional<TColor> fill =
+        random() % 2 ? std::optional<TColor>(random() & 0xFFFFFF) : std::nullopt;
+    const std::string what = "figure " + std::to_string(k);
+    if (k % 2) {
+      p.ExpectSame(raster::Ellipse(tf, bounds, pen, rgb, fill),
+                   raster::general::Ellipse(tg, bounds, pen, rgb, fill), what);
+    } else {
+      const std::int32_t cw = std::int32_t(random() % 14), ch = std::int32_t(random() % 14);
+      p.ExpectSame(raster::RoundRect(tf, bounds, cw, ch, pen, rgb, fill),
+                   raster::general::RoundRect(tg, bounds, cw, ch, pen, rgb, fill), what);
+    }
+    if (HasFailure()) break;
+  }
+}
+
+// Coverage as glyphs have it, in runs that take each path of the blend: four pixels of full
+// coverage, of partial, of none, mixed, and the one to three pixels at a row's end; over a
+// plain destination (copied from the pixels blended over it) and over one with a pixel that is
+// not plain in various places. BlendArea and BlendAreaOver must both give the definition.
+TEST(Blend, CoverageRunsOverPlainAndOtherPixels) {
+  constexpr Byte Runs[][4] = {{255, 255, 255, 255}, {255, 255, 255, 254}, {0, 0, 0, 0},
+                              {128, 1, 77, 255},    {0, 0, 0, 255},       {255, 0, 0, 0}};
+  constexpr std::size_t Stride = 19, Pitch = 24, Rows = 3;
+  const TColor fg = 0x00336699, plain = 0x00C0C0C0, other = 0x00102030;
+  std::int64_t cases = 0;
+  for (std::size_t w = 1; w <= Stride; ++w) {
+    for (std::size_t a = 0; a < std::size(Runs); ++a) {
+      for (std::size_t b = 0; b < std::size(Runs); ++b) {
+        // Row y: runs a, b, a, ... from column y, so that each run also meets the row's end.
+        Byte coverage[Rows * Stride];
+        for (std::size_t y = 0; y < Rows; ++y)
+          for (std::size_t x = 0; x < Stride; ++x)
+            coverage[y * Stride + x] = Runs[(x + y) / 4 % 2 ? b : a][(x + y) % 4];
+        TColor over_plain[Rows * Stride];
+        for (TColor& c : over_plain) c = plain;
+        raster::BlendArea(over_plain, Stride, coverage, Stride, Stride, Rows, fg);
+        for (std::size_t odd = 0; odd <= w; ++odd) {  // odd == w: every pixel plain
+          TColor blended[Rows * Pitch], over[Rows * Pitch], expected[Rows * Pitch];
+          for (std::size_t i = 0; i < Rows * Pitch; ++i) {
+            const std::size_t y = i / Pitch, x = i % Pitch;
+            const TColor dst = x == odd && y == odd % Rows ? other : plain;
+            blended[i] = over[i] = dst;
+            expected[i] = x < w ? Blended(dst, coverage[y * Stride + x], fg) : dst;
+          }
+          raster::BlendArea(blended, Pitch, coverage, Stride, w, Rows, fg);
+          raster::BlendAreaOver(over, Pitch, coverage, over_plain, Stride, w, Rows, fg, plain);
+          for (std::size_t i = 0; i < Rows * Pitch; ++i) {
+            ASSERT_EQ(blended[i], expected[i]) << "w " << w << " runs " << a << b << " at " << i;
+            ASSERT_EQ(over[i], expected[i])
+                << "w " << w << " runs " << a << b << " odd " << odd << " at " << i;
+          }
+          ++cases;
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 0);
+}
+
+// Copied only where the whole area is plain, every row of it.
+TEST(Blend, CopyOverPlainCopiesOnlyOverAPlainArea) {
+  constexpr std::size_t Pitch = 12;
+  const TColor from[2 * 9] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+  for (std::size_t w = 1; w <= 9; ++w) {
+    for (std::size_t odd = 0; odd <= 2 * Pitch; ++odd) {  // beyond 2 x w: none
+      TColor area[2 * Pitch];
+      for (std::size_t i = 0; i < 2 * Pitch; ++i) area[i] = i == odd ? 0x00010101 : 0x00C0C0C0;
+      const bool plain = odd >= 2 * Pitch || odd % Pitch >= w;
+      EXPECT_EQ(raster::CopyOverPlain(area, Pitch, from, 9, w, 2, 0x00C0C0C0), plain);
+      for (std::size_t i = 0; i < 2 * Pitch; ++i) {
+        const std::size_t y = i / Pitch, x = i % Pitch;
+        const TColor before = i == odd ? 0x00010101 : 0x00C0C0C0;
+        ASSERT_EQ(area[i], plain && x < w ? from[y * 9 + x] : before)
+            << "w " << w << " odd " << odd << " at " << i;
+      }
     }
   }
 }

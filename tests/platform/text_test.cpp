@@ -2,11 +2,13 @@
 // blending, the brush, clipping, fallback faces and bad UTF-8. Glyph shapes are not pinned.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/font_cache.h"
 #include "platform/graphics/text.h"
 
 namespace {
@@ -230,6 +232,82 @@ TEST(Text, DrawingAgainGivesTheSamePixels) {
   EXPECT_EQ(a, b);
   for (std::int32_t y = 0; y < 30; ++y)
     for (std::int32_t x = 0; x < 60; ++x) ASSERT_EQ(first.Pixel(x, y), second.Pixel(x, y));
+}
+
+// The text as its glyphs blend one after the other, pixel by pixel, inside the clip (ASCII
+// only), from a font cache of its own; returns the union of the glyphs' clipped areas.
+TRect GlyphByGlyph(Bitmap& b, const TRect& clip, const TFont& font, TPoint at, std::string_view s) {
+  text::FontCache cache;
+  text::SizedFace& face = cache.Find(font);
+  const PixelValue v = b.PixelOf(ColorToRGB(font.Color()));
+  const std::int32_t baseline = at.Y + face.Ascent();
+  std::int32_t pen = at.X;
+  TRect changed;
+  for (const char c : s) {
+    const text::Glyph& g = face.GlyphOf(char32_t(c));
+    const TRect box{pen + g.left, baseline - g.top, pen + g.left + g.width,
+                    baseline - g.top + g.height};
+    if (!g.coverage.empty()) changed = Union(changed, Intersect(box, clip));
+    for (std::int32_t y = 0; y < g.height; ++y)
+      for (std::int32_t x = 0; x < g.width; ++x) {
+        const Byte c8 = g.coverage[std::size_t(y * g.width + x)];
+        if (c8 != 0 && clip.Contains(box.Left + x, box.Top + y)) {
+          PixelValue& p = b.Row(box.Top + y)[box.Left + x];
+          p = raster::BlendPixel(p, c8, v);
+        }
+      }
+    pen += g.advance;
+  }
+  return changed;
+}
+
+// Drawing keeps pixels (of each glyph, of whole texts) blended over the background it met: drawn
+// again over the same background, over another, over a line through the text, over its own ink,
+// in another colour and style and cut by the clip, the text must always be its glyphs blended
+// one after the other.
+TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
+  struct Step {
+    const char* text;
+    TFontStyles style;
+    TColor colour;
+    TColor background;
+    enum { Plain, Line, OwnInk, Clipped } under;
+  };
+  constexpr Step Steps[] = {
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"roundrect", fsBold, clBlack, 0x00C0C0C0, Step::Plain},
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Line},
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"roundrect", 0, clBlack, 0x00E0E0E0, Step::Plain},
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"roundrect", 0, clRed, 0x00C0C0C0, Step::Plain},
+      {"roundrect", 0, clRed, 0x00C0C0C0, Step::Line},
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::OwnInk},
+      {"roundrect", fsBold, clBlack, 0x00C0C0C0, Step::Clipped},
+      {"ellipse", fsBold, clBlack, 0x00C0C0C0, Step::Line},
+      {"ellipse", fsBold, clBlack, 0x00C0C0C0, Step::Plain},
+      {"Wave AVA", 0, 0x00336699, 0x00FFFFFF, Step::Plain},  // glyphs that reach over each other
+      {"Wave AVA", 0, 0x00336699, 0x00FFFFFF, Step::Line},
+  };
+  constexpr std::int32_t W = 120, H = 40;
+  Bitmap drawn(W, H, clWhite, PixelOrder::Rgb), expected(W, H, clWhite, PixelOrder::Rgb);
+  for (std::size_t k = 0; k < std::size(Steps); ++k) {
+    const Step& step = Steps[k];
+    const TFont font = Font("MS Sans Serif", 20, step.style, step.colour);
+    TRect clip = drawn.Bounds();
+    for (Bitmap* b : {&drawn, &expected}) {
+      if (step.under != Step::OwnInk) b->Fill(b->Bounds(), step.background);
+      if (step.under == Step::Line) b->Fill({30, 0, 32, H}, 0x00E0E0E0);
+    }
+    if (step.under == Step::Clipped) clip = {0, 18, 40, H};
+    const TRect area = text::Draw({drawn, {}, clip}, font, {10, 8}, step.text);
+    EXPECT_EQ(area, GlyphByGlyph(expected, clip, font, {10, 8}, step.text)) << "step " << k;
+    std::int32_t differ = 0;
+    for (std::int32_t y = 0; y < H; ++y)
+      for (std::int32_t x = 0; x < W; ++x) differ += drawn.Row(y)[x] != expected.Row(y)[x];
+    EXPECT_EQ(differ, 0) << "step " << k;
+  }
 }
 
 TEST(Text, UnknownNameFallsBackAndHugeHeightIsRefused) {

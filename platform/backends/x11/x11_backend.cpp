@@ -101,16 +101,23 @@ bool X11Backend::WaitEvent(InputEvent& e) {
 
 bool X11Backend::PollEvent(InputEvent& e) {
   ::Display* d = x_->Get();
+  drained_ = false;
   while (XPending(d) > 0)
     if (Next(e)) return Ready(true);
+  drained_ = true, drained_at_ = NextRequest(d);
   return Ready(false);
 }
 
 // Xlib's queue first: it may hold events read in with a reply, which no longer show on the
-// connection. XPending, finding it empty, has also flushed the requests.
+// connection. XPending, finding it empty, has also flushed the requests. The event loop polls
+// just before it waits: when no request was made and no event queued since that poll found
+// nothing, there is nothing to look at or flush, and the wait starts with the sleep.
 Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) {
+  ::Display* d = x_->Get();
+  bool look = !drained_ || NextRequest(d) != drained_at_ || QLength(d) > 0;
   for (;;) {
-    if (PollEvent(e)) return wrEvent;
+    if (look && PollEvent(e)) return wrEvent;
+    look = true;
     if (!WaitForInput(ConnectionNumber(x_->Get()), sources)) {
       x_->AwaitPuts();
       return wrWoken;

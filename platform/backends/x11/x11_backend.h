@@ -54,6 +54,9 @@ class X11Backend : public Backend {
   std::unique_ptr<X11Display> x_;
   std::unique_ptr<X11Input> input_;
   std::int32_t scale_;
+  // Whether the last PollEvent found no event, and the serial of the next request then.
+  bool drained_ = false;
+  unsigned long drained_at_ = 0;
   // The shown windows in the order they were shown or raised, bottom to top: without a window
   // manager, or with one that keeps its word, that is their stacking on the screen.
   std::vector<X11Window*> stacking_;

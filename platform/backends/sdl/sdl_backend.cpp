@@ -12,7 +12,6 @@
 
 #include "platform/backends/sdl/sdl_connection.h"
 #include "platform/backends/sdl/sdl_surface.h"
-#include "platform/backends/sdl/sdl_x11_dpi.h"
 #include "platform/ui/device_scale.h"
 #include "platform/ui/program_icon.h"
 

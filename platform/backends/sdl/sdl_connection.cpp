@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
+#include "platform/ui/device_scale.h"
+
 namespace {
 
 // The X display and window behind an SDL window; false where SDL does not run on X11.
@@ -17,7 +19,8 @@ bool X11Of(SDL_Window* window, Display*& display, ::Window& x_window) {
   return true;
 }
 
-// A function of the libX11 that SDL loaded; null when it is not loaded.
+// A function of the libX11 that the backend loaded ahead of SDL (X11WakeupErrors), which SDL
+// then shares; null when it is not loaded.
 template <class F> F X11Function(const char* name) {
   void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!library) return nullptr;
@@ -51,4 +54,21 @@ void KeepClientAreaInPlace(SDL_Window* window) {
   hints.flags |= PWinGravity;
   hints.win_gravity = StaticGravity;
   set(display, x_window, &hints);
+}
+
+// A connection of its own, open only for the question: SDL's connection cannot be reached before
+// its first window is made, and the windows' size depends on the answer.
+double XftDpiOfDisplay() {
+  using Open = Display* (*)(const char*);
+  using Default = char* (*)(Display*, const char*, const char*);
+  using Close = int (*)(Display*);
+  const auto open = X11Function<Open>("XOpenDisplay");
+  const auto get = X11Function<Default>("XGetDefault");
+  const auto close = X11Function<Close>("XCloseDisplay");
+  if (!open || !get || !close) return 0;
+  Display* d = open(nullptr);
+  if (!d) return 0;
+  const double dpi = DpiOfText(get(d, "Xft", "dpi"));
+  close(d);
+  return dpi;
 }

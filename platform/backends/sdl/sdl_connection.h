@@ -1,8 +1,9 @@
 #pragma once
 // What the backend needs of the window system under SDL that SDL does not give: the connection's
-// descriptor, for waiting on it together with the loop's other sources, and the client area's
-// place under a window manager. Apart from the backend because it needs SDL_syswm.h, which
-// brings X11's names (a Font among them). On X11 the calls go to the libX11 that SDL loaded.
+// descriptor, for waiting on it together with the loop's other sources, the client area's place
+// under a window manager, and the display's density. Apart from the backend because it needs
+// SDL_syswm.h, which brings X11's names (a Font among them). On X11 the calls go to the libX11
+// that SDL loaded: the backend does not link it.
 
 struct SDL_Window;
 
@@ -14,3 +15,9 @@ int ConnectionDescriptor(SDL_Window* window);
 // rather than the frame's outer corner, as the X11 backend does. Call before the first showing.
 // Does nothing where SDL does not run on X11.
 void KeepClientAreaInPlace(SDL_Window* window);
+
+// The Xft.dpi resource of the X display that DISPLAY names, for when SDL reports no density of
+// its own (SDL 2.26 asks XRandR for the screen's size in millimetres, which a virtual or
+// misreported screen lacks, and ignores the resource that desktops set for their density).
+// The density in dots per inch, or 0 when there is no X display, no libX11 or no such resource.
+double XftDpiOfDisplay();

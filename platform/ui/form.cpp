@@ -42,12 +42,10 @@ void TForm::AttachWindow(Backend& backend) {
   store_ = &own_store_;
   scale_ = 1;
   own_store_ = Bitmap();
-  try {
-    window_ = backend.CreateWindow(*this, width, height);
-  } catch (...) {
-    own_store_.Resize(width, height, ColorToRGB(color_));
-    throw;
-  }
+  own_made_ = false;
+  own_width_ = width;
+  own_height_ = height;
+  window_ = backend.CreateWindow(*this, width, height);
   backend_ = &backend;
   // The window's image is the client size in device pixels; the client size stays logical.
   scale_ = std::max(window_->Scale(), 1);
@@ -76,15 +74,26 @@ void TForm::SetTop(std::int32_t v) {
 void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (window_)
+  if (window_) {
     window_->SetSize(width, height);
-  else
-    own_store_.Resize(width, height);
-  if (window_ && !visible_)
-    unfilled_ = true;
-  else
-    store_->Fill(store_->Bounds(), ColorToRGB(color_));
+    if (!visible_)
+      unfilled_ = true;
+    else
+      store_->Fill(store_->Bounds(), ColorToRGB(color_));
+  } else {
+    own_width_ = width;
+    own_height_ = height;
+    if (own_made_) own_store_.Resize(width, height, ColorToRGB(color_));
+  }
   InvalidateArea(ClientRect());
+}
+
+Bitmap& TForm::Store() {
+  if (!window_ && !own_made_) {
+    own_store_.Resize(own_width_, own_height_, ColorToRGB(color_));
+    own_made_ = true;
+  }
+  return *store_;
 }
 
 void TForm::SetClientWidth(std::int32_t v) {
@@ -169,7 +178,7 @@ void TForm::RepaintDirty() {
   dirty_ = {};
   // The controls paint in logical pixels; the backing store and what is presented are device.
   const TRect device = ScaleRect(area, scale_);
-  store_->Fill(device, ColorToRGB(color_));
+  Store().Fill(device, ColorToRGB(color_));
   changed_.push_back(device);
   repainting_ = device;
   try {

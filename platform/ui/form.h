@@ -69,8 +69,8 @@ class TForm : public TComponent, public ControlParent {
   void SetLeft(std::int32_t v);
   void SetTop(std::int32_t v);
   // Logical pixels: the backing store holds Scale() device pixels for each.
-  std::int32_t ClientWidth() const { return store_->Width() / scale_; }
-  std::int32_t ClientHeight() const { return store_->Height() / scale_; }
+  std::int32_t ClientWidth() const { return window_ ? store_->Width() / scale_ : own_width_; }
+  std::int32_t ClientHeight() const { return window_ ? store_->Height() / scale_ : own_height_; }
   void SetClientWidth(std::int32_t v);
   void SetClientHeight(std::int32_t v);
   TFormBorderStyle BorderStyle() const { return border_style_; }
@@ -124,7 +124,7 @@ class TForm : public TComponent, public ControlParent {
   HandlerTable& Handlers() { return handlers_; }
 
   // The backing store, in device pixels: Scale() times the client size.
-  Bitmap& ClientBitmap() { return *store_; }
+  Bitmap& ClientBitmap() { return Store(); }
   // The client area in logical pixels.
   TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 
@@ -162,7 +162,7 @@ class TForm : public TComponent, public ControlParent {
   TControl* Captured() const { return captured_; }
 
   // ControlParent.
-  Bitmap* BackingStore() override { return store_; }
+  Bitmap* BackingStore() override { return &Store(); }
   void InvalidateArea(const TRect& area) override;
   void AreaDrawn(const TRect& area) override;
   void CursorChanged(TControl& control) override;
@@ -175,6 +175,8 @@ class TForm : public TComponent, public ControlParent {
   friend class TApplication;  // takes the form (app_) and runs modal showings, which set modal_
 
   void ResizeStore(std::int32_t width, std::int32_t height);
+  // The window's image; without a window, the form's own pixels, made when first asked for.
+  Bitmap& Store();
   TControl* ControlAt(std::int32_t x, std::int32_t y) const;
   void SetHovered(TControl* control);
   void TrackPointer(std::int32_t x, std::int32_t y);
@@ -207,7 +209,12 @@ class TForm : public TComponent, public ControlParent {
   TApplication* app_ = nullptr;
   Backend* backend_ = nullptr;
   std::unique_ptr<NativeWindow> window_;
-  Bitmap own_store_;             // the backing store while the form has no window
+  // Without a window the form has a size and, only once something draws or reads its pixels,
+  // pixels of its own: a form made by a window description gets its window before it is drawn,
+  // and its own pixels would only be made and thrown away.
+  Bitmap own_store_;
+  std::int32_t own_width_ = 0, own_height_ = 0;
+  bool own_made_ = false;
   Bitmap* store_ = &own_store_;  // own_store_ or the window's image
   std::int32_t scale_ = 1;       // device pixels of store_ per logical pixel
   // The window's image has not been filled with the form's colour yet: that waits for the first

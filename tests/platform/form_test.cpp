@@ -1,6 +1,7 @@
 // A window's routing of the pointer and keys to its controls, its deferred repaint and what it
 // presents, on the headless backend.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "platform/ui/bitbtn.h"
 #include "platform/ui/paintbox.h"
@@ -214,6 +215,39 @@ TEST(FormWindow, TheWindowsImageIsTheBackingStore) {
     app.Flush();
     EXPECT_EQ(backend.WindowImage(*form).Pixel(0, 0), ColorToRGB(clYellow));
   }
+}
+
+// A form without a window keeps its size, and has pixels only once something asks for them: a
+// form that a window description sizes gets its window next, and pixels made before it would
+// only be thrown away. Once made, they follow the size and the colour as a window's image does.
+TEST(FormWindow, AWindowlessFormMakesItsPixelsWhenFirstAskedFor) {
+  const auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  TForm form(nullptr);
+  form.SetColor(clYellow);
+  const std::size_t before = heap();
+  form.SetClientWidth(2000);
+  form.SetClientHeight(2000);  // 16 MB of pixels, if they were made now
+  EXPECT_LT(heap() - before, std::size_t(1) << 20);
+  EXPECT_EQ(form.ClientRect(), (TRect{0, 0, 2000, 2000}));
+
+  form.SetClientWidth(30);
+  form.SetClientHeight(20);
+  EXPECT_EQ(form.ClientBitmap().Bounds(), (TRect{0, 0, 30, 20}));
+  EXPECT_EQ(form.ClientBitmap().Pixel(29, 19), ColorToRGB(clYellow));
+  form.ClientBitmap().SetPixel(0, 0, clRed);
+  form.SetClientWidth(40);
+  EXPECT_EQ(form.ClientBitmap().Bounds(), (TRect{0, 0, 40, 20}));
+  EXPECT_EQ(form.ClientBitmap().Pixel(0, 0), ColorToRGB(clYellow));
+  EXPECT_EQ(form.ClientBitmap().Pixel(39, 19), ColorToRGB(clYellow));
+
+  // The window that comes later has the size, and the form's own pixels go.
+  HeadlessBackend backend;
+  form.AttachWindow(backend);
+  EXPECT_EQ(form.Window()->Image().Bounds(), (TRect{0, 0, 40, 20}));
+  EXPECT_EQ(&form.ClientBitmap(), &form.Window()->Image());
 }
 
 // Entries and events still waiting for a window that is destroyed never reach it.

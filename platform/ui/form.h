@@ -162,7 +162,9 @@ class TForm : public TComponent, public ControlParent {
   TControl* Captured() const { return captured_; }
 
   // ControlParent.
-  Bitmap* BackingStore() override { return &Store(); }
+  // While a form without a window has no pixels, an empty one: what a control draws then could
+  // not be seen, and the whole form is repainted when it is.
+  Bitmap* BackingStore() override { return store_; }
   void InvalidateArea(const TRect& area) override;
   void AreaDrawn(const TRect& area) override;
   void CursorChanged(TControl& control) override;

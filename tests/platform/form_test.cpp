@@ -227,9 +227,13 @@ TEST(FormWindow, AWindowlessFormMakesItsPixelsWhenFirstAskedFor) {
   };
   TForm form(nullptr);
   form.SetColor(clYellow);
+  auto& box = static_cast<TPaintBox&>(form.InsertControl(std::make_unique<TPaintBox>(&form)));
+  box.SetBounds(0, 0, 10, 10);
   const std::size_t before = heap();
   form.SetClientWidth(2000);
   form.SetClientHeight(2000);  // 16 MB of pixels, if they were made now
+  // Drawn where nobody can see it: the form is repainted whole when it is seen.
+  box.Canvas().FillRect({0, 0, 10, 10});
   EXPECT_LT(heap() - before, std::size_t(1) << 20);
   EXPECT_EQ(form.ClientRect(), (TRect{0, 0, 2000, 2000}));
 

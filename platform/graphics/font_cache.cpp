@@ -2,7 +2,11 @@
 
 #include FT_DRIVER_H
 #include FT_MODULE_H
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -21,7 +25,48 @@ std::string Quoted(std::string_view name) {
   return quoted;
 }
 
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+  if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: nonzero is an error
+  const int fd = int(stream->descriptor.value);
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = pread(fd, buffer + done, count - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += std::size_t(n);
+  }
+  return done;
+}
+
+// FreeType closes the stream with its face, and when no face could be opened from it.
+void CloseFontFile(FT_Stream stream) {
+  close(int(stream->descriptor.value));
+  delete stream;
+}
+
 }  // namespace
+
+FT_Face OpenFace(FT_Library library, const std::string& file, int index) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    close(fd);
+    return nullptr;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->descriptor.value = fd;
+  stream->read = ReadFontFile;
+  stream->close = CloseFontFile;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  FT_Face face = nullptr;
+  if (FT_Open_Face(library, &args, index, &face)) return nullptr;
+  return face;
+}
 
 FontCache& FontCache::Instance() {
   static FontCache cache;
@@ -102,9 +147,8 @@ FcConfig* FontCache::Fontconfig() {
 FT_Face FontCache::Open(const FaceFile& match, std::string_view name) {
   auto [it, is_new] = faces_.try_emplace({match.file, match.index}, nullptr);
   if (!is_new) return it->second;
-  FT_Face face = nullptr;
-  if (FT_New_Face(library_, match.file.c_str(), match.index, &face) || !FT_IS_SCALABLE(face) ||
-      face->units_per_EM == 0) {
+  FT_Face face = OpenFace(library_, match.file, match.index);
+  if (!face || !FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
     if (face) FT_Done_Face(face);
     faces_.erase(it);
     throw std::runtime_error("Cannot open font file '" + match.file + "' for font " + Quoted(name));

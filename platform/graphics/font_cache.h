@@ -25,6 +25,11 @@
 
 namespace text {
 
+// Opens face INDEX of a font file, read in the parts that FreeType asks for rather than mapped
+// whole (a mapped file is resident in blocks of 64 KiB around every part read once; the parts
+// a face keeps are a fraction of it). Null when the file cannot be read or is not a font.
+FT_Face OpenFace(FT_Library library, const std::string& file, int index);
+
 class FontCache {
  public:
   // The program's cache. Tests may make caches of their own.

@@ -2,6 +2,8 @@
 // and a cache that draws only with them never loads fontconfig.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -109,3 +111,59 @@ TEST(FontCache, DrawsTheAliasesWithoutFontconfigAndOtherNamesWithIt) {
 }
 
 }  // namespace
+
+// Opening a face by reading its file in parts: the same faces and glyphs as mapping the file
+// whole, null for what is not a font, and no file left open either way.
+TEST(FontFile, ReadInPartsGivesTheSameGlyphsAndClosesWhatItOpens) {
+  const std::optional<std::set<std::string>> files = InstalledAliasFiles();
+  if (!files) GTEST_SKIP() << "the alias table's files are not installed here";
+  const auto open_files = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  const auto before = open_files();
+
+  const std::string dir = ::testing::TempDir();
+  const std::string& font = *files->begin();
+  std::ifstream in(font, std::ios::binary);
+  char head[12] = {};
+  in.read(head, sizeof head);
+  in.close();
+  std::ofstream(dir + "truncated.ttf", std::ios::binary).write(head, sizeof head);
+  std::ofstream(dir + "text.ttf") << "not a font\n";
+  for (const std::string& bad :
+       {dir + "truncated.ttf", dir + "text.ttf", dir + "missing.ttf", dir}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(text::OpenFace(library, bad, 0), nullptr);
+  }
+
+  // Each glyph's advance and coverage, rendered from both.
+  const auto glyphs = [](FT_Face face) {
+    std::string out;
+    FT_Set_Pixel_Sizes(face, 0, 20);
+    for (const char c : std::string("Agj&@W")) {
+      EXPECT_EQ(FT_Load_Char(face, FT_ULong(c), FT_LOAD_RENDER), 0);
+      const FT_Bitmap& b = face->glyph->bitmap;
+      out += std::to_string(face->glyph->advance.x) + ":" + std::to_string(b.width) + "x" +
+             std::to_string(b.rows) + ":";
+      for (unsigned y = 0; y < b.rows; ++y)
+        out.append(reinterpret_cast<const char*>(b.buffer + y * unsigned(b.pitch)), b.width);
+    }
+    return out;
+  };
+  for (const std::string& file : *files) {
+    SCOPED_TRACE(file);
+    FT_Face mapped = nullptr;
+    ASSERT_EQ(FT_New_Face(library, file.c_str(), 0, &mapped), 0);
+    FT_Face read = text::OpenFace(library, file, 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->num_glyphs, mapped->num_glyphs);
+    EXPECT_EQ(glyphs(read), glyphs(mapped));
+    FT_Done_Face(mapped);
+    FT_Done_Face(read);
+  }
+  EXPECT_EQ(open_files(), before);
+  FT_Done_FreeType(library);
+}

@@ -86,7 +86,7 @@ FontCache::~FontCache() {
   sizes_.clear();  // the sizes live on the faces
   for (auto& [key, face] : faces_) FT_Done_Face(face);
   FT_Done_FreeType(library_);
-  if (config_) FcConfigDestroy(config_);
+  if (config_) text::Fontconfig().ConfigDestroy(config_);
 }
 
 SizedFace& FontCache::Find(const TFont& font) {
@@ -139,7 +139,7 @@ const FaceFile& FontCache::Resolve(std::string_view name, TFontStyles styles) {
 // Loading the configuration reads every configuration file and the caches of all installed
 // fonts; the alias table's own faces are found without it.
 FcConfig* FontCache::Fontconfig() {
-  if (!config_) config_ = FcInitLoadConfigAndFonts();
+  if (!config_) config_ = text::Fontconfig().InitLoadConfigAndFonts();
   if (!config_) throw std::runtime_error("Cannot load the fontconfig configuration");
   return config_;
 }

@@ -1,9 +1,11 @@
 #include "platform/graphics/font_match.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <array>
 #include <cctype>
+#include <stdexcept>
 
 namespace text {
 
@@ -68,41 +70,71 @@ std::optional<FaceFile> InstalledAliasFace(std::string_view name, TFontStyles st
   return FaceFile{file, 0, {}};
 }
 
+const FontconfigLibrary& Fontconfig() {
+  static const FontconfigLibrary library = [] {
+    // Kept loaded: the configuration and patterns it makes live as long as the font cache.
+    void* handle = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) throw std::runtime_error(std::string("Cannot load fontconfig: ") + dlerror());
+    const auto get = [handle]<class F>(F& entry, const char* symbol) {
+      entry = reinterpret_cast<F>(dlsym(handle, symbol));
+      if (!entry) throw std::runtime_error(std::string("fontconfig has no ") + symbol);
+    };
+    FontconfigLibrary f{};
+    get(f.InitLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
+    get(f.ConfigDestroy, "FcConfigDestroy");
+    get(f.PatternCreate, "FcPatternCreate");
+    get(f.PatternDestroy, "FcPatternDestroy");
+    get(f.PatternAddString, "FcPatternAddString");
+    get(f.PatternAddInteger, "FcPatternAddInteger");
+    get(f.PatternAddBool, "FcPatternAddBool");
+    get(f.ConfigSubstitute, "FcConfigSubstitute");
+    get(f.DefaultSubstitute, "FcDefaultSubstitute");
+    get(f.FontMatch, "FcFontMatch");
+    get(f.PatternGetString, "FcPatternGetString");
+    get(f.PatternGetInteger, "FcPatternGetInteger");
+    get(f.PatternGetBool, "FcPatternGetBool");
+    get(f.PatternGetMatrix, "FcPatternGetMatrix");
+    return f;
+  }();
+  return library;
+}
+
 std::optional<FaceFile> FontconfigFace(FcConfig* config, std::string_view name,
                                        TFontStyles styles) {
+  const FontconfigLibrary& fc = Fontconfig();
   const bool bold = styles & fsBold, italic = styles & fsItalic;
-  FcPattern* pattern = FcPatternCreate();
+  FcPattern* pattern = fc.PatternCreate();
   const std::string family = FamilyOf(name);
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  fc.PatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc.PatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc.ConfigSubstitute(config, pattern, FcMatchPattern);
+  fc.DefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(config, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* found = fc.FontMatch(config, pattern, &result);
+  fc.PatternDestroy(pattern);
 
   FcChar8* file = nullptr;
-  if (!found || FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) {
-    if (found) FcPatternDestroy(found);
+  if (!found || fc.PatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) {
+    if (found) fc.PatternDestroy(found);
     return std::nullopt;
   }
   FaceFile face{reinterpret_cast<const char*>(file), 0, {}};
-  FcPatternGetInteger(found, FC_INDEX, 0, &face.index);
+  fc.PatternGetInteger(found, FC_INDEX, 0, &face.index);
   FcBool embolden = FcFalse;
-  FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+  fc.PatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
   FcMatrix* matrix = nullptr;
   const bool slanted =
-      FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix->xy != 0;
+      fc.PatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix->xy != 0;
   // Without a synthesis rule in the configuration fontconfig may answer a lighter or upright
   // face silently; its weight and slant tell.
   int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-  FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-  FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+  fc.PatternGetInteger(found, FC_WEIGHT, 0, &weight);
+  fc.PatternGetInteger(found, FC_SLANT, 0, &slant);
   face.synthesis.embolden = bold && (embolden || weight < FC_WEIGHT_DEMIBOLD);
   face.synthesis.oblique = italic && (slanted || slant == FC_SLANT_ROMAN);
-  FcPatternDestroy(found);
+  fc.PatternDestroy(found);
   return face;
 }
 

@@ -33,6 +33,27 @@ std::string FamilyOf(std::string_view name);
 // or italic face; nothing when the name is no alias or the file is not installed there.
 std::optional<FaceFile> InstalledAliasFace(std::string_view name, TFontStyles styles);
 
+// The functions of fontconfig that finding a face calls, from the library as it is loaded at the
+// first call: a program whose fonts are all in the alias table never maps it (nor the XML parser
+// beneath it). Throws std::runtime_error when the library cannot be loaded.
+struct FontconfigLibrary {
+  decltype(&::FcInitLoadConfigAndFonts) InitLoadConfigAndFonts;
+  decltype(&::FcConfigDestroy) ConfigDestroy;
+  decltype(&::FcPatternCreate) PatternCreate;
+  decltype(&::FcPatternDestroy) PatternDestroy;
+  decltype(&::FcPatternAddString) PatternAddString;
+  decltype(&::FcPatternAddInteger) PatternAddInteger;
+  decltype(&::FcPatternAddBool) PatternAddBool;
+  decltype(&::FcConfigSubstitute) ConfigSubstitute;
+  decltype(&::FcDefaultSubstitute) DefaultSubstitute;
+  decltype(&::FcFontMatch) FontMatch;
+  decltype(&::FcPatternGetString) PatternGetString;
+  decltype(&::FcPatternGetInteger) PatternGetInteger;
+  decltype(&::FcPatternGetBool) PatternGetBool;
+  decltype(&::FcPatternGetMatrix) PatternGetMatrix;
+};
+const FontconfigLibrary& Fontconfig();
+
 // The face that fontconfig matches to the name's family in the style; nothing when it finds none.
 std::optional<FaceFile> FontconfigFace(FcConfig* config, std::string_view name, TFontStyles styles);
 

@@ -76,6 +76,12 @@ load_bold=$(caption_ink 0)
 echo "caption ink of 'load': $load_regular at rest, $load_bold under the pointer"
 [ "$load_bold" -gt "$load_regular" ] ||
   fail "the caption 'load' under the pointer has $load_bold dark pixels, expected more than the $load_regular at rest"
+# Its fonts, regular and bold, are all in the alias table: found without fontconfig, which is
+# then never loaded.
+if [ -e /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] &&
+  [ -e /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf ]; then
+  grep -q libfontconfig "/proc/$app_pid/maps" && fail "the program loaded fontconfig for its own fonts"
+fi
 
 # Leaving it puts it back as it was.
 point $((MAIN_X + 400)) $((MAIN_Y + 400))

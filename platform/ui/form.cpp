@@ -155,6 +155,9 @@ void TForm::InvalidateArea(const TRect& area) {
 }
 
 void TForm::AreaDrawn(const TRect& area) {
+  // Most reports fall inside the last area: a button's face comes first, then its edges, its
+  // pictogram and each glyph of its caption.
+  if (!changed_.empty() && Contains(changed_.back(), area)) return;
   const TRect a = Intersect(area, store_->Bounds());
   // A repaint already counts its whole area as changed; drawing inside it adds nothing.
   if (a.IsEmpty() || Contains(repainting_, a)) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,27 +121,56 @@ TRect DrawGlyph(const raster::Target& t, std::int64_t x, std::int64_t y, const G
   return area;
 }
 
-// A text drawn in one colour over one plain background, kept as the pixels its glyphs leave
-// there: a button's caption is drawn again and again over the same face, and copying its pixels
-// is several times cheaper than blending its glyphs, even from their own kept pixels.
+// A text drawn in one colour over one background, kept as the pixels its glyphs leave there: a
+// button's caption is drawn again and again over the same face, and copying its pixels is
+// several times cheaper than blending its glyphs, even from their own kept pixels. The
+// background is one plain colour, or a picture (a caption over its button's pictogram), which
+// the run keeps too: its pixels are reused only over the very same picture.
 struct Run {
   const SizedFace* face = nullptr;
   std::string text;
   PixelValue colour = 0;
-  PixelValue background = 0;
+  PixelValue background = 0;  // the plain background, when `under` is empty
   // The box of the glyphs' pixels, from the pen's start on the baseline, and the advance.
   std::int64_t left = 0, top = 0, width = 0, height = 0, advance = 0;
-  std::vector<PixelValue> pixels;  // width x height
+  std::vector<PixelValue> pixels;  // width x height; empty while not drawn yet
+  std::vector<PixelValue> under;   // width x height: the picture under the text, if any
+
+  bool Same(const SizedFace& f, PixelValue v, std::string_view s) const {
+    return face == &f && colour == v && text == s;
+  }
 };
 
-// Enough runs for the captions of a grid in their regular and bold faces, replaced in turn;
-// longer texts and larger boxes are not kept.
+// Enough runs for the captions of a grid in their regular and bold faces, plain or over their
+// pictograms, replaced in turn; longer texts and larger boxes are not kept.
 struct Runs {
   static constexpr std::size_t MaxText = 64;
   static constexpr std::int64_t MaxPixels = 64 * 1024;
-  std::array<Run, 16> run;
+  std::array<Run, 24> run;
   std::size_t next = 0;
+
+  Run& Replace() {
+    Run& r = run[next];
+    next = (next + 1) % run.size();
+    return r;
+  }
 };
+
+// Whether the area of a bitmap holds the run's picture, row by row.
+bool Holds(const Bitmap& b, const TRect& area, const Run& r) {
+  const std::size_t w = std::size_t(r.width);
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+    if (std::memcmp(b.Row(y) + area.Left, r.under.data() + std::size_t(y - area.Top) * w,
+                    w * sizeof(PixelValue)) != 0)
+      return false;
+  return true;
+}
+
+void CopyArea(PixelValue* to, std::size_t to_stride, const PixelValue* from,
+              std::size_t from_stride, std::size_t w, std::size_t h) {
+  for (std::size_t y = 0; y < h; ++y, to += to_stride, from += from_stride)
+    std::memcpy(to, from, w * sizeof *to);
+}
 
 // Never destroyed, so that text drawn by a static object's destructor at exit still finds it.
 Runs& KeptRuns() {
@@ -180,11 +210,15 @@ void Render(SizedFace& face, Run& r) {
   });
 }
 
-// Draws a text from its kept pixels when its box lies inside the clip over a plain background:
-// the run kept for that background, or a new one when the box's four corners agree on it.
-// Returns false, having drawn nothing, when the text is to be drawn glyph by glyph.
+// Draws a text from its kept pixels when its box lies inside the clip: over a plain background
+// the run kept for that background, or a new one when the whole box is that background; over a
+// picture the run kept for that picture. Returns false, having drawn nothing, when the text is
+// to be drawn glyph by glyph; `capture` is then the run that is to keep what that leaves in
+// `area`, if any.
 bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, PixelValue v,
-              std::int64_t left, std::int64_t baseline, TRect& changed, std::int64_t& advance) {
+              std::int64_t left, std::int64_t baseline, TRect& changed, std::int64_t& advance,
+              Run*& capture) {
+  capture = nullptr;
   if (s.size() > Runs::MaxText) return false;
   Runs& runs = KeptRuns();
   Run box;  // the layout, from a run of the same text or worked out
@@ -210,30 +244,48 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
   const PixelValue* top = t.bitmap.Row(area.Top);
   const PixelValue* bottom = t.bitmap.Row(area.Bottom - 1);
   const PixelValue background = top[area.Left];
+  const auto set_box = [&](Run& r) {
+    r.face = &face, r.text.assign(s), r.colour = v;
+    r.left = box.left, r.top = box.top, r.advance = box.advance;
+    r.width = box.width, r.height = box.height;
+  };
   Run* kept = nullptr;
   for (Run& r : runs.run)
-    if (r.face == &face && r.colour == v && r.background == background && r.text == s) {
+    if (r.under.empty() && r.background == background && r.Same(face, v, s)) {
       kept = &r;
       break;
     }
-  if (!kept) {
-    if (top[area.Right - 1] != background || bottom[area.Left] != background ||
-        bottom[area.Right - 1] != background)
-      return false;
-    kept = &runs.run[runs.next];
-    runs.next = (runs.next + 1) % runs.run.size();
-    kept->face = &face, kept->text.assign(s), kept->colour = v, kept->background = background;
-    kept->left = box.left, kept->top = box.top, kept->advance = box.advance;
-    kept->width = box.width, kept->height = box.height;
+  if (!kept && top[area.Right - 1] == background && bottom[area.Left] == background &&
+      bottom[area.Right - 1] == background) {
+    kept = &runs.Replace();
+    set_box(*kept);
+    kept->background = background;
+    kept->under.clear();
     Render(face, *kept);
   }
-  if (!raster::CopyOverPlain(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(),
-                             kept->pixels.data(), std::size_t(kept->width),
-                             std::size_t(kept->width), std::size_t(kept->height), background))
-    return false;
+  const std::size_t w = std::size_t(box.width), h = std::size_t(box.height);
+  if (kept && raster::CopyOverPlain(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(),
+                                    kept->pixels.data(), w, w, h, background)) {
+    changed = area;
+    advance = kept->advance;
+    return true;
+  }
+  // Over a picture.
+  for (Run& r : runs.run)
+    if (!r.under.empty() && r.pixels.size() == r.under.size() && r.width == box.width &&
+        r.height == box.height && r.Same(face, v, s) && Holds(t.bitmap, area, r)) {
+      CopyArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), r.pixels.data(), w, w, h);
+      changed = area;
+      advance = r.advance;
+      return true;
+    }
+  capture = &runs.Replace();
+  set_box(*capture);
+  capture->pixels.clear();
+  capture->under.resize(w * h);
+  CopyArea(capture->under.data(), w, t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), w, h);
   changed = area;
-  advance = kept->advance;
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -256,7 +308,11 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
   const std::int64_t left = std::int64_t(at.X) + t.origin.X;
   TRect changed;
   std::int64_t width = 0;
-  if (!DrawKept(t, face, utf8, v, left, baseline, changed, width)) {
+  Run* capture = nullptr;
+  if (!DrawKept(t, face, utf8, v, left, baseline, changed, width, capture)) {
+    // The box that a run is to keep, inside the clip: the glyphs' pixels all lie in it.
+    const TRect box = changed;
+    changed = {};
     std::int64_t pen = left;
     ForEachGlyph(face, utf8, [&](const Glyph& g) {
       if (!g.coverage.empty())
@@ -264,6 +320,12 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
       pen += g.advance;
     });
     width = pen - left;
+    if (capture) {
+      const std::size_t w = std::size_t(box.Width()), h = std::size_t(box.Height());
+      capture->pixels.resize(w * h);
+      CopyArea(capture->pixels.data(), w, t.bitmap.Row(box.Top) + box.Left, t.bitmap.Stride(), w,
+               h);
+    }
   }
   // The lines run under the whole advance of the text, from the cell's left edge.
   if (font.Style() & fsUnderline)

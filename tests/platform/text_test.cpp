@@ -262,23 +262,28 @@ TRect GlyphByGlyph(Bitmap& b, const TRect& clip, const TFont& font, TPoint at, s
 }
 
 // Drawing keeps pixels (of each glyph, of whole texts) blended over the background it met: drawn
-// again over the same background, over another, over a line through the text, over its own ink,
-// in another colour and style and cut by the clip, the text must always be its glyphs blended
-// one after the other.
+// again over the same background, over another, over a line through the text (again, and at
+// another place), over its own ink, in another colour and style and cut by the clip, the text
+// must always be its glyphs blended one after the other.
 TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
   struct Step {
     const char* text;
     TFontStyles style;
     TColor colour;
     TColor background;
-    enum { Plain, Line, OwnInk, Clipped } under;
+    enum { Plain, Line, OtherLine, OwnInk, Clipped } under;
   };
   constexpr Step Steps[] = {
       {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Plain},
       {"roundrect", fsBold, clBlack, 0x00C0C0C0, Step::Plain},
       {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Plain},
       {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Line},
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Line},
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::OtherLine},
+      {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Line},
+      {"roundrect", fsBold, clBlack, 0x00C0C0C0, Step::Line},
       {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"roundrect", 0, clBlack, 0x00D0D0D0, Step::Line},
       {"roundrect", 0, clBlack, 0x00E0E0E0, Step::Plain},
       {"roundrect", 0, clBlack, 0x00C0C0C0, Step::Plain},
       {"roundrect", 0, clRed, 0x00C0C0C0, Step::Plain},
@@ -299,6 +304,7 @@ TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
     for (Bitmap* b : {&drawn, &expected}) {
       if (step.under != Step::OwnInk) b->Fill(b->Bounds(), step.background);
       if (step.under == Step::Line) b->Fill({30, 0, 32, H}, 0x00E0E0E0);
+      if (step.under == Step::OtherLine) b->Fill({31, 0, 33, H}, 0x00E0E0E0);
     }
     if (step.under == Step::Clipped) clip = {0, 18, 40, H};
     const TRect area = text::Draw({drawn, {}, clip}, font, {10, 8}, step.text);

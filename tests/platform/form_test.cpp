@@ -225,6 +225,7 @@ TEST(FormWindow, AWindowlessFormMakesItsPixelsWhenFirstAskedFor) {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
   };
+  HeadlessBackend backend;  // outlives the form's window
   TForm form(nullptr);
   form.SetColor(clYellow);
   auto& box = static_cast<TPaintBox&>(form.InsertControl(std::make_unique<TPaintBox>(&form)));
@@ -248,7 +249,6 @@ TEST(FormWindow, AWindowlessFormMakesItsPixelsWhenFirstAskedFor) {
   EXPECT_EQ(form.ClientBitmap().Pixel(39, 19), ColorToRGB(clYellow));
 
   // The window that comes later has the size, and the form's own pixels go.
-  HeadlessBackend backend;
   form.AttachWindow(backend);
   EXPECT_EQ(form.Window()->Image().Bounds(), (TRect{0, 0, 40, 20}));
   EXPECT_EQ(&form.ClientBitmap(), &form.Window()->Image());

@@ -146,6 +146,8 @@ struct Run {
 struct Runs {
   static constexpr std::size_t MaxText = 64;
   static constexpr std::int64_t MaxPixels = 64 * 1024;
+  // A run over a picture keeps it too: twice the memory, for captions of a few hundred pixels.
+  static constexpr std::int64_t MaxPicturePixels = 8 * 1024;
   std::array<Run, 24> run;
   std::size_t next = 0;
 
@@ -279,6 +281,7 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
       advance = r.advance;
       return true;
     }
+  if (box.width * box.height > Runs::MaxPicturePixels) return false;
   capture = &runs.Replace();
   set_box(*capture);
   capture->pixels.clear();

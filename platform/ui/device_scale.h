@@ -7,8 +7,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 constexpr std::int32_t MaxScale = 3;
+// The scale, when it is one; else std::invalid_argument naming WHAT ("screen scale 4 out of
+// range 1 to 3").
+inline std::int32_t CheckedScale(std::int32_t scale, const char* what = "scale") {
+  if (scale < 1 || scale > MaxScale)
+    throw std::invalid_argument(std::string(what) + " " + std::to_string(scale) +
+                                " out of range 1 to " + std::to_string(MaxScale));
+  return scale;
+}
+
 // The density that a scale of 1 stands for, in dots per inch.
 constexpr double BaseDpi = 96.0;
 

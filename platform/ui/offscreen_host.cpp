@@ -1,17 +1,6 @@
 #include "platform/ui/offscreen_host.h"
 
-#include <stdexcept>
-#include <string>
-
-namespace {
-
-std::int32_t CheckedScale(std::int32_t scale) {
-  if (scale < 1 || scale > 3)
-    throw std::invalid_argument("scale " + std::to_string(scale) + " out of range 1 to 3");
-  return scale;
-}
-
-}  // namespace
+#include "platform/ui/device_scale.h"
 
 OffscreenHost::OffscreenHost(std::int32_t width, std::int32_t height, TColor color, TColor fill,
                              std::int32_t scale)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/graphics/png.h"
+#include "platform/ui/device_scale.h"
 
 // A window on the virtual screen. Every request goes to the backend, which hands it to the part
 // that keeps the matter.
@@ -34,9 +35,7 @@ HeadlessBackend::HeadlessBackend(std::int32_t screen_width, std::int32_t screen_
     : screen_(screen_width, screen_height) {}
 
 void HeadlessBackend::SetScale(std::int32_t scale) {
-  if (scale < 1 || scale > 3)
-    throw std::invalid_argument("screen scale " + std::to_string(scale) + " out of range 1 to 3");
-  screen_.SetScale(scale);
+  screen_.SetScale(CheckedScale(scale, "screen scale"));
 }
 
 std::unique_ptr<NativeWindow> HeadlessBackend::CreateWindow(TForm& form, std::int32_t width,

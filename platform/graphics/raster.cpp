@@ -658,6 +658,12 @@ bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, st
     for (std::size_t i = 0; i < w; ++i) differ |= row[i] ^ plain;
     if (differ != 0) return false;
   }
+  CopyArea(at, pitch, from, stride, w, h);
+  return true;
+}
+
+void CopyArea(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
+              std::size_t w, std::size_t h) {
   for (std::size_t y = 0; y < h; ++y, at += pitch, from += stride) {
 #ifdef __SSE2__
     if (w >= 4) {
@@ -672,7 +678,6 @@ bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, st
 #endif
     std::memcpy(at, from, w * sizeof *at);
   }
-  return true;
 }
 
 void BlendAreaOver(PixelValue* at, std::size_t pitch, const Byte* coverage,

@@ -53,6 +53,9 @@ void BlendAreaOver(PixelValue* at, std::size_t pitch, const Byte* coverage,
 // When every pixel of the w x h area from `at` (rows `pitch` apart) is the value `plain`, top
 // byte and all, copies the w x h pixels of `from` (rows `stride` apart) over it and returns true;
 // else changes nothing and returns false.
+// Copies w x h pixels (rows `stride` apart) to `at` (rows `pitch` apart).
+void CopyArea(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
+              std::size_t w, std::size_t h);
 bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
                    std::size_t w, std::size_t h, PixelValue plain);
 // The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.

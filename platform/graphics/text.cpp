@@ -168,12 +168,6 @@ bool Holds(const Bitmap& b, const TRect& area, const Run& r) {
   return true;
 }
 
-void CopyArea(PixelValue* to, std::size_t to_stride, const PixelValue* from,
-              std::size_t from_stride, std::size_t w, std::size_t h) {
-  for (std::size_t y = 0; y < h; ++y, to += to_stride, from += from_stride)
-    std::memcpy(to, from, w * sizeof *to);
-}
-
 // Never destroyed, so that text drawn by a static object's destructor at exit still finds it.
 Runs& KeptRuns() {
   static Runs& runs = *new Runs;
@@ -276,7 +270,8 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
   for (Run& r : runs.run)
     if (!r.under.empty() && r.pixels.size() == r.under.size() && r.width == box.width &&
         r.height == box.height && r.Same(face, v, s) && Holds(t.bitmap, area, r)) {
-      CopyArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), r.pixels.data(), w, w, h);
+      raster::CopyArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), r.pixels.data(), w, w,
+                       h);
       changed = area;
       advance = r.advance;
       return true;
@@ -286,7 +281,8 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
   set_box(*capture);
   capture->pixels.clear();
   capture->under.resize(w * h);
-  CopyArea(capture->under.data(), w, t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), w, h);
+  raster::CopyArea(capture->under.data(), w, t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(),
+                   w, h);
   changed = area;
   return false;
 }
@@ -326,8 +322,8 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
     if (capture) {
       const std::size_t w = std::size_t(box.Width()), h = std::size_t(box.Height());
       capture->pixels.resize(w * h);
-      CopyArea(capture->pixels.data(), w, t.bitmap.Row(box.Top) + box.Left, t.bitmap.Stride(), w,
-               h);
+      raster::CopyArea(capture->pixels.data(), w, t.bitmap.Row(box.Top) + box.Left,
+                       t.bitmap.Stride(), w, h);
     }
   }
   // The lines run under the whole advance of the text, from the cell's left edge.

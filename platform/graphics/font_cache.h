@@ -71,7 +71,7 @@ class FontCache {
 
   SizedFace& Load(const FontKeyView& key);
   const FaceFile& Resolve(std::string_view name, TFontStyles styles);
-  FcConfig* Fontconfig();
+  FcConfig* Configuration();
   FT_Face Open(const FaceFile& match, std::string_view name);
 
   FT_Library library_ = nullptr;

@@ -42,7 +42,6 @@ void TForm::AttachWindow(Backend& backend) {
   store_ = &own_store_;
   scale_ = 1;
   own_store_ = Bitmap();
-  own_made_ = false;
   own_width_ = width;
   own_height_ = height;
   window_ = backend.CreateWindow(*this, width, height);
@@ -81,18 +80,17 @@ void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
     else
       store_->Fill(store_->Bounds(), ColorToRGB(color_));
   } else {
+    // Pixels already made go; new ones of the form's colour come when asked for.
+    own_store_ = Bitmap();
     own_width_ = width;
     own_height_ = height;
-    if (own_made_) own_store_.Resize(width, height, ColorToRGB(color_));
   }
   InvalidateArea(ClientRect());
 }
 
 Bitmap& TForm::Store() {
-  if (!window_ && !own_made_) {
+  if (!window_ && (own_store_.Width() != own_width_ || own_store_.Height() != own_height_))
     own_store_.Resize(own_width_, own_height_, ColorToRGB(color_));
-    own_made_ = true;
-  }
   return *store_;
 }
 

@@ -216,7 +216,6 @@ class TForm : public TComponent, public ControlParent {
   // and its own pixels would only be made and thrown away.
   Bitmap own_store_;
   std::int32_t own_width_ = 0, own_height_ = 0;
-  bool own_made_ = false;
   Bitmap* store_ = &own_store_;  // own_store_ or the window's image
   std::int32_t scale_ = 1;       // device pixels of store_ per logical pixel
   // The window's image has not been filled with the form's colour yet: that waits for the first

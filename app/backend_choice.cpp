@@ -22,3 +22,25 @@ std::int32_t ChooseScale(const char* kiv_scale) {
   throw std::invalid_argument("unknown KIV_SCALE '" + std::string(chosen) +
                               "': use 1, 2 or 3, or leave it unset");
 }
+
+std::string Quoted(std::string_view value) {
+  constexpr std::size_t kShown = 40;
+  std::string quoted = "'";
+  for (const char c : value.substr(0, kShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      quoted += c;
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    }
+  }
+  quoted += '\'';
+  if (value.size() > kShown) quoted += "... (" + std::to_string(value.size()) + " bytes)";
+  return quoted;
+}

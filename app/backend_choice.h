@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 enum class BackendKind { X11, Sdl };
 
@@ -16,3 +18,8 @@ BackendKind ChooseBackend(const char* kiv_backend, const char* display);
 // The device scale that KIV_SCALE names (null when unset), or 0 when it names none and the
 // backend takes the screen's. Throws std::invalid_argument for anything but 1, 2 or 3.
 std::int32_t ChooseScale(const char* kiv_scale);
+
+// A value from outside (the environment, the command line) made safe to print in a message: in
+// single quotes, at most 40 characters of it, with quotes, backslashes and every byte that is
+// not printable ASCII written as escapes, so that it can neither flood nor drive the terminal.
+std::string Quoted(std::string_view value);

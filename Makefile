@@ -4,16 +4,16 @@ JOBS ?= $(shell nproc)
 .PHONY: run test build build-asan fuzz clean bench format
 
 build:
-	cmake --preset default -DKIV_WERROR=ON >/dev/null
+	cmake --preset default -DKIV_WERROR=ON
 	cmake --build build/default -j $(JOBS)
 
 build-asan:
-	cmake --preset asan -DKIV_WERROR=ON >/dev/null
+	cmake --preset asan -DKIV_WERROR=ON
 	cmake --build build/asan -j $(JOBS)
 
-# Builds and runs the demonstration.
-run: build
-	./scripts/run-demo build/default
+# Builds the demonstration alone (not the tests) and runs it, after checking for a display.
+run:
+	JOBS=$(JOBS) ./scripts/run-demo build/default
 
 # Every test: the normal build (with the formatting check, and the library installed, packaged
 # and used by examples/palette, all inside build/default), the sanitizer build, then a short fuzz

@@ -284,11 +284,12 @@ e2e_start_program() {
   if [ "$r" -lt "$SCREEN_W" ] && [ "$b" -lt "$SCREEN_H" ]; then
     probes+=("$r $b F0F0F0 client-bottom-right")
   else
-    # Larger than the screen: the window's face along its top and left edges reaches the
-    # screen's right and bottom.
-    r=$((SCREEN_W - 1)) b=$((SCREEN_H - 1))
-    probes+=("$r $MAIN_Y F0F0F0 client-top-right-of-the-screen")
-    probes+=("$MAIN_X $b F0F0F0 client-bottom-left-of-the-screen")
+    # Larger than the screen: the window's face along its top and left edges reaches as far as
+    # the screen shows it.
+    [ "$r" -ge "$SCREEN_W" ] && r=$((SCREEN_W - 1))
+    [ "$b" -ge "$SCREEN_H" ] && b=$((SCREEN_H - 1))
+    probes+=("$r $MAIN_Y F0F0F0 client-top-right-on-the-screen")
+    probes+=("$MAIN_X $b F0F0F0 client-bottom-left-on-the-screen")
   fi
   [ "$MAIN_X" -gt 0 ] && probes+=("$((MAIN_X - 1)) $MAIN_Y 000000 left-of-the-window")
   [ "$r" -lt $((SCREEN_W - 1)) ] && probes+=("$((r + 1)) $b 000000 right-of-the-window")

@@ -3,6 +3,8 @@
 # screen:
 #   fit       1920 x 1080 with Xft.dpi 144: scale 2 would make the main window 1524 x 1190, so the
 #             program takes scale 1 and says so in one line on its error stream
+#   named     the same with KIV_SCALE=2: the user's choice is kept, without a word; the main
+#             window, taller than the screen, starts at its top, and the dialog opens inside it
 #   tiny      320 x 200: the main window at the screen's top-left, its property cells answer, and
 #             both dialogs open inside the screen
 #   junk      3840 x 2160 with an Xft.dpi that is no plain decimal number (E2E_XFT_DPI: 1e9, inf,
@@ -20,6 +22,7 @@ XCLOSE=$2
 KEEP=$3
 case ${E2E_CASE:-} in
   fit) SCREEN_W=1920 SCREEN_H=1080 XFT_DPI=144 ;;
+  named) SCREEN_W=1920 SCREEN_H=1080 XFT_DPI=144 S=2 ;;
   tiny) SCREEN_W=320 SCREEN_H=200 ;;
   junk) SCREEN_W=3840 SCREEN_H=2160 XFT_DPI=$E2E_XFT_DPI ;;
   hostile) ;;
@@ -66,6 +69,13 @@ case $E2E_CASE in
     wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after cancel)"
     ;;
   junk) ;;  # the main window at scale 1, centred, and nothing on the error stream
+  named)
+    property_cell 0
+    DIALOG_W=$PEN_W DIALOG_H=$PEN_H
+    open_dialog "the pen-width dialog" 104 82
+    click $((DIALOG_X + S * 125)) $((DIALOG_Y + S * 52))
+    wait_window_gone $((S * DIALOG_W)) $((S * DIALOG_H)) "pen-width (after cancel)"
+    ;;
   tiny)
     # The pen-width cell answers: it is drawn down while its dialog shows, at the screen's top.
     property_cell 0

@@ -44,12 +44,15 @@ void TApplication::Initialize() { terminated_ = false; }
 void TApplication::SetBackend(Backend* backend) {
   backend_ = backend;
   if (!backend_) return;
+  if (main_form_ && !main_form_->Window())
+    backend_->FitMainWindow(main_form_->ClientWidth(), main_form_->ClientHeight());
   for (const auto& f : forms_)
     if (!f->Window()) f->AttachWindow(*backend_);
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
   form->app_ = this;
+  if (backend_ && !main_form_) backend_->FitMainWindow(form->ClientWidth(), form->ClientHeight());
   if (backend_) form->AttachWindow(*backend_);
   if (!main_form_) main_form_ = form.get();
   forms_.push_back(std::move(form));

@@ -46,6 +46,18 @@ class Backend {
     return WaitEvent(e) ? wrEvent : wrEnded;
   }
 
-  // The screen's size, for centring.
+  // The screen's size.
   virtual TRect ScreenRect() const = 0;
+  // The part of the screen that windows may take (the screen less a desktop's panels and docks),
+  // where forms are centred and kept (placement.h). Asked whenever a form is shown or moved by
+  // the program, so it may change while the program runs.
+  virtual TRect WorkArea() const { return ScreenRect(); }
+
+  // Told once, before the first window is made, the client size of the program's main window:
+  // a backend that took its scale from the screen's density lowers it until that window fits its
+  // work area (device_scale.h). A scale that the program named stays as it is.
+  virtual void FitMainWindow(std::int32_t width, std::int32_t height) {
+    (void)width;
+    (void)height;
+  }
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/bitbtn.h"
+#include "platform/ui/placement.h"
 
 // Property writes, ownership of controls and the backing store first; then showing, the modal
 // loop, and the routing of input to controls.
@@ -61,13 +62,25 @@ void TForm::SetCaption(std::string caption) {
 void TForm::SetLeft(std::int32_t v) {
   if (v == left_) return;
   left_ = v;
-  if (window_ && visible_) window_->Move({left_, top_});
+  if (window_ && visible_) MoveWindow();
 }
 
 void TForm::SetTop(std::int32_t v) {
   if (v == top_) return;
   top_ = v;
-  if (window_ && visible_) window_->Move({left_, top_});
+  if (window_ && visible_) MoveWindow();
+}
+
+void TForm::KeepOnScreen() {
+  if (!backend_) return;
+  const TPoint at = KeepInside({left_, top_}, ClientWidth(), ClientHeight(), backend_->WorkArea());
+  left_ = at.X;
+  top_ = at.Y;
+}
+
+void TForm::MoveWindow() {
+  KeepOnScreen();
+  window_->Move({left_, top_});
 }
 
 void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
@@ -213,11 +226,14 @@ void TForm::TakeChanged(std::vector<TRect>& areas) {
 void TForm::Show() {
   if (visible_) return;
   if (position_ == poScreenCenter && !placed_ && backend_) {
-    const TRect screen = backend_->ScreenRect();
-    left_ = screen.Left + (screen.Width() - ClientWidth()) / 2;
-    top_ = screen.Top + (screen.Height() - ClientHeight()) / 2;
+    const TRect area = backend_->WorkArea();
+    left_ = area.Left + (area.Width() - ClientWidth()) / 2;
+    top_ = area.Top + (area.Height() - ClientHeight()) / 2;
   }
   placed_ = true;
+  // Wherever the position came from (a description, the program, an owner's position that the
+  // window system reported), the window opens where the user can see and reach it.
+  KeepOnScreen();
   visible_ = true;
   // A modal showing's window stays above the main window, which the window system must not
   // raise over it.

@@ -64,7 +64,9 @@ class TForm : public TComponent, public ControlParent {
   // Stored properties of a window description.
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  std::int32_t Left() const { return left_; }  // screen position of the client area's window
+  // The screen position of the client area's top-left. A shown window is kept inside the
+  // backend's work area: showing it, or moving it while shown, may change what was set.
+  std::int32_t Left() const { return left_; }
   std::int32_t Top() const { return top_; }
   void SetLeft(std::int32_t v);
   void SetTop(std::int32_t v);
@@ -177,6 +179,9 @@ class TForm : public TComponent, public ControlParent {
   friend class TApplication;  // takes the form (app_) and runs modal showings, which set modal_
 
   void ResizeStore(std::int32_t width, std::int32_t height);
+  // Left and Top brought inside the work area; then the shown window moved there.
+  void KeepOnScreen();
+  void MoveWindow();
   // The window's image; without a window, the form's own pixels, made when first asked for.
   Bitmap& Store();
   TControl* ControlAt(std::int32_t x, std::int32_t y) const;

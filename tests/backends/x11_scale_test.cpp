@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 // After the test framework: Xlib's macros (None, Bool, ...) would break its headers.
 #include "platform/backends/x11/x11_scale.h"
 
@@ -26,10 +29,37 @@ TEST(X11Scale, XftDpiToTheNearestMultipleOf96) {
       {"Xft.dpi:\t192dpi\n", 1},                    //
       {"Xft.dpi:\t-192\n", 1},                      //
       {"*dpi:\t192\n", 2},                          // a wildcard that matches it
+      {"Xft.dpi:\t1e9\n", 1},                       // numbers in other forms are none
+      {"Xft.dpi:\tinf\n", 1},                       //
+      {"Xft.dpi:\t0x120\n", 1},                     //
+      {"Xft.dpi:\t144.0\n", 2},                     //
   };
   for (const auto& c : cases)
     EXPECT_EQ(ScaleOfResources(c.resources), c.expected)
         << (c.resources ? c.resources : "(no resources)");
+}
+
+TEST(X11Scale, WorkAreaIsTheDesktopsEntryCutToTheScreen) {
+  const struct {
+    const char* what;
+    std::vector<long> entry;
+    TRect expected;
+  } cases[] = {
+      {"no property", {}, {0, 0, 1920, 1080}},
+      {"a panel at the top", {0, 32, 1920, 1048}, {0, 32, 1920, 1080}},
+      {"docks on both sides", {64, 0, 1792, 1080}, {64, 0, 1856, 1080}},
+      {"short", {0, 32, 1920}, {0, 0, 1920, 1080}},
+      {"larger than the screen", {-100, -100, 5000, 5000}, {0, 0, 1920, 1080}},
+      {"off the screen", {5000, 3000, 100, 100}, {0, 0, 1920, 1080}},
+      {"empty", {100, 100, 0, 0}, {0, 0, 1920, 1080}},
+      {"absurd values", {LONG_MIN, LONG_MAX, LONG_MAX, LONG_MIN}, {0, 0, 1920, 1080}},
+  };
+  for (const auto& c : cases) {
+    const TRect got =
+        WorkAreaOfEntry(c.entry.empty() ? nullptr : c.entry.data(), c.entry.size(), 1920, 1080);
+    EXPECT_EQ(got, c.expected) << c.what << ": " << got.Left << "," << got.Top << " " << got.Right
+                               << "," << got.Bottom;
+  }
 }
 
 }  // namespace

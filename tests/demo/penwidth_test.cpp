@@ -101,6 +101,25 @@ TEST_F(PenWidthDialog, PenWidthDialogIsPlacedBesideThePropertyColumn) {
   Run();
 }
 
+// The window system reports the main window far off the 1280 x 1024 screen (another client's
+// synthetic event can): the dialog placed beside it still opens on the screen, answers, and gives
+// the main window back.
+TEST_F(PenWidthDialog, PenWidthDialogOpensOnTheScreenBesideAMainWindowReportedOffIt) {
+  Run();
+  backend.MoveWindowTo(*Form1, 5000, 3000);
+  OpenPenWidth();
+  Check([] {
+    EXPECT_TRUE(penwidthform->Visible());
+    EXPECT_FALSE(Form1->Enabled());
+    EXPECT_EQ(penwidthform->Left(), 1280 - penwidthform->ClientWidth());
+    EXPECT_EQ(penwidthform->Top(), 1024 - penwidthform->ClientHeight());
+  });
+  ClickAt(*penwidthform, WidthCancel());
+  Run();
+  EXPECT_FALSE(penwidthform->Visible());
+  EXPECT_TRUE(Form1->Enabled());
+}
+
 TEST_F(PenWidthDialog, EachRowShowsALineOfItsWidth) {
   Check([this] {
     const Bitmap shot = backend.WindowImage(*penwidthform);

@@ -13,6 +13,9 @@ SCREEN_W=${SCREEN_W:-1280}
 SCREEN_H=${SCREEN_H:-1024}
 XFT_DPI=${XFT_DPI:-}
 S=${S:-1}
+# WORKAREA "X Y W H" (device pixels) is set on the root window as _NET_WORKAREA before the program
+# starts, as a desktop with panels sets it; windows are centred and kept inside it.
+WORKAREA=${WORKAREA:-}
 # The main window's client area (logical pixels), centred on the screen.
 MAIN_W=762
 MAIN_H=595
@@ -211,6 +214,13 @@ e2e_start() {
     command -v xrdb >/dev/null || { echo "FAIL: xrdb is missing"; exit 1; }
     echo "Xft.dpi: $XFT_DPI" | xrdb -nocpp -merge || { echo "FAIL: xrdb did not load Xft.dpi"; exit 1; }
   fi
+  if [ -n "$WORKAREA" ]; then
+    command -v xprop >/dev/null || { echo "FAIL: xprop is missing"; exit 1; }
+    local wa
+    read -r -a wa <<<"$WORKAREA"
+    xprop -root -f _NET_WORKAREA 32cccc -set _NET_WORKAREA "${wa[0]}, ${wa[1]}, ${wa[2]}, ${wa[3]}" ||
+      { echo "FAIL: xprop did not set _NET_WORKAREA"; exit 1; }
+  fi
   [ -n "${E2E_WM:-}" ] && e2e_start_wm
   e2e_start_program
 }
@@ -230,8 +240,29 @@ e2e_start_wm() {
   exit 1
 }
 
+# The work area in logical pixels (those wholly inside it at scale S): sets WA_L, WA_T, WA_R and
+# WA_B, the right and bottom just outside.
+work_area() {
+  local wa
+  read -r -a wa <<<"${WORKAREA:-0 0 $SCREEN_W $SCREEN_H}"
+  WA_L=$(((wa[0] + S - 1) / S))
+  WA_T=$(((wa[1] + S - 1) / S))
+  WA_R=$(((wa[0] + wa[2]) / S))
+  WA_B=$(((wa[1] + wa[3]) / S))
+}
+
+# Where a window of SIZE starting at POS goes on one axis of the work area from START to END (all
+# logical): moved the least, and to the start where it is larger than the area.
+keep_inside() {
+  local pos=$1 size=$2 start=$3 end=$4
+  [ "$pos" -gt $((end - size)) ] && pos=$((end - size))
+  [ "$pos" -lt "$start" ] && pos=$start
+  echo "$pos"
+}
+
 # Starts the program on the running X server and waits for its main window, drawn and centred
-# (on the logical screen, SCREEN / S, then times S).
+# (on the logical work area, the screen or WORKAREA divided by S, then times S), or at the work
+# area's top-left where it is larger.
 e2e_start_program() {
   "$PROGRAM" >"$work/out" 2>"$work/err" &
   app_pid=$!
@@ -239,15 +270,31 @@ e2e_start_program() {
     abort "the program did not show its window"
   MAIN_X=$WIN_X
   MAIN_Y=$WIN_Y
-  local cx=$((S * ((SCREEN_W / S - MAIN_W) / 2))) cy=$((S * ((SCREEN_H / S - MAIN_H) / 2)))
+  work_area
+  local cx cy
+  cx=$(keep_inside $((WA_L + (WA_R - WA_L - MAIN_W) / 2)) "$MAIN_W" "$WA_L" "$WA_R")
+  cy=$(keep_inside $((WA_T + (WA_B - WA_T - MAIN_H) / 2)) "$MAIN_H" "$WA_T" "$WA_B")
+  cx=$((S * cx)) cy=$((S * cy))
   [ "$MAIN_X,$MAIN_Y" = "$cx,$cy" ] ||
     fail "the main window is at ($MAIN_X,$MAIN_Y), not centred at ($cx,$cy)"
-  # Drawn: the corners of the client area are the window's face and the screen is black around.
-  local r=$((MAIN_X + S * MAIN_W - 1)) b=$((MAIN_Y + S * MAIN_H - 1))
-  expect_pixels "the main window drawn" \
-    "$MAIN_X $MAIN_Y F0F0F0 client-top-left" "$r $b F0F0F0 client-bottom-right" \
-    "$((MAIN_X - 1)) $MAIN_Y 000000 left-of-the-window" "$((r + 1)) $b 000000 right-of-the-window" \
-    || abort "the main window was not drawn where it was found"
+  # Drawn: the corners of the client area are the window's face and the screen is black around
+  # (what of them lies on the screen).
+  local r=$((MAIN_X + S * MAIN_W - 1)) b=$((MAIN_Y + S * MAIN_H - 1)) probes=()
+  probes+=("$MAIN_X $MAIN_Y F0F0F0 client-top-left")
+  if [ "$r" -lt "$SCREEN_W" ] && [ "$b" -lt "$SCREEN_H" ]; then
+    probes+=("$r $b F0F0F0 client-bottom-right")
+  else
+    # Larger than the screen: the window's face along its top and left edges reaches as far as
+    # the screen shows it.
+    [ "$r" -ge "$SCREEN_W" ] && r=$((SCREEN_W - 1))
+    [ "$b" -ge "$SCREEN_H" ] && b=$((SCREEN_H - 1))
+    probes+=("$r $MAIN_Y F0F0F0 client-top-right-on-the-screen")
+    probes+=("$MAIN_X $b F0F0F0 client-bottom-left-on-the-screen")
+  fi
+  [ "$MAIN_X" -gt 0 ] && probes+=("$((MAIN_X - 1)) $MAIN_Y 000000 left-of-the-window")
+  [ "$r" -lt $((SCREEN_W - 1)) ] && probes+=("$((r + 1)) $b 000000 right-of-the-window")
+  expect_pixels "the main window drawn" "${probes[@]}" ||
+    abort "the main window was not drawn where it was found"
 }
 
 # Closes the main window as a window manager does and checks that the program ends with 0.
@@ -304,13 +351,20 @@ pixels_of() { mapfile -t probes < <("$@"); }
 
 # Clicks the property cell chosen by property_cell and waits for the dialog it opens: a window of
 # DIALOG_W x DIALOG_H (logical), which must appear at the main window's position + (DX, DY),
-# all times S on the screen. Sets DIALOG_X and DIALOG_Y. Usage: open_dialog NAME DX DY
+# all times S on the screen, kept inside the work area. The main window's position is the one
+# the program was told of: OWNER_X and OWNER_Y (device pixels) where set, else where it is found.
+# Sets DIALOG_X and DIALOG_Y. Usage: open_dialog NAME DX DY
 open_dialog() {
   local name=$1 dx=$((S * $2)) dy=$((S * $3))
+  local ox=${OWNER_X:-$MAIN_X} oy=${OWNER_Y:-$MAIN_Y}
   click $((CELL_L + S * 30)) $((CELL_T + S * 20))
   wait_window $((S * DIALOG_W)) $((S * DIALOG_H)) "$name" || abort "$name did not open"
   DIALOG_X=$WIN_X
   DIALOG_Y=$WIN_Y
-  [ "$DIALOG_X,$DIALOG_Y" = "$((MAIN_X + dx)),$((MAIN_Y + dy))" ] ||
-    fail "$name is at ($DIALOG_X,$DIALOG_Y), expected the main window's ($MAIN_X,$MAIN_Y) + ($dx,$dy)"
+  work_area
+  local ex ey
+  ex=$((S * $(keep_inside $(((ox + dx) / S)) "$DIALOG_W" "$WA_L" "$WA_R")))
+  ey=$((S * $(keep_inside $(((oy + dy) / S)) "$DIALOG_H" "$WA_T" "$WA_B")))
+  [ "$DIALOG_X,$DIALOG_Y" = "$ex,$ey" ] ||
+    fail "$name is at ($DIALOG_X,$DIALOG_Y), expected ($ex,$ey): the main window's ($ox,$oy) + ($dx,$dy) kept inside the work area"
 }

@@ -56,7 +56,9 @@ TEST_F(FarCoordinates, AHeldPressFollowsThePointerToTheEndsOf32Bits) {
 }
 
 TEST_F(FarCoordinates, AWindowAtTheEndOf32BitsStillTakesThePointerAndDraws) {
-  main->SetLeft(INT32_MAX - 30);  // its right edge lies past INT32_MAX
+  // The program keeps its windows on the screen; the window system may still report one far off,
+  // here with its right edge past INT32_MAX.
+  backend.MoveWindowTo(*main, INT32_MAX - 30, 50);
   backend.Move(INT32_MAX - 5, 65);
   backend.Press(INT32_MAX - 5, 65);
   backend.Release(INT32_MAX - 5, 65);

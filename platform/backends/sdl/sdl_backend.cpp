@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/backends/sdl/sdl_connection.h"
 #include "platform/backends/sdl/sdl_surface.h"
 #include "platform/ui/device_scale.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/program_icon.h"
 
 namespace {
@@ -262,6 +264,7 @@ SdlBackend::SdlBackend(std::int32_t scale)
     throw NoDisplay(nullptr);
   }
   scale_ = scale > 0 ? scale : ScaleOfFirstDisplay(name);
+  named_scale_ = scale > 0;
   icon_ = CreateIcon(scale_);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -284,6 +287,7 @@ std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t
                                         std::max(width, 1) * scale_, std::max(height, 1) * scale_,
                                         SDL_WINDOW_HIDDEN);
   if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
+  windows_made_ = true;
   if (icon_) SDL_SetWindowIcon(window, icon_);
   if (connection_ < 0) connection_ = ConnectionDescriptor(window);
   return std::make_unique<Window>(*this, form, window, width * scale_, height * scale_);
@@ -372,4 +376,25 @@ TRect SdlBackend::ScreenRect() const {
   if (SDL_GetDisplayBounds(0, &r) != 0) return {};
   const std::int32_t x = ToLogical(r.x, scale_), y = ToLogical(r.y, scale_);
   return {x, y, x + r.w / scale_, y + r.h / scale_};
+}
+
+// The usable bounds are what SDL reads of the desktop's work area (on X11, _NET_WORKAREA).
+TRect SdlBackend::WorkArea() const {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return ScreenRect();
+  return LogicalArea({r.x, r.y, r.x + r.w, r.y + r.h}, scale_);
+}
+
+void SdlBackend::FitMainWindow(std::int32_t width, std::int32_t height) {
+  if (named_scale_ || windows_made_) return;
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return;
+  const std::int32_t fitting = FittingScale(scale_, width, height, r.w, r.h);
+  if (fitting == scale_) return;
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+               FittedScaleNote(scale_, fitting, width, height, r.w, r.h).c_str());
+  scale_ = fitting;
+  // The icon is drawn at the windows' scale.
+  if (icon_) SDL_FreeSurface(icon_);
+  icon_ = CreateIcon(scale_);
 }

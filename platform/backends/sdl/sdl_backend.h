@@ -47,6 +47,8 @@ class SdlBackend : public Backend {
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
 
   TRect ScreenRect() const override;
+  TRect WorkArea() const override;
+  void FitMainWindow(std::int32_t width, std::int32_t height) override;
 
   std::int32_t Scale() const { return scale_; }
 
@@ -72,6 +74,8 @@ class SdlBackend : public Backend {
   SDL_Cursor* shown_cursor_ = nullptr;
   int connection_ = -1;  // the X connection's descriptor, known from the first window
   std::int32_t scale_ = 1;
+  bool named_scale_ = false;   // the program chose the scale: FitMainWindow keeps it
+  bool windows_made_ = false;  // the scale is the windows' from the first one on
   SdlInput input_;
   // In place before SDL_Init and after SDL_Quit, which is where a late wakeup's error comes in.
   X11WakeupErrors x11_errors_;

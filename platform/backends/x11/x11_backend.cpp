@@ -5,16 +5,25 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/backends/x11/x11_display.h"
 #include "platform/backends/x11/x11_input.h"
 #include "platform/backends/x11/x11_scale.h"
 #include "platform/backends/x11/x11_window.h"
+#include "platform/ui/placement.h"
 
 X11Backend::X11Backend(std::int32_t scale)
     : x_(std::make_unique<X11Display>()),
       input_(std::make_unique<X11Input>()),
-      scale_(scale > 0 ? scale : ScaleOfDisplay(x_->Get())) {
+      scale_(scale > 0 ? scale : ScaleOfDisplay(x_->Get())),
+      named_scale_(scale > 0) {
+  char names[][21] = {"_NET_CURRENT_DESKTOP", "_NET_WORKAREA"};
+  char* list[] = {names[0], names[1]};
+  Atom atoms[2] = {};
+  XInternAtoms(x_->Get(), list, 2, False, atoms);
+  net_current_desktop_ = atoms[0];
+  net_workarea_ = atoms[1];
   // A held key repeats as presses alone, without a release before each, as on other systems.
   XkbSetDetectableAutoRepeat(x_->Get(), True, nullptr);
 }
@@ -23,6 +32,7 @@ X11Backend::~X11Backend() = default;
 
 std::unique_ptr<NativeWindow> X11Backend::CreateWindow(TForm& form, std::int32_t width,
                                                        std::int32_t height) {
+  windows_made_ = true;
   return std::make_unique<X11Window>(form, *this, *x_, width, height);
 }
 
@@ -128,4 +138,22 @@ Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) 
 TRect X11Backend::ScreenRect() const {
   ::Display* d = x_->Get();
   return {0, 0, DisplayWidth(d, x_->Screen()) / scale_, DisplayHeight(d, x_->Screen()) / scale_};
+}
+
+TRect X11Backend::WorkArea() const {
+  const TRect device =
+      WorkAreaOfDisplay(x_->Get(), x_->Screen(), {net_current_desktop_, net_workarea_});
+  return LogicalArea(device, scale_);
+}
+
+void X11Backend::FitMainWindow(std::int32_t width, std::int32_t height) {
+  if (named_scale_ || windows_made_) return;
+  const TRect area =
+      WorkAreaOfDisplay(x_->Get(), x_->Screen(), {net_current_desktop_, net_workarea_});
+  const std::int32_t fitting = FittingScale(scale_, width, height, area.Width(), area.Height());
+  if (fitting == scale_) return;
+  std::fprintf(
+      stderr, "%s: %s\n", program_invocation_short_name,
+      FittedScaleNote(scale_, fitting, width, height, area.Width(), area.Height()).c_str());
+  scale_ = fitting;
 }

@@ -37,6 +37,8 @@ class X11Backend : public Backend {
   // Waits on the connection and the loop's other sources together.
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
   TRect ScreenRect() const override;
+  TRect WorkArea() const override;
+  void FitMainWindow(std::int32_t width, std::int32_t height) override;
 
   std::int32_t Scale() const { return scale_; }
 
@@ -54,6 +56,10 @@ class X11Backend : public Backend {
   std::unique_ptr<X11Display> x_;
   std::unique_ptr<X11Input> input_;
   std::int32_t scale_;
+  bool named_scale_;           // the program chose the scale: FitMainWindow keeps it
+  bool windows_made_ = false;  // the scale is the windows' from the first one on
+  // The atoms _NET_CURRENT_DESKTOP and _NET_WORKAREA.
+  unsigned long net_current_desktop_ = 0, net_workarea_ = 0;
   // Whether the last PollEvent found no event, and the serial of the next request then.
   bool drained_ = false;
   unsigned long drained_at_ = 0;

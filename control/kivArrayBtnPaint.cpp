@@ -1,5 +1,7 @@
 // Drawing of TKivArrayBtn: the background and frame, and each button's face and edges. Pen and
 // brush persist on the canvas and handlers change them, so every drawing sets what it uses.
+#include <algorithm>
+
 #include "control/kivArrayBtn.h"
 #include "platform/ui/bind.h"
 
@@ -82,4 +84,28 @@ void TKivArrayBtn::PaintBtn(Byte BtnNr, TBtnStatus status) {
     }
   }
   if (!Designing()) Raise(onBtnPaint, this, BtnNr, status);
+  // Over what the host drew, so that no content hides it; the handler may have moved the focus.
+  if (FFocused && BtnNr == FFocusBtn && InGrid(BtnNr)) PaintFocusMark(BtnNr);
+}
+
+// A dotted frame, every other pixel, two pixels inside the edges (further in the round corners
+// of the flat shape).
+void TKivArrayBtn::PaintFocusMark(Byte BtnNr) {
+  const TRect r = GetBtnRect(BtnNr);
+  std::int32_t inset = FBtnEdge + 2;
+  if (FBtnShape == bsFlat) inset += std::clamp(FBtnHeight / 2, 10, 40) / 4;
+  const TRect f{r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
+  if (f.Width() < 2 || f.Height() < 2) return;
+  TCanvas& c = Canvas();
+  c.SetBrushStyle(bsSolid);
+  c.SetBrushColor(clBlack);
+  const auto dot = [&c](std::int32_t x, std::int32_t y) { c.FillRect({x, y, x + 1, y + 1}); };
+  for (std::int32_t x = f.Left; x < f.Right; x += 2) {
+    dot(x, f.Top);
+    dot(x, f.Bottom - 1);
+  }
+  for (std::int32_t y = f.Top; y < f.Bottom; y += 2) {
+    dot(f.Left, y);
+    dot(f.Right - 1, y);
+  }
 }

@@ -22,3 +22,11 @@ std::int32_t ChooseScale(const char* kiv_scale) {
   throw std::invalid_argument("unknown KIV_SCALE '" + std::string(chosen) +
                               "': use 1, 2 or 3, or leave it unset");
 }
+
+bool ChooseKeyboard(const char* kiv_keyboard) {
+  const std::string_view chosen = kiv_keyboard ? kiv_keyboard : "";
+  if (chosen.empty() || chosen == "0") return false;
+  if (chosen == "1") return true;
+  throw std::invalid_argument("unknown KIV_KEYBOARD '" + std::string(chosen) +
+                              "': use 1 or 0, or leave it unset");
+}

@@ -25,12 +25,14 @@ std::unique_ptr<Backend> MakeBackend() {
 
 int main() {
   try {
+    const bool keyboard = ChooseKeyboard(std::getenv("KIV_KEYBOARD"));
     const std::unique_ptr<Backend> backend = MakeBackend();
     TApplication app;
     app.SetBackend(backend.get());
 
     app.SetTitle("arraybutton");
     CreateDemoWindows(app);
+    SetDemoKeyboard(app, keyboard);
     // Screen readers see the windows when an accessibility bus is there; nothing changes otherwise.
     LateAccessBridge access(app);
     app.Run();

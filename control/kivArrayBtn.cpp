@@ -270,7 +270,9 @@ void TKivArrayBtn::CellNotice(Byte BtnNr) const {
     AccessibilityListener->CellChanged(*const_cast<TKivArrayBtn*>(this), BtnNr);
 }
 
+// Only a control with TabStop shows or acts on the focus, whoever gives it.
 void TKivArrayBtn::FocusChanged(bool focused) {
+  focused = focused && FTabStop;
   if (focused == FFocused) return;
   FFocused = focused;
   if (focused && !InGrid(FFocusBtn)) FFocusBtn = 0;

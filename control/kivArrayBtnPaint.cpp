@@ -88,7 +88,7 @@ void TKivArrayBtn::PaintBtn(Byte BtnNr, TBtnStatus status) {
   if (FFocused && BtnNr == FFocusBtn && InGrid(BtnNr)) PaintFocusMark(BtnNr);
 }
 
-// A dotted frame, every other pixel, two pixels inside the edges (further in the round corners
+// A dotted frame two pixels inside the edges (further in the round corners
 // of the flat shape).
 void TKivArrayBtn::PaintFocusMark(Byte BtnNr) {
   const TRect r = GetBtnRect(BtnNr);
@@ -99,13 +99,13 @@ void TKivArrayBtn::PaintFocusMark(Byte BtnNr) {
   TCanvas& c = Canvas();
   c.SetBrushStyle(bsSolid);
   c.SetBrushColor(clBlack);
-  const auto dot = [&c](std::int32_t x, std::int32_t y) { c.FillRect({x, y, x + 1, y + 1}); };
-  for (std::int32_t x = f.Left; x < f.Right; x += 2) {
-    dot(x, f.Top);
-    dot(x, f.Bottom - 1);
-  }
-  for (std::int32_t y = f.Top; y < f.Bottom; y += 2) {
-    dot(f.Left, y);
-    dot(f.Right - 1, y);
-  }
+  // Every other pixel of one walk around the frame, so that the dots alternate round the corners.
+  std::int32_t step = 0;
+  const auto dot = [&c, &step](std::int32_t x, std::int32_t y) {
+    if (step++ % 2 == 0) c.FillRect({x, y, x + 1, y + 1});
+  };
+  for (std::int32_t x = f.Left; x < f.Right; ++x) dot(x, f.Top);
+  for (std::int32_t y = f.Top + 1; y < f.Bottom; ++y) dot(f.Right - 1, y);
+  for (std::int32_t x = f.Right - 2; x >= f.Left; --x) dot(x, f.Bottom - 1);
+  for (std::int32_t y = f.Bottom - 2; y > f.Top; --y) dot(f.Left, y);
 }

@@ -251,8 +251,12 @@ std::string DrawOne(bool tab_stop, bool focused, TBtnStatus look = stFlat) {
   if (look == stDown) btn.PressBtn(0);
   const auto& k = DefaultBtnColors;
   return Map(rig.host.Pixels(), btn.ClientRect(),
-             {{k.Face, '.'}, {k.DownFace, ','}, {k.Shadow, 's'}, {k.Light, 'L'},
-              {k.Dark, 'D'}, {clBlack, '#'}});
+             {{k.Face, '.'},
+              {k.DownFace, ','},
+              {k.Shadow, 's'},
+              {k.Light, 'L'},
+              {k.Dark, 'D'},
+              {clBlack, '#'}});
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ struct K {
   std::uint16_t key;
   TShiftState shift = 0;
 };
-constexpr K kTab{VK_TAB}, kBackTab{VK_TAB, ssShift}, kLeft{VK_LEFT}, kRight{VK_RIGHT},
-    kUp{VK_UP}, kDown{VK_DOWN}, kHome{VK_HOME}, kEnd{VK_END}, kSpace{VK_SPACE},
-    kEnter{VK_RETURN}, kEscape{VK_ESCAPE};
+constexpr K kTab{VK_TAB}, kBackTab{VK_TAB, ssShift}, kLeft{VK_LEFT}, kRight{VK_RIGHT}, kUp{VK_UP},
+    kDown{VK_DOWN}, kHome{VK_HOME}, kEnd{VK_END}, kSpace{VK_SPACE}, kEnter{VK_RETURN},
+    kEscape{VK_ESCAPE};
 
 std::vector<TColor> PixelsOf(const Bitmap& b) {
   std::vector<TColor> pixels;
@@ -124,11 +124,11 @@ namespace {
 // cancel in tab order.
 struct DialogCase {
   const char* name;
-  bool colour;            // the colour mixer, else the pen-width dialog
-  std::vector<K> keys;    // in the dialog
+  bool colour;          // the colour mixer, else the pen-width dialog
+  std::vector<K> keys;  // in the dialog
   TModalResult result;
-  Byte width;             // PenWidth afterwards (it starts at 0)
-  TColor color;           // PenColor afterwards
+  Byte width;    // PenWidth afterwards (it starts at 0)
+  TColor color;  // PenColor afterwards
 };
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
@@ -141,7 +141,11 @@ const DialogCase kDialogCases[] = {
     {"ColourEnterPressesOk", true, {kEnter}, mrOk, 0, 0},
     {"ColourTabEnterPressesCancel", true, {kTab, kEnter}, mrCancel, 0, 0},
     // OK, cancel, red, green, blue: red's last level, then on round to OK.
-    {"ColourLevelThenOk", true, {kTab, kTab, kEnd, kSpace, kTab, kTab, kTab, kEnter}, mrOk, 0,
+    {"ColourLevelThenOk",
+     true,
+     {kTab, kTab, kEnd, kSpace, kTab, kTab, kTab, kEnter},
+     mrOk,
+     0,
      0x000000FF},
     {"ColourGreenLevelThenCancel",
      true,
@@ -167,8 +171,8 @@ TEST_P(DialogKeys, OpenEndAndGiveTheFocusBack) {
     EXPECT_TRUE(dialog.Visible());
     // The dialog's first control in tab order has its focus; the main window's cell has lost
     // the accessibility focus, which no window disabled holds.
-    EXPECT_EQ(dialog.FocusedControl(), c.colour ? static_cast<TControl*>(colorform->BitBtn1)
-                                                : penwidthform->BitBtn1);
+    EXPECT_EQ(dialog.FocusedControl(),
+              c.colour ? static_cast<TControl*>(colorform->BitBtn1) : penwidthform->BitBtn1);
     EXPECT_FALSE(CellFocused(*Form1->propbtn, c.colour ? 1 : 0));
   });
   Keys(c.keys);
@@ -248,4 +252,14 @@ TEST_F(KeyboardTest, FocusMovesAreAnnouncedForBothCells) {
   AccessibilityListener = nullptr;
   EXPECT_EQ(log.lines,
             (std::vector<std::string>{"mainbtn 0", "mainbtn 1", "mainbtn 1", "propbtn 0"}));
+}
+
+// A focused grid takes Return itself, before a default button of its window.
+TEST_F(KeyboardTest, AFocusedGridTakesReturnBeforeTheDefaultButton) {
+  penwidthform->BitBtn1->SetDefault(true);
+  SetDemoKeyboard(*app, true);
+  Keys({kTab, kSpace, kTab, kTab, kDown, kEnter});  // width 2 by its cell, not OK
+  Run();
+  EXPECT_EQ(penwidthform->ModalResult(), mrOk);
+  EXPECT_EQ(PenWidth, 2);
 }

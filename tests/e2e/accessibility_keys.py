@@ -78,5 +78,13 @@ if not spin(5, lambda: all(w in heard for w in want)):
     fail(f"the focus move to 'save' was not announced; heard {heard}")
 if "focused" not in states(save) or "focused" in states(load):
     fail(f"after Right: load {sorted(states(load))}, save {sorted(states(save))}")
+
+# Tab: the focus goes to the property column, whose cells this client has never read; the cell
+# that takes the focus is announced all the same.
+subprocess.run(["xdotool", "key", "Tab"], check=True)
+want = [("object:state-changed:focused", "save", 0),
+        ("object:state-changed:focused", "pen width", 1)]
+if not spin(5, lambda: all(w in heard for w in want)):
+    fail(f"the focus move to 'pen width' was not announced; heard {heard}")
 print("FAILED" if failures else "OK")
 sys.exit(1 if failures else 0)

@@ -298,7 +298,8 @@ void TKivArrayBtn::MoveFocus(Byte BtnNr) {
 }
 
 void TKivArrayBtn::KeyDown(std::uint16_t key, TShiftState shift) {
-  if (!FFocused || !InGrid(FFocusBtn) || (shift & (ssAlt | ssCtrl))) return;
+  // A control hidden or disabled while it had the focus takes no keys until it has it again.
+  if (!FFocused || !CanFocus() || !InGrid(FFocusBtn) || (shift & (ssAlt | ssCtrl))) return;
   const Byte n = FFocusBtn;
   const std::int32_t column = n % FColumns;
   const std::int32_t row = n / FColumns;

@@ -263,3 +263,30 @@ TEST_F(KeyboardTest, AFocusedGridTakesReturnBeforeTheDefaultButton) {
   EXPECT_EQ(penwidthform->ModalResult(), mrOk);
   EXPECT_EQ(PenWidth, 2);
 }
+
+// Handlers that take the pressed grid away during a key press: one hides it, one closes the
+// main window. The hidden grid takes no more keys and Tab goes on to the next control; the
+// closed window ends the program as by its close box.
+TEST_F(KeyboardTest, AHandlerThatHidesTheGridOrClosesTheWindowDuringAKeyPress) {
+  SetDemoKeyboard(*app, true);
+  int changes = 0;
+  Form1->mainbtn->onBtnChange = [&](TObject*, Byte, TBtnStatus, TMouseButton) {
+    ++changes;
+    Form1->mainbtn->SetVisible(false);
+  };
+  Keys({kRight, kSpace, kRight, kSpace});
+  Check([&] {
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Form1->mainbtn->FocusBtn(), 1);
+    EXPECT_FALSE(CellFocused(*Form1->mainbtn, 1));
+  });
+  Keys({kTab});
+  Check([] { EXPECT_EQ(Form1->FocusedControl(), Form1->propbtn); });
+  Check([] {
+    Form1->propbtn->onBtnChange = [](TObject*, Byte, TBtnStatus, TMouseButton) { Form1->Close(); };
+  });
+  Keys({kSpace, kTab});
+  Run();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(Form1->propbtn->GetBtnStatus(0), stDown);
+}

@@ -44,3 +44,11 @@ std::string Quoted(std::string_view value) {
   if (value.size() > kShown) quoted += "... (" + std::to_string(value.size()) + " bytes)";
   return quoted;
 }
+
+bool ChooseKeyboard(const char* kiv_keyboard) {
+  const std::string_view chosen = kiv_keyboard ? kiv_keyboard : "";
+  if (chosen.empty() || chosen == "0") return false;
+  if (chosen == "1") return true;
+  throw std::invalid_argument("unknown KIV_KEYBOARD " + Quoted(chosen) +
+                              ": use 1 or 0, or leave it unset");
+}

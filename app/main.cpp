@@ -41,7 +41,8 @@ constexpr char kUsage[] =
     "  DISPLAY              the X display to show the windows on\n"
     "  KIV_BACKEND=x11|sdl  the window system: x11 (native) where DISPLAY is set, else sdl\n"
     "  KIV_SCALE=1|2|3      device pixels per logical pixel (default: from the screen's Xft.dpi)\n"
-    "  KIV_X11_NO_SHM=1     the x11 backend sends its pixels without shared memory\n";
+    "  KIV_X11_NO_SHM=1     the x11 backend sends its pixels without shared memory\n"
+    "  KIV_KEYBOARD=1       every grid takes the keyboard focus: Tab, arrows, Space, Return\n";
 
 // The command line takes no operands: --help and --version answer and end without touching the
 // display; anything else is refused with status 2, as a mistyped option should be.
@@ -68,12 +69,14 @@ int main(int argc, char** argv) {
   }
   if (argc == 2) return Answer(argv[1]);
   try {
+    const bool keyboard = ChooseKeyboard(std::getenv("KIV_KEYBOARD"));
     const std::unique_ptr<Backend> backend = MakeBackend();
     TApplication app;
     app.SetBackend(backend.get());
 
     app.SetTitle("arraybutton");
     CreateDemoWindows(app);
+    SetDemoKeyboard(app, keyboard);
     // Screen readers see the windows when an accessibility bus is there; nothing changes otherwise.
     LateAccessBridge access(app);
     app.Run();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/bind.h"
+#include "platform/ui/form.h"
 
 TKivArrayBtn::TKivArrayBtn(TComponent* AOwner) : TGraphicControl(AOwner) {
   // The canvas takes the default font once; the font the control later takes from its parent
@@ -60,6 +61,7 @@ void TKivArrayBtn::SetBtnGroup(Byte BtnNr, Byte group) {
 void TKivArrayBtn::GridChanged() {
   FHotBtn = NoBtn;
   FReleaseBtn = NoBtn;
+  FFocusBtn = FFocused ? 0 : NoBtn;
   ResetBtns();
   CalcSize();
   if (AccessibilityListener) AccessibilityListener->CellsChanged(*this);
@@ -168,6 +170,11 @@ void TKivArrayBtn::MouseMove(TShiftState, std::int32_t X, std::int32_t Y) {
 void TKivArrayBtn::MouseDown(TMouseButton Button, TShiftState, std::int32_t, std::int32_t) {
   FReleaseBtn = NoBtn;
   if (FHotBtn == NoBtn) return;
+  // A press of a focused grid takes the focus to the pressed cell; its drawing may re-grid.
+  if (FFocused) {
+    MoveFocus(FHotBtn);
+    if (FHotBtn == NoBtn) return;
+  }
   const TBtnStatus s = GetBtnStatus(FHotBtn);
   if (s == stFlat) {
     const Byte pressed = FHotBtn;
@@ -232,9 +239,119 @@ void TKivArrayBtn::ReleaseGroup(Byte BtnNr) {
   }
 }
 
+// ---- Keyboard -------------------------------------------------------------------------------
+//
+// Keys reach the control only while its host lets it take the focus (TabStop). A key press of
+// a cell is the mouse's press and release at its middle without the pointer: the hover stays
+// where the pointer is, and the release follows at once when the mode asks for one.
+
+void TKivArrayBtn::SetTabStop(bool v) {
+  if (v == FTabStop) return;
+  FTabStop = v;
+  // Every cell became focusable or stopped being so.
+  if (AccessibilityListener) AccessibilityListener->CellsChanged(*this);
+  if (v) return;
+  auto* form = dynamic_cast<TForm*>(Parent());
+  if (form && form->FocusedControl() == this) {
+    form->SetFocusedControl(nullptr);
+    form->SelectNext(true);
+  } else if (FFocused) {
+    FocusChanged(false);
+  }
+}
+
+TBtnStatus TKivArrayBtn::LookOf(Byte BtnNr) const {
+  const TBtnStatus s = GetBtnStatus(BtnNr);
+  return BtnNr == FHotBtn && s == stFlat ? stHI : s;
+}
+
+void TKivArrayBtn::CellNotice(Byte BtnNr) const {
+  if (AccessibilityListener && InGrid(BtnNr))
+    AccessibilityListener->CellChanged(*const_cast<TKivArrayBtn*>(this), BtnNr);
+}
+
+// Only a control with TabStop shows or acts on the focus, whoever gives it.
+void TKivArrayBtn::FocusChanged(bool focused) {
+  focused = focused && FTabStop;
+  if (focused == FFocused) return;
+  FFocused = focused;
+  if (focused && !InGrid(FFocusBtn)) FFocusBtn = 0;
+  const Byte n = FFocusBtn;
+  if (!InGrid(n)) return;
+  ShowBtn(n, LookOf(n));
+  CellNotice(n);
+}
+
+void TKivArrayBtn::MoveFocus(Byte BtnNr) {
+  if (!InGrid(BtnNr) || BtnNr == FFocusBtn) return;
+  const Byte old = FFocusBtn;
+  FFocusBtn = BtnNr;
+  if (!FFocused) return;
+  if (InGrid(old)) {
+    ShowBtn(old, LookOf(old));
+    CellNotice(old);
+  }
+  // The old cell's paint handler may have re-gridded, which moved the focus to the first cell.
+  if (FFocusBtn != BtnNr || !InGrid(BtnNr)) return;
+  ShowBtn(BtnNr, LookOf(BtnNr));
+  CellNotice(BtnNr);
+}
+
+void TKivArrayBtn::KeyDown(std::uint16_t key, TShiftState shift) {
+  // A control hidden or disabled while it had the focus takes no keys until it has it again.
+  if (!FFocused || !CanFocus() || !InGrid(FFocusBtn) || (shift & (ssAlt | ssCtrl))) return;
+  const Byte n = FFocusBtn;
+  const std::int32_t column = n % FColumns;
+  const std::int32_t row = n / FColumns;
+  switch (key) {
+    case VK_LEFT:
+      if (column > 0) MoveFocus(Byte(n - 1));
+      return;
+    case VK_RIGHT:
+      if (column < FColumns - 1) MoveFocus(Byte(n + 1));
+      return;
+    case VK_UP:
+      if (row > 0) MoveFocus(Byte(n - FColumns));
+      return;
+    case VK_DOWN:
+      if (row < FRows - 1) MoveFocus(Byte(n + FColumns));
+      return;
+    case VK_HOME: MoveFocus(0); return;
+    case VK_END: MoveFocus(Byte(BtnCount() - 1)); return;
+    case VK_SPACE:
+    case VK_RETURN: KeyPress(n); return;
+    default: return;
+  }
+}
+
+// The table of MouseDown and MouseUp, with the release at once: a push cell goes down and up
+// with an event each, a latching one goes down, a toggling one goes down or, when down, up.
+void TKivArrayBtn::KeyPress(Byte BtnNr) {
+  const TBtnStatus s = GetBtnStatus(BtnNr);
+  if (s == stFlat) {
+    SetBtnStatus(BtnNr, stDown);
+    ShowBtn(BtnNr, stDown);
+    ReleaseGroup(BtnNr);
+    if (!InGrid(BtnNr)) return;
+    if (!Designing()) Raise(onBtnChange, this, BtnNr, stDown, mbLeft);
+  }
+  // The handler may have re-gridded (the cell is then gone) or run a dialog.
+  if (!InGrid(BtnNr)) return;
+  const TBtnMode mode = GetBtnMode(BtnNr);
+  if (!(mode == bmPush || (mode == bmToggle && s == stDown))) return;
+  SetBtnStatus(BtnNr, stFlat);
+  ShowBtn(BtnNr, LookOf(BtnNr));
+  if (!InGrid(BtnNr)) return;
+  if (!Designing()) Raise(onBtnChange, this, BtnNr, stFlat, mbLeft);
+}
+
 // ---- Accessibility ----------------------------------------------------------------------------
 
 TAccRole TKivArrayBtn::AccessibleRole() const { return FRows == 1 ? arToolBar : arPanel; }
+
+std::int32_t TKivArrayBtn::AccessibleFocusCell() const {
+  return FFocused && InGrid(FFocusBtn) ? FFocusBtn : -1;
+}
 
 // A down button is pressed; a latching or toggling one is also checked, and selected as the
 // one of its group that is down.

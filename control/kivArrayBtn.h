@@ -1,7 +1,8 @@
 #pragma once
 // Unit kivArrayBtn: TKivArrayBtn, a windowless grid of up to 48 self-drawn buttons that tracks
 // the button under the pointer, presses and releases buttons by their mode and group, and lets
-// its host draw each button's content through onBtnPaint.
+// its host draw each button's content through onBtnPaint. It takes no keyboard focus unless its
+// host sets TabStop; then the keys move a focused cell and press it as a left click would.
 
 #include <array>
 #include <cstdint>
@@ -92,6 +93,21 @@ class TKivArrayBtn : public TGraphicControl {
   Byte Rows() const { return FRows; }
   void SetRows(Byte v);
 
+  // Keyboard access, off by default: the control never takes the focus and every key passes it
+  // by. When on, the window's Tab and Shift+Tab reach the control after the controls that have a
+  // TabOrder; the arrow keys move the focused cell along its row or column, stopping at the
+  // ends; Home and End go to the first and the last cell; Space and Return press the focused
+  // cell as a left click at its middle would (onBtnChange with mbLeft; a push cell is released
+  // again at once). The focused cell carries a dotted frame inside its face, drawn after
+  // onBtnPaint, and assistive technologies see it as focused. Turning it off while the control
+  // has the focus gives the window's focus to its first control in tab order.
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool v);
+  // The cell that keys act on while the control has the focus (kept while it has not); NoBtn
+  // when none. A new grid starts from its first cell.
+  Byte FocusBtn() const { return FFocusBtn; }
+  bool Focused() const { return FFocused; }
+
   // The rectangle where a button lies, in the control's coordinates, for any number at all.
   TRect GetBtnRect(Byte BtnNr) const;
   // The shown button at a point of the control, or NoBtn.
@@ -122,11 +138,16 @@ class TKivArrayBtn : public TGraphicControl {
   void MouseEnter() override;
   void MouseLeave() override;
 
+  bool CanFocus() const override { return FTabStop && Visible() && Enabled(); }
+  void KeyDown(std::uint16_t key, TShiftState shift) override;
+  void FocusChanged(bool focused) override;
+
   // Accessibility: a tool bar when the grid is one row, a panel otherwise; each button of the
   // grid is a cell, a push button in bmPush and a toggle button in the other modes.
   TAccRole AccessibleRole() const override;
   std::int32_t AccessibleCellCount() const override { return BtnCount(); }
   void DescribeCell(std::int32_t index, AccessibleCell& cell) const override;
+  std::int32_t AccessibleFocusCell() const override;
 
  protected:
   void Paint() override;
@@ -150,6 +171,15 @@ class TKivArrayBtn : public TGraphicControl {
   // Draws a change of look if there is a window to draw on; the state changes regardless.
   void ShowBtn(Byte BtnNr, TBtnStatus status);
   void GridChanged();
+  // The look a button of the grid is drawn in when nothing else is going on: highlighted while
+  // hot and not down, else its stored status.
+  TBtnStatus LookOf(Byte BtnNr) const;
+  // Moves the focused cell, redrawing the old and the new one while the control has the focus.
+  void MoveFocus(Byte BtnNr);
+  // What Space and Return do: a left press and release of the cell, by its mode and group.
+  void KeyPress(Byte BtnNr);
+  void PaintFocusMark(Byte BtnNr);
+  void CellNotice(Byte BtnNr) const;
 
   Byte FHotBtn;
   Byte FRows;
@@ -163,4 +193,7 @@ class TKivArrayBtn : public TGraphicControl {
   const TBtnColors* FColors;
   std::array<Byte, MaxBtns + 1> FBtnState;
   Byte FReleaseBtn;
+  Byte FFocusBtn = NoBtn;
+  bool FTabStop = false;
+  bool FFocused = false;
 };

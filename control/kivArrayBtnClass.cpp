@@ -57,6 +57,8 @@ void RegisterKivArrayBtn() {
            Self(c).OnLeave = FindHandler<TNotifyEvent>(f, v);
          }},
         {"Rows", ByteProperty<&TKivArrayBtn::SetRows>()},
+        {"TabStop",
+         [](TControl& c, TForm&, const PropertyValue& v) { Self(c).SetTabStop(v.AsBoolean()); }},
     };
     RegisterControlClass("TKivArrayBtn", std::move(cls));
     return true;

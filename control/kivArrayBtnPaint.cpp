@@ -1,5 +1,7 @@
 // Drawing of TKivArrayBtn: the background and frame, and each button's face and edges. Pen and
 // brush persist on the canvas and handlers change them, so every drawing sets what it uses.
+#include <algorithm>
+
 #include "control/kivArrayBtn.h"
 #include "platform/ui/bind.h"
 
@@ -82,4 +84,28 @@ void TKivArrayBtn::PaintBtn(Byte BtnNr, TBtnStatus status) {
     }
   }
   if (!Designing()) Raise(onBtnPaint, this, BtnNr, status);
+  // Over what the host drew, so that no content hides it; the handler may have moved the focus.
+  if (FFocused && BtnNr == FFocusBtn && InGrid(BtnNr)) PaintFocusMark(BtnNr);
+}
+
+// A dotted frame two pixels inside the edges (further in the round corners
+// of the flat shape).
+void TKivArrayBtn::PaintFocusMark(Byte BtnNr) {
+  const TRect r = GetBtnRect(BtnNr);
+  std::int32_t inset = FBtnEdge + 2;
+  if (FBtnShape == bsFlat) inset += std::clamp(FBtnHeight / 2, 10, 40) / 4;
+  const TRect f{r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
+  if (f.Width() < 2 || f.Height() < 2) return;
+  TCanvas& c = Canvas();
+  c.SetBrushStyle(bsSolid);
+  c.SetBrushColor(clBlack);
+  // Every other pixel of one walk around the frame, so that the dots alternate round the corners.
+  std::int32_t step = 0;
+  const auto dot = [&c, &step](std::int32_t x, std::int32_t y) {
+    if (step++ % 2 == 0) c.FillRect({x, y, x + 1, y + 1});
+  };
+  for (std::int32_t x = f.Left; x < f.Right; ++x) dot(x, f.Top);
+  for (std::int32_t y = f.Top + 1; y < f.Bottom; ++y) dot(f.Right - 1, y);
+  for (std::int32_t x = f.Right - 2; x >= f.Left; --x) dot(x, f.Bottom - 1);
+  for (std::int32_t y = f.Bottom - 2; y > f.Top; --y) dot(f.Left, y);
 }

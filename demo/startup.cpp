@@ -4,6 +4,12 @@
 #include "demo/colorUnit.h"
 #include "demo/penwidthunit.h"
 
+void SetDemoKeyboard(TApplication& app, bool on) {
+  for (const auto& form : app.Forms())
+    for (const auto& control : form->Controls())
+      if (auto* grid = dynamic_cast<TKivArrayBtn*>(control.get())) grid->SetTabStop(on);
+}
+
 void CreateDemoWindows(TApplication& app) {
   app.Initialize();
   app.CreateForm(Form1);

@@ -7,3 +7,7 @@
 // Form1 first (so it becomes the main window), then the pen-width dialog and the colour mixer,
 // which stay hidden until the property column asks for them.
 void CreateDemoWindows(TApplication& app);
+
+// Keyboard access for every grid of the demonstration's windows (TKivArrayBtn::TabStop), on or
+// off. It may be called at any time, also while the windows are shown or a dialog runs.
+void SetDemoKeyboard(TApplication& app, bool on);

@@ -15,6 +15,7 @@ const StatePair kStatePairs[] = {
     {asCheckable, ATK_STATE_CHECKABLE}, {asSelectable, ATK_STATE_SELECTABLE},
     {asSelected, ATK_STATE_SELECTED},   {asActive, ATK_STATE_ACTIVE},
     {asModal, ATK_STATE_MODAL},         {asDefunct, ATK_STATE_DEFUNCT},
+    {asFocusable, ATK_STATE_FOCUSABLE}, {asFocused, ATK_STATE_FOCUSED},
 };
 const std::size_t kStatePairCount = std::size(kStatePairs);
 
@@ -225,7 +226,8 @@ AtkObject* AtkObjectCache::Get(const AccessibleRef& ref) {
   const AccessibleInfo info = tree_.Describe(ref);
   NodeOf(object).name = info.name;
   NodeOf(object).description = info.description;
-  NodeOf(object).states = info.states;
+  // Except the focus: an object made because the focus came to it still announces that.
+  NodeOf(object).states = info.states & ~asFocused;
   NodeOf(object).children = tree_.ChildCount(ref);
   objects_.emplace(KeyOf(ref), object);
   return object;

@@ -77,6 +77,14 @@ AccessibleInfo AccessibleTree::Describe(const AccessibleRef& ref) const {
   info.name = std::move(cell.name);
   info.description = std::move(cell.description);
   info.states = presence | cell.states;
+  // A cell has the keyboard focus while its control can take keys and has the focus of a window
+  // that takes them.
+  if (control.CanFocus()) {
+    info.states |= asFocusable;
+    if (form.Visible() && form.Enabled() && form.FocusedControl() == &control &&
+        control.AccessibleFocusCell() == ref.cell)
+      info.states |= asFocused;
+  }
   info.extents = Offset(cell.rect, bounds.Left, bounds.Top);
   return info;
 }

@@ -33,6 +33,8 @@ constexpr TAccStates asSelected = 256;
 constexpr TAccStates asActive = 512;
 constexpr TAccStates asModal = 1024;
 constexpr TAccStates asDefunct = 2048;  // gone: a window destroyed, a cell taken by a new grid
+constexpr TAccStates asFocusable = 4096;
+constexpr TAccStates asFocused = 8192;  // the cell that keys act on, in the window that takes them
 
 // One cell of a control, as the control describes it: `rect` in the control's coordinates.
 // The tree adds what follows from the control and its window (enabled, showing, ...).
@@ -52,7 +54,8 @@ class TForm;
 class AccessibleListener {
  public:
   virtual ~AccessibleListener() = default;
-  // The stored state of a cell changed (pressed or let up); its name may have changed with it.
+  // The stored state of a cell changed (pressed or let up, or the keyboard focus came or went);
+  // its name may have changed with it.
   virtual void CellChanged(TControl& control, std::int32_t cell) = 0;
   // A new grid: cells came or went, and the others may have moved.
   virtual void CellsChanged(TControl& control) = 0;

@@ -94,6 +94,8 @@ TModalResult TApplication::RunModal(TForm& form) {
       f->SetEnabled(false);
     }
     form.Show();
+    // The dialog's keys must reach it also where no window manager gives it the focus.
+    if (form.Window()) form.Window()->Focus();
     form.modal_ = true;
     while (form.ModalResult() == mrNone) {
       // The input ended, the application is ending, or the form was hidden under the loop.

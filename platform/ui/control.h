@@ -157,6 +157,8 @@ class TControl : public TComponent {
   virtual std::int32_t AccessibleCellCount() const { return 0; }
   // Fills in a cell below AccessibleCellCount.
   virtual void DescribeCell(std::int32_t index, AccessibleCell& cell) const;
+  // The cell that keys act on while the control has its window's focus, or -1 when none.
+  virtual std::int32_t AccessibleFocusCell() const { return -1; }
 
  protected:
   // The colour or font changed (by a write or by following the parent).

@@ -131,6 +131,7 @@ void TForm::SetFont(const TFont& f) {
 void TForm::SetEnabled(bool v) {
   if (v == enabled_) return;
   enabled_ = v;
+  AnnounceFocus();
   if (v) {
     // The pointer may rest on a control that lost its hover when the window was disabled.
     pointer_sync_ = true;
@@ -159,6 +160,14 @@ void TForm::SetFocusedControl(TControl* control) {
   focused_ = control;
   if (old) old->FocusChanged(false);
   if (focused_) focused_->FocusChanged(true);
+}
+
+// A window that is hidden or disabled takes no keys, so the cell focused in it is not focused for
+// assistive technologies meanwhile; they hear of it whenever that changes.
+void TForm::AnnounceFocus() {
+  if (!AccessibilityListener || !focused_) return;
+  const std::int32_t cell = focused_->AccessibleFocusCell();
+  if (cell >= 0) AccessibilityListener->CellChanged(*focused_, cell);
 }
 
 void TForm::InvalidateArea(const TRect& area) {
@@ -248,10 +257,13 @@ void TForm::Show() {
     NativeWindow* owner = window_owner_ ? window_owner_->Window() : nullptr;
     window_->Show({{left_, top_}, caption_, owner});
   }
-  if (!focused_ || !focused_->CanFocus()) {
+  // A dialog starts from the first control in tab order at every showing, so that Enter means
+  // the same each time it opens.
+  if (modal || !focused_ || !focused_->CanFocus()) {
     const auto tabs = TabList();
     SetFocusedControl(tabs.empty() ? nullptr : tabs.front());
   }
+  AnnounceFocus();
   pointer_sync_ = true;
   StackingChanged(*this);
   if (AccessibilityListener) AccessibilityListener->WindowShown(*this, true);
@@ -273,6 +285,7 @@ void TForm::Hide() {
   StackingChanged(*this);
   ReleaseCapture();
   ForgetPointer();
+  AnnounceFocus();
   if (AccessibilityListener) AccessibilityListener->WindowShown(*this, false);
 }
 
@@ -498,10 +511,10 @@ void TForm::HandleKey(std::uint16_t key, TShiftState shift) {
     SelectNext((shift & ssShift) == 0);
     return;
   }
-  // Escape clicks the cancel button; Enter clicks the default button unless a button has the
-  // focus, which then takes Enter itself.
-  const bool button_focused = dynamic_cast<TBitBtn*>(focused_) != nullptr;
-  if (key == VK_ESCAPE || (key == VK_RETURN && !button_focused)) {
+  // Escape clicks the cancel button; Enter clicks the default button unless a control has the
+  // focus (a button, or a grid whose host made it focusable), which then takes Enter itself.
+  const bool control_focused = focused_ && focused_->CanFocus();
+  if (key == VK_ESCAPE || (key == VK_RETURN && !control_focused)) {
     for (const auto& c : controls_) {
       auto* btn = dynamic_cast<TBitBtn*>(c.get());
       if (!btn || !btn->Visible() || !btn->Enabled()) continue;

@@ -194,6 +194,7 @@ class TForm : public TComponent, public ControlParent {
   void UpdateCursor();
   void HandleKey(std::uint16_t key, TShiftState shift);
   std::vector<TControl*> TabList() const;
+  void AnnounceFocus();
 
   std::string caption_;
   std::int32_t left_ = 0;

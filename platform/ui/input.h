@@ -36,6 +36,12 @@ constexpr std::uint16_t VK_TAB = 0x09;
 constexpr std::uint16_t VK_RETURN = 0x0D;
 constexpr std::uint16_t VK_ESCAPE = 0x1B;
 constexpr std::uint16_t VK_SPACE = 0x20;
+constexpr std::uint16_t VK_END = 0x23;
+constexpr std::uint16_t VK_HOME = 0x24;
+constexpr std::uint16_t VK_LEFT = 0x25;
+constexpr std::uint16_t VK_UP = 0x26;
+constexpr std::uint16_t VK_RIGHT = 0x27;
+constexpr std::uint16_t VK_DOWN = 0x28;
 constexpr std::uint16_t VK_F4 = 0x73;
 
 // One input event from a backend, in the client coordinates of its window. The last kinds

@@ -62,3 +62,25 @@ TEST(ScaleChoice, AnyOtherValueIsAnErrorThatNamesIt) {
 }
 
 }  // namespace
+
+TEST(KeyboardChoice, KivKeyboardIsOneOrZeroElseOff) {
+  const struct {
+    const char* kiv_keyboard;
+    bool expected;
+  } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseKeyboard(c.kiv_keyboard), c.expected)
+        << "KIV_KEYBOARD=" << (c.kiv_keyboard ? c.kiv_keyboard : "(unset)");
+}
+
+TEST(KeyboardChoice, AnyOtherValueIsAnErrorThatNamesIt) {
+  for (const char* value : {"2", "yes", "on", "true", " 1", "1 ", "01", "-1", "10"}) {
+    try {
+      ChooseKeyboard(value);
+      ADD_FAILURE() << "KIV_KEYBOARD=" << value << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("'") + value + "'"), std::string::npos)
+          << e.what();
+    }
+  }
+}

@@ -69,5 +69,14 @@ while read -r name x y w h; do
 done <"$work/cells"
 [ ${#probes[@]} -gt 0 ] || fail "the client listed no cells"
 [ ${#probes[@]} -gt 0 ] && expect_pixels "cells where their extents say" "${probes[@]}"
+e2e_close_main
+
+# With keyboard access, the focused cell is the accessibility focus, and its moves are heard.
+KIV_KEYBOARD=1 e2e_start_program
+point $((MAIN_X + 400)) $((MAIN_Y + 400))
+/usr/bin/python3 -u "$here/accessibility_keys.py" >"$work/keys.out" 2>&1
+client=$?
+cat "$work/keys.out"
+[ "$client" -eq 0 ] || fail "the AT-SPI client's keyboard checks failed (status $client)"
 
 e2e_finish

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The program's start and end around the display: an unknown KIV_BACKEND or KIV_SCALE and a
+# The program's start and end around the display: an unknown KIV_BACKEND, KIV_SCALE or
+# KIV_KEYBOARD and a
 # missing display are clear errors with status 1, and a display lost under the running program
 # (the X server killed) ends it within seconds with status 1 and a message that says so.
 # Usage: display_errors.sh ARRAYBUTTON
@@ -41,6 +42,10 @@ expect_refusal "arraybutton: unknown KIV_BACKEND 'wayland': use x11 or sdl" \
 for scale in 0 4 1.5 two; do
   expect_refusal "arraybutton: unknown KIV_SCALE '$scale': use 1, 2 or 3" \
     KIV_SCALE=$scale KIV_BACKEND=x11 DISPLAY=:0
+done
+for keyboard in 2 yes on " 1"; do
+  expect_refusal "arraybutton: unknown KIV_KEYBOARD '$keyboard': use 1 or 0" \
+    "KIV_KEYBOARD=$keyboard" KIV_BACKEND=x11 DISPLAY=:0
 done
 expect_refusal "arraybutton: no display: set DISPLAY, or run under Xvfb" \
   -u DISPLAY -u WAYLAND_DISPLAY KIV_BACKEND=x11

@@ -14,7 +14,7 @@ cases=(
   "move Form1 10 99999999999999999999|line 3: coordinate 99999999999999999999 out of range -32768 to 32767"
   "move Form1 1O 10|line 3: '1O' is not a number"
   "move 10|line 3: usage: move [WINDOW] X Y"
-  "key f5|line 3: 'f5' is not a key (tab, space, enter, escape or alt+f4)"
+  "key f5|line 3: 'f5' is not a key (tab, shift+tab, space, enter, escape, alt+f4, left, right, up, down, home or end)"
   "close Form2|line 3: no window named 'Form2'"
   "jump|line 3: unknown command 'jump'"
   "# $long|line 3: line longer than 4096 characters"

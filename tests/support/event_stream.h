@@ -2,10 +2,11 @@
 // Drives an array-button control with a stream of steps decoded from bytes (pointer moves over
 // cells, gaps, the border and far outside; presses and releases of each mouse button; entering
 // and leaving; full repaints; property writes; PressBtn and ReleaseBtn with any number; mode and
-// group writes; handlers that re-enter the control: they press and release, let the pointer
-// leave, change the grid, replace or empty their own slot, or throw) and checks the control's
-// invariants after every step. Header-only so that the fuzz target can use it without the test
-// libraries.
+// group writes; keyboard access turned on and off, the focus given and taken, and keys that
+// move and press the focused cell; handlers that re-enter the control: they press and release, let
+// the pointer leave, change the grid, replace or empty their own slot, or throw) and checks the
+// control's invariants after every step. Header-only so that the fuzz target can use it without the
+// test libraries.
 
 #include <array>
 #include <climits>
@@ -88,7 +89,7 @@ class Runner {
   long Steps() const { return steps_; }
 
  private:
-  static constexpr int kOps = 19;
+  static constexpr int kOps = 21;
 
   std::string Step(Byte op, Bytes& in) {
     switch (op % kOps) {
@@ -166,6 +167,22 @@ class Runner {
         if (std::string broken = Press(b); !broken.empty()) return broken;
         btn_.MouseUp(b, 0, 0, 0);
         break;
+      }
+      case 19: {
+        const Byte v = in.Next();
+        btn_.SetTabStop(v & 1);
+        btn_.FocusChanged(v & 2);
+        break;
+      }
+      case 20: {
+        static constexpr std::uint16_t keys[] = {VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,
+                                                 VK_HOME, VK_END,   VK_SPACE, VK_RETURN};
+        const std::uint16_t key = keys[in.Next() % 8];
+        const Byte n = btn_.FocusBtn();
+        const bool press = btn_.Focused() && (key == VK_SPACE || key == VK_RETURN) &&
+                           btn_.GetBtnStatus(n) == stFlat;
+        btn_.KeyDown(key, 0);
+        return press ? GroupHasOneDown(n) : "";
       }
     }
     return "";
@@ -387,6 +404,9 @@ class Runner {
       return "hot button " + std::to_string(btn_.HotBtn()) + " outside the grid";
     if (btn_.ReleaseBtnNr() != NoBtn && btn_.ReleaseBtnNr() >= k)
       return "armed button outside the grid";
+    if (btn_.FocusBtn() != NoBtn && btn_.FocusBtn() >= k) return "focused cell outside the grid";
+    if (btn_.Focused() && (!btn_.TabStop() || btn_.FocusBtn() == NoBtn))
+      return "focused without TabStop or without a focused cell";
     if (btn_.HotBtn() != NoBtn && btn_.Cursor() != crHandPoint && !shape_lags_)
       return "hot button without the hand cursor";
     if (btn_.Cursor() != crDefault && btn_.Cursor() != crArrow && btn_.Cursor() != crHandPoint)

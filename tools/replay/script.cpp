@@ -56,7 +56,16 @@ Key KeyOf(std::string_view word, int line) {
   if (word == "enter") return {VK_RETURN, 0};
   if (word == "escape") return {VK_ESCAPE, 0};
   if (word == "alt+f4") return {VK_F4, ssAlt};
-  throw ScriptError(line, Quoted(word) + " is not a key (tab, space, enter, escape or alt+f4)");
+  if (word == "shift+tab") return {VK_TAB, ssShift};
+  if (word == "left") return {VK_LEFT, 0};
+  if (word == "right") return {VK_RIGHT, 0};
+  if (word == "up") return {VK_UP, 0};
+  if (word == "down") return {VK_DOWN, 0};
+  if (word == "home") return {VK_HOME, 0};
+  if (word == "end") return {VK_END, 0};
+  throw ScriptError(line, Quoted(word) +
+                              " is not a key (tab, shift+tab, space, enter, escape, alt+f4, left, "
+                              "right, up, down, home or end)");
 }
 
 // One checked command, ready to be queued.

@@ -47,6 +47,12 @@ bool VirtualKeyOf(SDL_Keycode sym, std::uint16_t& key) {
     case SDLK_SPACE: key = VK_SPACE; return true;
     case SDLK_ESCAPE: key = VK_ESCAPE; return true;
     case SDLK_F4: key = VK_F4; return true;
+    case SDLK_LEFT: key = VK_LEFT; return true;
+    case SDLK_RIGHT: key = VK_RIGHT; return true;
+    case SDLK_UP: key = VK_UP; return true;
+    case SDLK_DOWN: key = VK_DOWN; return true;
+    case SDLK_HOME: key = VK_HOME; return true;
+    case SDLK_END: key = VK_END; return true;
     default: return false;
   }
 }

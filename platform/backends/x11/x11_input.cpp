@@ -42,6 +42,18 @@ bool VirtualKeyOf(KeySym sym, std::uint16_t& key) {
     case XK_space: key = VK_SPACE; return true;
     case XK_Escape: key = VK_ESCAPE; return true;
     case XK_F4: key = VK_F4; return true;
+    case XK_Left:
+    case XK_KP_Left: key = VK_LEFT; return true;
+    case XK_Right:
+    case XK_KP_Right: key = VK_RIGHT; return true;
+    case XK_Up:
+    case XK_KP_Up: key = VK_UP; return true;
+    case XK_Down:
+    case XK_KP_Down: key = VK_DOWN; return true;
+    case XK_Home:
+    case XK_KP_Home: key = VK_HOME; return true;
+    case XK_End:
+    case XK_KP_End: key = VK_END; return true;
     default: return false;
   }
 }

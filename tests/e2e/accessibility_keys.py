@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""An AT-SPI client over the demonstration run with KIV_KEYBOARD=1: the focus that the keys move
+between cells is the focus that assistive technologies see and hear.
+
+Usage: accessibility_keys.py
+Prints FAIL lines and exits 1 on any failed check."""
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+failures = 0
+heard = []
+
+
+def fail(message):
+    global failures
+    failures += 1
+    print("FAIL: " + message, flush=True)
+
+
+def states(obj):
+    return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
+
+
+def spin(seconds, done):
+    """Serves this client's D-Bus (the events) until done() holds or the time is up."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        if done():
+            return True
+        time.sleep(0.05)
+    return done()
+
+
+def child_named(parent, name):
+    for child in parent:
+        if child.name == name:
+            return child
+    return None
+
+
+def on_event(event):
+    heard.append((event.type, event.source.name, event.detail1))
+
+
+pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused")
+
+app = None
+for _ in range(100):
+    app = next((a for a in pyatspi.Registry.getDesktop(0) if a and a.name == "arraybutton"), None)
+    if app:
+        break
+    time.sleep(0.1)
+if app is None:
+    print("FAIL: no accessible application named 'arraybutton' on the accessibility bus")
+    sys.exit(1)
+main = child_named(app, "arraybutton examples")
+tools = child_named(main, "tools")
+load, save = child_named(tools, "load"), child_named(tools, "save")
+
+# The window opens with the focus on the first tool; every cell is focusable.
+for cell in tools:
+    if "focusable" not in states(cell):
+        fail(f"{cell.name} is not focusable: {sorted(states(cell))}")
+if "focused" not in states(load) or "focused" in states(save):
+    fail(f"at the start: load {sorted(states(load))}, save {sorted(states(save))}")
+
+# Right: the focus goes from "load" to "save", and both changes are announced.
+subprocess.run(["xdotool", "key", "Right"], check=True)
+want = [("object:state-changed:focused", "load", 0), ("object:state-changed:focused", "save", 1)]
+if not spin(5, lambda: all(w in heard for w in want)):
+    fail(f"the focus move to 'save' was not announced; heard {heard}")
+if "focused" not in states(save) or "focused" in states(load):
+    fail(f"after Right: load {sorted(states(load))}, save {sorted(states(save))}")
+
+# Tab: the focus goes to the property column, whose cells this client has never read; the cell
+# that takes the focus is announced all the same.
+subprocess.run(["xdotool", "key", "Tab"], check=True)
+want = [("object:state-changed:focused", "save", 0),
+        ("object:state-changed:focused", "pen width", 1)]
+if not spin(5, lambda: all(w in heard for w in want)):
+    fail(f"the focus move to 'pen width' was not announced; heard {heard}")
+print("FAILED" if failures else "OK")
+sys.exit(1 if failures else 0)

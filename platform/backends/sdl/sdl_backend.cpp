@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/sdl/sdl_compose.h"
 #include "platform/backends/sdl/sdl_connection.h"
 #include "platform/backends/sdl/sdl_surface.h"
 #include "platform/ui/device_scale.h"
@@ -246,11 +247,14 @@ SdlBackend::SdlBackend(std::int32_t scale)
   // the platform captures explicitly during a left press instead.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   {
-    // SDL opens an X input method as it starts, and Xlib's local input method then parses the
-    // locale's whole compose table: in a UTF-8 locale half of the work before the first frame.
-    // The backend takes keys but never text, so an empty table loses nothing. The locale cannot
-    // spare the table: SDL sets it from the environment itself around opening the input method.
-    const ScopedEnv no_compose("XCOMPOSEFILE", "/dev/null");
+    // SDL opens an X input method as it starts, and Xlib's local input method reads a compose
+    // table then. Not a pipe that would block the start, nor a file another user prepared; and
+    // never an empty or a tiny one, which would spare the parsing: Xlib's lookup of a key of
+    // keycode 0, which any client may send, crashes with such a table.
+    const std::optional<std::string> compose =
+        ComposeTableOverride(std::setlocale(LC_CTYPE, nullptr));
+    std::optional<ScopedEnv> safe_compose;
+    if (compose) safe_compose.emplace("XCOMPOSEFILE", compose->c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
   }
   // Without a display SDL may quietly pick a driver that shows nothing; refuse it rather than run

@@ -3,7 +3,8 @@
 //
 //   xhostile key0 TITLE            sends a KeyPress of keycode 0 (XSendEvent), as any client may
 //   xhostile destroy TITLE         destroys the windows (XDestroyWindow), as a careless or
-//                                  hostile client may; unlike a kill, the program's connection stays
+//                                  hostile client may; unlike a kill, the program's connection
+//                                  stays
 //   xhostile soak TITLE N SEED     sends N events of random types and fields to the windows
 //
 // The soak's events are reproducible from the seed. Fields that name windows, atoms or times get

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/backends/x11/x11_error.h"
+#include "platform/backends/x11/x11_image.h"
 
 // The handlers are the process's own (Xlib has one of each), so what they need lives here.
 namespace {
@@ -179,7 +180,7 @@ void X11Display::AwaitPuts() {
   while (errors.puts_in_flight > 0) {
     XEvent e;
     if (XCheckTypedEvent(display_, shm_completion_, &e)) {
-      --errors.puts_in_flight;
+      PutCompleted();
       continue;
     }
     // Nothing yet: sleep until the server sends more. The error of a failed put also ends the
@@ -188,6 +189,23 @@ void X11Display::AwaitPuts() {
     if (poll(&p, 1, -1) < 0 && errno != EINTR) return;
     XEventsQueued(display_, QueuedAfterReading);
   }
+}
+
+void X11Display::PutCompleted() {
+  if (errors.puts_in_flight > 0) --errors.puts_in_flight;
+  if (sent_.empty()) return;
+  const SentFrame frame = std::move(sent_.front());
+  sent_.pop_front();
+  if (frame.image && frame.image->Sum(frame.areas) != frame.sum) ++torn_;
+}
+
+void X11Display::FrameSent(const X11Image& image, std::vector<TRect> areas, std::uint64_t sum) {
+  sent_.push_back({&image, std::move(areas), sum});
+}
+
+void X11Display::ImageGone(const X11Image& image) {
+  for (SentFrame& f : sent_)
+    if (f.image == &image) f.image = nullptr;
 }
 
 ::Cursor X11Display::CursorFor(TCursor c) {

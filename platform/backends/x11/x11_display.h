@@ -10,7 +10,9 @@
 // Xcursor or XRandR.
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 // The platform's headers before Xlib's, whose macros (None, SyncPointer, ...) they would meet.
 #include "platform/ui/input.h"
@@ -21,6 +23,8 @@
 
 // How the red and blue bytes of a 32-bit pixel lie in the images of the chosen visual. Green is
 // bits 8-15 in both, the top byte is unused; pixels are words in the machine's byte order.
+class X11Image;
+
 enum class X11PixelOrder {
   Bgrx,  // 0x00RRGGBB: the usual one
   Rgbx,  // 0x00BBGGRR: the platform's TColor itself
@@ -62,6 +66,16 @@ class X11Display {
   // until their completions come the server may read the shared pixels.
   int& PutsInFlight();
   void AwaitPuts();
+  // A completion came: one put fewer in flight.
+  void PutCompleted();
+
+  // The audit of X11Backend::AuditPuts: the frames in flight with a sum of their pixels, in the
+  // order of their puts (and so of their completions).
+  void AuditPuts() { auditing_ = true; }
+  bool Auditing() const { return auditing_; }
+  void FrameSent(const X11Image& image, std::vector<TRect> areas, std::uint64_t sum);
+  void ImageGone(const X11Image& image);
+  std::int32_t TornFrames() const { return torn_; }
 
   ::Cursor CursorFor(TCursor c);
 
@@ -90,4 +104,12 @@ class X11Display {
   ::Cursor arrow_ = 0;
   ::Cursor hand_ = 0;
   Atoms atoms_{};
+  struct SentFrame {
+    const X11Image* image;  // null once the image went
+    std::vector<TRect> areas;
+    std::uint64_t sum;
+  };
+  bool auditing_ = false;
+  std::deque<SentFrame> sent_;
+  std::int32_t torn_ = 0;
 };

@@ -5,6 +5,7 @@
 // or KIV_X11_NO_SHM set) a plain XImage whose pixels travel in the request.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics/types.h"
 
@@ -35,6 +36,9 @@ class X11Image {
   // then the server may still be reading the pixels.
   void Put(::Window window, GC gc, const TRect& area, bool last_of_frame);
 
+  // A sum of the pixels of these areas, for X11Display's audit of frames in flight.
+  std::uint64_t Sum(const std::vector<TRect>& areas) const;
+
  private:
   bool CreateShared();
   void CreatePlain();
@@ -45,4 +49,5 @@ class X11Image {
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
+  std::vector<TRect> audited_;  // the areas of the frame being put, when the puts are audited
 };

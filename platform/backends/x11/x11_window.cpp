@@ -182,6 +182,13 @@ void X11Window::MakeImage(std::int32_t logical_width, std::int32_t logical_heigh
   store_ = Bitmap(width, height, clBlack, order);
 }
 
+// The controls draw straight into the shared image: what was put of it must have been read by
+// the server first, or the screen could show a frame half drawn. Without a put in flight this
+// costs nothing.
+void X11Window::WillDraw() {
+  if (image_ && image_->Shared() && !store_.OwnsPixels()) x_.AwaitPuts();
+}
+
 X11Image& X11Window::PresentableImage() {
   if (image_) return *image_;
   image_ = std::make_unique<X11Image>(x_, store_.Width(), store_.Height());

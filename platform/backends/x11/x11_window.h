@@ -19,6 +19,7 @@ class X11Window : public NativeWindow {
   ~X11Window() override;
 
   Bitmap& Image() override { return store_; }
+  void WillDraw() override;
   std::int32_t Scale() const override { return scale_; }
   void SetSize(std::int32_t width, std::int32_t height) override;
   void Show(const Showing& s) override;

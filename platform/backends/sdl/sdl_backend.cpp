@@ -101,10 +101,14 @@ class SdlBackend::Window : public NativeWindow {
          std::int32_t height)
       : NativeWindow(form), backend_(backend), window_(window), width_(width), height_(height) {
     SDL_SetWindowData(window_, kWindowKey, this);
+    x_window = X11WindowOf(window_);
+    backend_.x11_errors_.WindowMade(x_window);
+    backend_.windows_.push_back(this);
     FollowSurface();
   }
   ~Window() override {
     std::erase(backend_.stacking_, this);
+    std::erase(backend_.windows_, this);
     SDL_DestroyWindow(window_);
   }
 
@@ -118,6 +122,7 @@ class SdlBackend::Window : public NativeWindow {
     FollowSurface();
   }
   void Show(const Showing& showing) override {
+    if (gone) Renew();
     SDL_SetWindowTitle(window_, std::string(showing.title).c_str());
     SDL_SetWindowPosition(window_, showing.at.X * backend_.scale_, showing.at.Y * backend_.scale_);
     // Set before mapping, where window managers read it (on X11 it is WM_TRANSIENT_FOR).
@@ -148,6 +153,7 @@ class SdlBackend::Window : public NativeWindow {
   void Capture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
   void PresentAll() { Present({image_.Bounds()}); }
+  void Renew();
   // Points the image at SDL's current window surface, or gives it pixels of its own when the
   // surface cannot be drawn into. Returns false when the image's pixels changed (their contents
   // are then undefined until the form repaints).
@@ -156,6 +162,14 @@ class SdlBackend::Window : public NativeWindow {
   // marks it and queues an exposure, which goes to the form so that it repaints all of it.
   void Lose();
   bool lost = false;
+  unsigned long x_window = 0;  // the X window behind it, 0 where SDL does not run on X11
+  // Another client destroyed the X window: the platform hears it as closed, and the next showing
+  // makes a new window.
+  bool gone = false;
+  void Gone() {
+    gone = true;
+    std::erase(backend_.stacking_, this);
+  }
   bool Shown() const {
     return std::find(backend_.stacking_.begin(), backend_.stacking_.end(), this) !=
            backend_.stacking_.end();
@@ -177,6 +191,19 @@ class SdlBackend::Window : public NativeWindow {
   SDL_Surface* surface_ = nullptr;  // the surface that image_ views; null when image_ owns
   Bitmap image_;
 };
+
+// A new SDL window in place of the one whose X window was destroyed. Its surface is new: the
+// form repaints all of it after showing, as after every showing.
+void SdlBackend::Window::Renew() {
+  SDL_Window* fresh = backend_.NewSdlWindow(width_, height_);
+  SDL_SetWindowData(fresh, kWindowKey, this);
+  SDL_DestroyWindow(std::exchange(window_, fresh));
+  x_window = X11WindowOf(window_);
+  backend_.x11_errors_.WindowMade(x_window);
+  gone = false;
+  surface_ = nullptr;
+  FollowSurface();
+}
 
 bool SdlBackend::Window::FollowSurface() {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -265,6 +292,7 @@ SdlBackend::SdlBackend(std::int32_t scale)
     SDL_Quit();
     throw NoDisplay(nullptr);
   }
+  if (name == "x11") WatchDestroyedWindows();
   scale_ = scale > 0 ? scale : ScaleOfFirstDisplay(name);
   icon_ = CreateIcon(scale_);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -283,14 +311,20 @@ SdlBackend::~SdlBackend() {
 
 std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t width,
                                                        std::int32_t height) {
-  // Created hidden so that the icon is in place before the window is mapped.
-  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        std::max(width, 1) * scale_, std::max(height, 1) * scale_,
-                                        SDL_WINDOW_HIDDEN);
-  if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
-  if (icon_) SDL_SetWindowIcon(window, icon_);
+  SDL_Window* window = NewSdlWindow(width * scale_, height * scale_);
   if (connection_ < 0) connection_ = ConnectionDescriptor(window);
   return std::make_unique<Window>(*this, form, window, width * scale_, height * scale_);
+}
+
+// Created hidden so that the icon is in place before the window is mapped. The size in device
+// pixels.
+SDL_Window* SdlBackend::NewSdlWindow(std::int32_t width, std::int32_t height) {
+  SDL_Window* window =
+      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       std::max(width, scale_), std::max(height, scale_), SDL_WINDOW_HIDDEN);
+  if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
+  if (icon_) SDL_SetWindowIcon(window, icon_);
+  return window;
 }
 
 SdlBackend::Window* SdlBackend::WindowOf(std::uint32_t window_id) {
@@ -323,6 +357,18 @@ bool SdlBackend::QueryPointer(TPoint& screen, NativeWindow*& window) {
 }
 
 bool SdlBackend::Received(const SDL_Event& sdl, InputEvent& e) {
+  if (sdl.type == SDL_SYSWMEVENT) {
+    const unsigned long destroyed = DestroyedX11Window(sdl);
+    const auto it = std::find_if(windows_.begin(), windows_.end(), [destroyed](Window* w) {
+      return destroyed && w->x_window == destroyed && !w->gone;
+    });
+    if (it == windows_.end()) return false;
+    (*it)->Gone();
+    e = {};
+    e.kind = InputEvent::Close;
+    e.window = *it;
+    return true;
+  }
   if (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     // SDL gives a window a new surface when its size changes. After the program's own SetSize
     // the image follows at once; a size that came from elsewhere loses the contents here.

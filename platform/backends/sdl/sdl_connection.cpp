@@ -39,6 +39,34 @@ int ConnectionDescriptor(SDL_Window* window) {
   return ConnectionNumber(display);
 }
 
+unsigned long X11WindowOf(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window x_window = 0;
+  return X11Of(window, display, x_window) ? x_window : 0;
+}
+
+unsigned long DestroyedX11Window(const SDL_Event& e) {
+  if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  // Only the server's own: any client may send one.
+  if (x.type != DestroyNotify || x.xany.send_event) return 0;
+  return x.xdestroywindow.window;
+}
+
+namespace {
+
+// Runs as SDL queues each event: the window system's messages go at once, but for the news.
+int KeepDestroyedWindows(void*, SDL_Event* e) {
+  return e->type != SDL_SYSWMEVENT || DestroyedX11Window(*e) != 0;
+}
+
+}  // namespace
+
+void WatchDestroyedWindows() {
+  SDL_SetEventFilter(KeepDestroyedWindows, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
 void KeepClientAreaInPlace(SDL_Window* window) {
   Display* display = nullptr;
   ::Window x_window = 0;

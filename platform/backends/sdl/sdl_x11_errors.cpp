@@ -4,15 +4,22 @@
 #include <X11/Xproto.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
 ErrorHandler previous_handler = nullptr;
+std::vector<XID> own_windows;  // the handler is the process's own, and so is what it reads
 
 int IgnoreLateWakeups(Display* display, XErrorEvent* e) {
   if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  if ((e->error_code == BadWindow || e->error_code == BadDrawable) &&
+      std::find(own_windows.begin(), own_windows.end(), e->resourceid) != own_windows.end())
+    return 0;
   return previous_handler ? previous_handler(display, e) : 0;
 }
 
@@ -32,5 +39,13 @@ X11WakeupErrors::~X11WakeupErrors() {
   if (!library_) return;
   if (const SetErrorHandler set = Setter(library_)) set(previous_handler);
   previous_handler = nullptr;
+  own_windows.clear();
   dlclose(library_);
+}
+
+void X11WakeupErrors::WindowMade(unsigned long x_window) {
+  if (x_window == 0) return;
+  // A few in a program's life; the oldest go first.
+  if (own_windows.size() >= 256) own_windows.erase(own_windows.begin());
+  own_windows.push_back(x_window);
 }

@@ -7,6 +7,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +24,23 @@ struct ErrorState {
   bool trapping = false;
   bool trapped = false;
   int puts_in_flight = 0;
+  // Windows of ours that another client destroyed: requests already sent fail on them.
+  std::vector<XID> gone;
+  XContext context = 0;  // the display's, which holds every window of ours
 };
 ErrorState errors;
 std::string display_name;
 
 // Errors that the backend causes knowingly and that mean nothing: focus given to a window that
 // was unmapped in the meantime (by the user, or a dialog closed at once).
-bool Expected(const XErrorEvent& e) {
+// Also any request about a window of ours that another client destroyed: the program learns of
+// it from an event, which the errors of requests made meanwhile can overtake.
+bool Expected(::Display* d, const XErrorEvent& e) {
+  XPointer ours = nullptr;
+  if ((e.error_code == BadWindow || e.error_code == BadDrawable) &&
+      (XFindContext(d, e.resourceid, errors.context, &ours) == 0 ||
+       std::find(errors.gone.begin(), errors.gone.end(), e.resourceid) != errors.gone.end()))
+    return true;
   return e.request_code == X_SetInputFocus &&
          (e.error_code == BadMatch || e.error_code == BadWindow);
 }
@@ -40,9 +51,9 @@ int OnError(::Display* d, XErrorEvent* e) {
     errors.trapped = true;
     return 0;
   }
-  if (Expected(*e)) return 0;
   // A put that failed sends no completion; nobody may wait for it.
   if (shm && e->minor_code == X_ShmPutImage && errors.puts_in_flight > 0) --errors.puts_in_flight;
+  if (Expected(d, *e)) return 0;
   char text[160] = "";
   XGetErrorText(d, e->error_code, text, sizeof text);
   std::fprintf(stderr, "%s: X error: %s (request %d.%d, resource 0x%lx)\n",
@@ -99,6 +110,7 @@ X11Display::X11Display() {
   screen_ = DefaultScreen(display_);
   root_ = RootWindow(display_, screen_);
   context_ = XUniqueContext();
+  errors.context = context_;
   try {
     ChooseVisual();
   } catch (...) {
@@ -189,6 +201,12 @@ void X11Display::AwaitPuts() {
     if (poll(&p, 1, -1) < 0 && errno != EINTR) return;
     XEventsQueued(display_, QueuedAfterReading);
   }
+}
+
+void X11Display::WindowGone(::Window w) {
+  // A few at most in a program's life; the oldest go first.
+  if (errors.gone.size() >= 64) errors.gone.erase(errors.gone.begin());
+  errors.gone.push_back(w);
 }
 
 void X11Display::PutCompleted() {

@@ -66,6 +66,8 @@ class X11Display {
   // until their completions come the server may read the shared pixels.
   int& PutsInFlight();
   void AwaitPuts();
+  // Another client destroyed this window of ours: errors of requests about it are expected.
+  void WindowGone(::Window w);
   // A completion came: one put fewer in flight.
   void PutCompleted();
 

@@ -82,8 +82,16 @@ void SetClassicName(::Display* d, ::Window w, std::string_view title) {
 X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32_t width,
                      std::int32_t height)
     : NativeWindow(form), backend_(backend), x_(x), scale_(backend.Scale()) {
-  ::Display* d = x_.Get();
   MakeImage(width, height);
+  gc_ = XCreateGC(x_.Get(), x_.Root(), 0, nullptr);
+  Create();
+}
+
+// The X window, at the store's size. Again at the next showing when another client destroyed it.
+void X11Window::Create() {
+  ::Display* d = x_.Get();
+  const unsigned int width = DeviceSize(store_.Width() / scale_, scale_),
+                     height = DeviceSize(store_.Height() / scale_, scale_);
   XSetWindowAttributes a{};
   // No background: an exposed part keeps what it showed until the image is put there, rather
   // than flashing in a colour first.
@@ -93,12 +101,10 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   a.event_mask = EventMask;
   a.bit_gravity = NorthWestGravity;
   window_ =
-      XCreateWindow(d, x_.Root(), 0, 0, DeviceSize(width, scale_), DeviceSize(height, scale_), 0,
-                    x_.Depth(), InputOutput, x_.GetVisual(),
+      XCreateWindow(d, x_.Root(), 0, 0, width, height, 0, x_.Depth(), InputOutput, x_.GetVisual(),
                     CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &a);
   parent_ = x_.Root();
   XSaveContext(d, window_, x_.Context(), reinterpret_cast<XPointer>(this));
-  gc_ = XCreateGC(d, window_, 0, nullptr);
 
   // What a window manager reads once: the class, the input model, the close protocol, the
   // process (xdotool and task lists find windows by it), the icon.
@@ -123,19 +129,32 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   XChangeProperty(d, window_, x_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
   SetSizeHints();
-  cursor_ = x_.CursorFor(crArrow);
+  if (!cursor_) cursor_ = x_.CursorFor(crArrow);
   XDefineCursor(d, window_, cursor_);
+}
+
+// Another client destroyed the window: the platform hears it as closed, as by its close box, and
+// nothing more is asked of the window until it is shown again, which makes a new one. Errors of
+// requests that were already on their way are expected.
+void X11Window::Destroyed() {
+  x_.WindowGone(window_);
+  XDeleteContext(x_.Get(), window_, x_.Context());
+  window_ = 0;
+  parent_ = x_.Root();
+  shown_ = false;
+  grabbed_ = false;
+  backend_.Lowered(*this);
 }
 
 X11Window::~X11Window() {
   backend_.Lowered(*this);
   ::Display* d = x_.Get();
   if (grabbed_) XUngrabPointer(d, CurrentTime);
-  XDeleteContext(d, window_, x_.Context());
+  if (window_) XDeleteContext(d, window_, x_.Context());
   store_.Resize(0, 0);  // lets go of the shared pixels before they go
   image_.reset();
   XFreeGC(d, gc_);
-  XDestroyWindow(d, window_);
+  if (window_) XDestroyWindow(d, window_);
   XFlush(d);
 }
 
@@ -143,6 +162,7 @@ X11Window::~X11Window() {
 // honours USPosition places the window where asked, with the client area's top-left there
 // (StaticGravity) rather than the frame's.
 void X11Window::SetSizeHints() {
+  if (!window_) return;
   XSizeHints* hints = XAllocSizeHints();
   hints->flags = PMinSize | PMaxSize | USPosition | PPosition | PWinGravity;
   hints->x = at_.X * scale_;
@@ -158,7 +178,8 @@ void X11Window::SetSize(std::int32_t width, std::int32_t height) {
   if (width * scale_ == store_.Width() && height * scale_ == store_.Height()) return;
   MakeImage(width, height);
   SetSizeHints();
-  XResizeWindow(x_.Get(), window_, DeviceSize(width, scale_), DeviceSize(height, scale_));
+  if (window_)
+    XResizeWindow(x_.Get(), window_, DeviceSize(width, scale_), DeviceSize(height, scale_));
 }
 
 // The store is a view of the image's pixels, so the controls draw straight into the memory that
@@ -215,6 +236,7 @@ void X11Window::SetOwner(const NativeWindow* owner) {
 
 void X11Window::Show(const Showing& s) {
   ::Display* d = x_.Get();
+  if (!window_) Create();
   SetTitle(s.title);
   SetOwner(s.owner);
   at_ = s.at;
@@ -242,12 +264,14 @@ void X11Window::Hide() {
 void X11Window::Move(TPoint at) {
   if (at == at_) return;
   at_ = at;
+  if (!window_) return;
   moved_serial_ = NextRequest(x_.Get());
   XMoveWindow(x_.Get(), window_, at.X * scale_, at.Y * scale_);
   XFlush(x_.Get());
 }
 
 void X11Window::SetTitle(std::string_view title) {
+  if (!window_) return;
   ::Display* d = x_.Get();
   XChangeProperty(d, window_, x_.atoms().net_wm_name, x_.atoms().utf8_string, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
@@ -301,12 +325,13 @@ void X11Window::SetCursor(TCursor c) {
   const ::Cursor wanted = x_.CursorFor(c);
   if (wanted == cursor_) return;
   cursor_ = wanted;
+  if (!window_) return;
   XDefineCursor(x_.Get(), window_, wanted);
   XFlush(x_.Get());
 }
 
 void X11Window::Capture(bool on) {
-  if (on == grabbed_) return;
+  if (on == grabbed_ || (on && !window_)) return;
   ::Display* d = x_.Get();
   if (on) {
     // The press's implicit grab already holds the pointer; this one outlasts the release
@@ -363,11 +388,19 @@ bool X11Window::Received(XEvent& x, InputEvent& e) {
       e.y = at.Y;
       return true;
     }
-    case ReparentNotify: parent_ = x.xreparent.parent; return false;
+    case ReparentNotify:
+      if (!x.xany.send_event) parent_ = x.xreparent.parent;
+      return false;
+    case DestroyNotify:
+      // Only the server's own: any client may send one.
+      if (x.xany.send_event || x.xdestroywindow.window != window_) return false;
+      Destroyed();
+      e.kind = InputEvent::Close;
+      return true;
     case MapNotify:
     case UnmapNotify:
       // Mapped or unmapped from outside (minimised, restored) while the form is shown.
-      if (!shown_ || x.xany.serial < shown_serial_) return false;
+      if (!shown_ || x.xany.serial < shown_serial_ || x.xany.send_event) return false;
       if (x.type == UnmapNotify) {
         backend_.Lowered(*this);
         e.kind = InputEvent::Hidden;

@@ -40,6 +40,8 @@ class X11Window : public NativeWindow {
   bool Received(XEvent& x, InputEvent& e);
 
  private:
+  void Create();
+  void Destroyed();
   void MakeImage(std::int32_t logical_width, std::int32_t logical_height);
   X11Image& PresentableImage();
   void SetSizeHints();

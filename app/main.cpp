@@ -17,6 +17,8 @@ namespace {
 std::unique_ptr<Backend> MakeBackend() {
   const BackendKind kind = ChooseBackend(std::getenv("KIV_BACKEND"), std::getenv("DISPLAY"));
   const std::int32_t scale = ChooseScale(std::getenv("KIV_SCALE"));
+  // Read by the X11 backend itself, which takes "1" alone as no; other values are refused here.
+  ChooseSharedMemory(std::getenv("KIV_X11_NO_SHM"));
   if (kind == BackendKind::X11) return std::make_unique<X11Backend>(scale);
   return MakeSdlBackend(scale);
 }

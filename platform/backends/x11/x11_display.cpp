@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/backends/x11/x11_error.h"
 #include "platform/backends/x11/x11_image.h"
@@ -120,7 +121,8 @@ X11Display::X11Display() {
 
   int major = 0, event = 0, error = 0;
   const char* no_shm = std::getenv("KIV_X11_NO_SHM");
-  if ((!no_shm || !*no_shm) && XQueryExtension(display_, "MIT-SHM", &major, &event, &error) &&
+  if ((!no_shm || std::string_view(no_shm) != "1") &&
+      XQueryExtension(display_, "MIT-SHM", &major, &event, &error) &&
       XShmQueryExtension(display_)) {
     errors.shm_major = major;
     shm_completion_ = event + ShmCompletion;

@@ -48,7 +48,7 @@ class X11Display {
   X11PixelOrder PixelOrder() const { return order_; }
   XContext Context() const { return context_; }
 
-  // MIT-SHM: false when the server lacks it, when KIV_X11_NO_SHM is set, or once attaching a
+  // MIT-SHM: false when the server lacks it, when KIV_X11_NO_SHM is 1, or once attaching a
   // segment failed (a server on another machine cannot see our memory).
   bool ShmUsable() const { return shm_usable_; }
   void ShmFailed() { shm_usable_ = false; }

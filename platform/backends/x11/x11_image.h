@@ -2,7 +2,7 @@
 // A window's presentable image: 32-bit pixels in the visual's order, put on the window by
 // rectangles. In memory shared with the server (MIT-SHM) when it can see ours: a put is then a
 // small request and the server copies from our memory. Otherwise (a server on another machine,
-// or KIV_X11_NO_SHM set) a plain XImage whose pixels travel in the request.
+// or KIV_X11_NO_SHM=1) a plain XImage whose pixels travel in the request.
 
 #include <cstdint>
 #include <vector>

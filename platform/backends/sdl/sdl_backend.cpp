@@ -312,6 +312,14 @@ SdlBackend::~SdlBackend() {
 std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t width,
                                                        std::int32_t height) {
   SDL_Window* window = NewSdlWindow(width * scale_, height * scale_);
+  // SDL 2 has no window surface in some pixel formats (8-bit indexed, 30-bit colour): its windows
+  // would stay empty.
+  if (!SDL_GetWindowSurface(window)) {
+    const std::string reason = SDL_GetError();
+    SDL_DestroyWindow(window);
+    throw ESdlBackend("SDL cannot draw on this display (" + reason +
+                      "); KIV_BACKEND=x11 draws on TrueColor screens of 15 to 32 bits");
+  }
   if (connection_ < 0) connection_ = ConnectionDescriptor(window);
   return std::make_unique<Window>(*this, form, window, width * scale_, height * scale_);
 }

@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -85,15 +86,36 @@ bool OrderOf(const Visual& v, X11PixelOrder& order) {
   return false;
 }
 
-// 24-bit visuals are stored in 32-bit pixels in every server we know; the images rely on it.
-bool ThirtyTwoBitPixels(::Display* d, int depth) {
+// The size of a pixel of this depth in the server's images; 0 when it has no such format.
+int PixelBits(::Display* d, int depth) {
   int n = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(d, &n);
-  bool found = false;
+  int bits = 0;
   for (int i = 0; i < n; ++i)
-    if (formats[i].depth == depth) found = formats[i].bits_per_pixel == 32;
+    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
   if (formats) XFree(formats);
-  return found;
+  return bits;
+}
+
+// For each 8-bit value of a channel, its nearest value in the bits of `mask`, in place.
+std::array<std::uint32_t, 256> ChannelTable(unsigned long mask) {
+  std::array<std::uint32_t, 256> table{};
+  if (mask == 0) return table;
+  const int shift = __builtin_ctzl(mask);
+  const std::uint32_t top = std::uint32_t(mask >> shift);  // all ones: TrueColor masks are runs
+  for (std::uint32_t c = 0; c < 256; ++c) table[c] = (c * top + 127) / 255 << shift;
+  return table;
+}
+
+const char* ClassName(int c) {
+  switch (c) {
+    case StaticGray: return "StaticGray";
+    case GrayScale: return "GrayScale";
+    case StaticColor: return "StaticColor";
+    case PseudoColor: return "PseudoColor";
+    case TrueColor: return "TrueColor";
+    default: return "DirectColor";
+  }
 }
 
 }  // namespace
@@ -156,25 +178,43 @@ X11Display::~X11Display() {
   errors = {};
 }
 
+// A 24-bit TrueColor visual in 32-bit pixels is drawn into directly, the default one first. A
+// server whose default visual is another depth may still offer one. Else the default visual,
+// when it is TrueColor of another depth in 16- or 32-bit pixels (15, 16 or 30 bits), is drawn
+// in the windows' own stores and converted when presented.
 void X11Display::ChooseVisual() {
   Visual* v = DefaultVisual(display_, screen_);
   const int depth = DefaultDepth(display_, screen_);
   if (depth == 24 && v->c_class == TrueColor && OrderOf(*v, order_) &&
-      ThirtyTwoBitPixels(display_, 24)) {
+      PixelBits(display_, 24) == 32) {
     visual_ = v;
     depth_ = depth;
     colormap_ = DefaultColormap(display_, screen_);
     return;
   }
-  // A server whose default visual is another depth may still offer a 24-bit one.
   XVisualInfo info{};
-  if (!XMatchVisualInfo(display_, screen_, 24, TrueColor, &info) ||
-      !OrderOf(*info.visual, order_) || !ThirtyTwoBitPixels(display_, 24))
-    throw EX11Backend("the display '" + display_name + "' offers no 24-bit TrueColor visual");
-  visual_ = info.visual;
-  depth_ = 24;
-  colormap_ = XCreateColormap(display_, root_, visual_, AllocNone);
-  own_colormap_ = true;
+  if (XMatchVisualInfo(display_, screen_, 24, TrueColor, &info) && OrderOf(*info.visual, order_) &&
+      PixelBits(display_, 24) == 32) {
+    visual_ = info.visual;
+    depth_ = 24;
+    colormap_ = XCreateColormap(display_, root_, visual_, AllocNone);
+    own_colormap_ = true;
+    return;
+  }
+  const int bits = PixelBits(display_, depth);
+  if (v->c_class != TrueColor || (bits != 16 && bits != 32))
+    throw EX11Backend("the display '" + display_name + "' shows " + std::to_string(depth) +
+                      "-bit " + ClassName(v->c_class) +
+                      " colour, which the x11 backend does not draw on: it needs TrueColor of 15 "
+                      "to 32 bits");
+  visual_ = v;
+  depth_ = depth;
+  colormap_ = DefaultColormap(display_, screen_);
+  order_ = X11PixelOrder::Masked;
+  bits_per_pixel_ = bits;
+  red_ = ChannelTable(v->red_mask);
+  green_ = ChannelTable(v->green_mask);
+  blue_ = ChannelTable(v->blue_mask);
 }
 
 void X11Display::BeginTrap() {

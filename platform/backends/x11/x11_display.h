@@ -9,6 +9,7 @@
 // into the program anyway. Nothing else: no input method (it would load the compose table), no
 // Xcursor or XRandR.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -28,12 +29,15 @@ class X11Image;
 enum class X11PixelOrder {
   Bgrx,  // 0x00RRGGBB: the usual one
   Rgbx,  // 0x00BBGGRR: the platform's TColor itself
+  // Any other TrueColor visual (16-bit 5-6-5, 30-bit 10-10-10, ...): 16- or 32-bit pixels made
+  // from the channels through the visual's masks, when presented.
+  Masked,
 };
 
 class X11Display {
  public:
   // Opens the display named by DISPLAY. Throws EX11Backend when there is none or when it offers
-  // no 24-bit TrueColor visual.
+  // no TrueColor visual of 15 to 32 bits.
   X11Display();
   ~X11Display();
   X11Display(const X11Display&) = delete;
@@ -46,6 +50,11 @@ class X11Display {
   int Depth() const { return depth_; }
   Colormap GetColormap() const { return colormap_; }
   X11PixelOrder PixelOrder() const { return order_; }
+  int BitsPerPixel() const { return bits_per_pixel_; }  // of the images: 16 or 32
+  // The pixel of a Masked visual for a colour's 8-bit channels.
+  std::uint32_t MaskedPixel(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
+    return red_[r] | green_[g] | blue_[b];
+  }
   XContext Context() const { return context_; }
 
   // MIT-SHM: false when the server lacks it, when KIV_X11_NO_SHM is 1, or once attaching a
@@ -100,6 +109,8 @@ class X11Display {
   Colormap colormap_ = 0;
   bool own_colormap_ = false;
   X11PixelOrder order_ = X11PixelOrder::Bgrx;
+  int bits_per_pixel_ = 32;
+  std::array<std::uint32_t, 256> red_{}, green_{}, blue_{};
   XContext context_ = 0;
   bool shm_usable_ = false;
   int shm_completion_ = -1;

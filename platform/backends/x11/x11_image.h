@@ -30,6 +30,11 @@ class X11Image {
   std::uint32_t* Row(std::int32_t y) const {
     return reinterpret_cast<std::uint32_t*>(image_->data + std::ptrdiff_t(y) * Stride());
   }
+  // A row as bytes, for pixels other than 32 bits (a Masked order).
+  unsigned char* Bytes(std::int32_t y) const {
+    return reinterpret_cast<unsigned char*>(image_->data + std::ptrdiff_t(y) * Stride());
+  }
+  int BytesPerPixel() const { return image_->bits_per_pixel / 8; }
 
   // Puts `area` (clipped to the image) at the same place of `window`. The last put of a frame
   // asks for a completion event, counted in X11Display::PutsInFlight until it comes: until

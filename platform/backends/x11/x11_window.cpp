@@ -33,9 +33,32 @@ void CopyRow(const TColor* src, std::uint32_t* __restrict dst, std::int32_t n, X
   for (std::int32_t i = 0; i < n; ++i) dst[i] = SwapRedBlue(src[i]);
 }
 
-// The store's order for an image's: the same pixel values.
+// The store's order for an image's: the same pixel values. A Masked image has its own.
 PixelOrder StoreOrder(X11PixelOrder o) {
   return o == X11PixelOrder::Bgrx ? PixelOrder::Rgb : PixelOrder::Bgr;
+}
+
+// Whether the store can be a view of the image's pixels.
+bool Direct(const Bitmap& store, const X11Image& image) {
+  return image.Order() != X11PixelOrder::Masked && store.Order() == StoreOrder(image.Order());
+}
+
+// A row of the store in a Masked image's pixels of 16 or 32 bits.
+void ConvertRow(const Bitmap& store, std::int32_t y, const TRect& a, X11Image& image,
+                const X11Display& x) {
+  const PixelValue* src = store.Row(y) + a.Left;
+  const int n = image.BytesPerPixel();
+  unsigned char* dst = image.Bytes(y) + std::ptrdiff_t(a.Left) * n;
+  for (std::int32_t i = 0; i < a.Width(); ++i, dst += n) {
+    const TColor c = store.ColorOf(src[i]);
+    const std::uint32_t p = x.MaskedPixel(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+    if (n == 2) {
+      const auto half = std::uint16_t(p);
+      std::memcpy(dst, &half, 2);
+    } else {
+      std::memcpy(dst, &p, 4);
+    }
+  }
 }
 
 // _NET_WM_ICON: width, height, then 0xAARRGGBB pixels, each in a long (format 32 is a long on
@@ -195,7 +218,7 @@ void X11Window::MakeImage(std::int32_t logical_width, std::int32_t logical_heigh
   image_.reset();
   if (width > 0 && height > 0) {
     image_ = std::make_unique<X11Image>(x_, width, height);
-    if (order == StoreOrder(image_->Order())) {
+    if (Direct(store_, *image_)) {
       store_.Wrap(image_->Pixels(), width, height, std::size_t(image_->Stride()) / 4, order);
       return;
     }
@@ -214,7 +237,7 @@ X11Image& X11Window::PresentableImage() {
   if (image_) return *image_;
   image_ = std::make_unique<X11Image>(x_, store_.Width(), store_.Height());
   const std::int32_t w = store_.Width(), h = store_.Height();
-  if (w > 0 && h > 0 && store_.Order() == StoreOrder(image_->Order())) {
+  if (w > 0 && h > 0 && Direct(store_, *image_)) {
     for (std::int32_t y = 0; y < h; ++y)
       std::memcpy(image_->Row(y), store_.Row(y), std::size_t(w) * 4);
     store_.Wrap(image_->Pixels(), w, h, std::size_t(image_->Stride()) / 4, store_.Order());
@@ -294,7 +317,10 @@ void X11Window::Present(const std::vector<TRect>& areas) {
     if (image.Shared()) x_.AwaitPuts();
     for (const TRect& a : clipped_)
       for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-        CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), image.Order());
+        if (image.Order() == X11PixelOrder::Masked)
+          ConvertRow(store_, y, a, image, x_);
+        else
+          CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), image.Order());
   }
   for (std::size_t i = 0; i < clipped_.size(); ++i)
     image.Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());

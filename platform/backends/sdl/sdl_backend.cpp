@@ -153,6 +153,21 @@ class SdlBackend::Window : public NativeWindow {
   void Capture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
   void PresentAll() { Present({image_.Bounds()}); }
+  // SDL believes any client's ConfigureNotify, which moves or resizes nothing on the server,
+  // and would later move the window to where it believes it is. Puts back the server's position
+  // and the size asked for (the windows' size is fixed). The position in device pixels, as the
+  // server has it; false where SDL does not run on X11.
+  bool KeepGeometry(int& x, int& y) {
+    int sdl_x = 0, sdl_y = 0, sdl_w = 0, sdl_h = 0;
+    if (!X11RootPosition(window_, x, y)) return false;
+    SDL_GetWindowPosition(window_, &sdl_x, &sdl_y);
+    if (x != sdl_x || y != sdl_y) SDL_SetWindowPosition(window_, x, y);
+    const std::int32_t s = backend_.scale_;
+    const std::int32_t w = std::max(width_, s), h = std::max(height_, s);
+    SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
+    if (sdl_w != w || sdl_h != h) SDL_SetWindowSize(window_, w, h);
+    return true;
+  }
   void Renew();
   // Points the image at SDL's current window surface, or gives it pixels of its own when the
   // surface cannot be drawn into. Returns false when the image's pixels changed (their contents
@@ -206,6 +221,12 @@ void SdlBackend::Window::Renew() {
 }
 
 bool SdlBackend::Window::FollowSurface() {
+  // A size that SDL took from another client's ConfigureNotify would give a surface of that size.
+  int sdl_w = 0, sdl_h = 0;
+  SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
+  const std::int32_t scale = backend_.scale_;
+  int x = 0, y = 0;
+  if (sdl_w != std::max(width_, scale) || sdl_h != std::max(height_, scale)) KeepGeometry(x, y);
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   const std::optional<PixelOrder> order = s ? DirectOrder(*s) : std::nullopt;
   if (!order) {
@@ -381,8 +402,18 @@ bool SdlBackend::Received(const SDL_Event& sdl, InputEvent& e) {
     // SDL gives a window a new surface when its size changes. After the program's own SetSize
     // the image follows at once; a size that came from elsewhere loses the contents here.
     Window* w = WindowOf(sdl.window.windowID);
-    if (w && !w->FollowSurface()) w->Lose();
+    if (!w) return false;
+    int x = 0, y = 0;
+    w->KeepGeometry(x, y);
+    if (!w->FollowSurface()) w->Lose();
     return false;
+  }
+  if (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_MOVED) {
+    Window* w = WindowOf(sdl.window.windowID);
+    int x = 0, y = 0;
+    // Not where the server has the window: nothing moved it.
+    if (w && w->KeepGeometry(x, y) && (x != sdl.window.data1 || y != sdl.window.data2))
+      return false;
   }
   if (!input_.Translate(sdl, e)) return false;
   // Pointer positions and window positions, the only coordinates of events, are device ones.

@@ -45,6 +45,17 @@ unsigned long X11WindowOf(SDL_Window* window) {
   return X11Of(window, display, x_window) ? x_window : 0;
 }
 
+bool X11RootPosition(SDL_Window* window, int& x, int& y) {
+  Display* display = nullptr;
+  ::Window x_window = 0;
+  if (!X11Of(window, display, x_window)) return false;
+  using Translate = Bool (*)(Display*, ::Window, ::Window, int, int, int*, int*, ::Window*);
+  const auto translate = X11Function<Translate>("XTranslateCoordinates");
+  ::Window child = 0;
+  return translate &&
+         translate(display, x_window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+}
+
 unsigned long DestroyedX11Window(const SDL_Event& e) {
   if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
   const XEvent& x = e.syswm.msg->msg.x11.event;
@@ -55,9 +66,42 @@ unsigned long DestroyedX11Window(const SDL_Event& e) {
 
 namespace {
 
-// Runs as SDL queues each event: the window system's messages go at once, but for the news.
+bool IsInput(int type) {
+  switch (type) {
+    case KeyPress:
+    case KeyRelease:
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+    case EnterNotify:
+    case LeaveNotify:
+    case FocusIn:
+    case FocusOut: return true;
+    default: return false;
+  }
+}
+
+bool IsSdlInput(std::uint32_t type) {
+  return type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT ||
+         type == SDL_TEXTEDITING || type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN ||
+         type == SDL_MOUSEBUTTONUP || type == SDL_MOUSEWHEEL;
+}
+
+// Runs as SDL queues each event. SDL queues the window system's message of an X event before the
+// events it makes of it: the messages go at once, but for the news of a destroyed window, and
+// the keys, buttons and moves made of input that another client sent (XSendEvent) go too. That
+// input is not the user's and any client may send it; terminals ignore it by default as well.
+// The handler and what it keeps are the process's own, as SDL's filter is.
+bool sent_input = false;
 int KeepDestroyedWindows(void*, SDL_Event* e) {
-  return e->type != SDL_SYSWMEVENT || DestroyedX11Window(*e) != 0;
+  if (e->type == SDL_SYSWMEVENT) {
+    const XEvent* x = e->syswm.msg && e->syswm.msg->subsystem == SDL_SYSWM_X11
+                          ? &e->syswm.msg->msg.x11.event
+                          : nullptr;
+    sent_input = x && x->xany.send_event && IsInput(x->type);
+    return DestroyedX11Window(*e) != 0;
+  }
+  return !(sent_input && IsSdlInput(e->type));
 }
 
 }  // namespace

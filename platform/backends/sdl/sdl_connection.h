@@ -15,9 +15,14 @@ int ConnectionDescriptor(SDL_Window* window);
 // The X window behind an SDL window; 0 where SDL does not run on X11.
 unsigned long X11WindowOf(SDL_Window* window);
 
+// The client area's top-left on the root window as the X server has it (one round trip); false
+// where SDL does not run on X11.
+bool X11RootPosition(SDL_Window* window, int& x, int& y);
+
 // Asks SDL to hand over the window system's own messages, and keeps of them only the news that
 // the X server destroyed a window (another client may destroy any window): SDL has no event for
-// it. Such a message is an SDL_SYSWMEVENT; DestroyedX11Window tells which window it names.
+// it. Such a message is an SDL_SYSWMEVENT; DestroyedX11Window tells which window it names. The
+// keys, buttons and moves that SDL makes of input sent by another client are dropped.
 void WatchDestroyedWindows();
 // The X window that the server destroyed, when `e` is that news; 0 for any other event.
 unsigned long DestroyedX11Window(const SDL_Event& e);

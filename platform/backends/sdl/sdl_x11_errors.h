@@ -3,7 +3,9 @@
 // over a second connection. One such message can still be on its way when the window is
 // destroyed; the server then answers with BadWindow, and Xlib's default handler ends the
 // program with status 1 as SDL closes that connection. This guard, alive from before SDL_Init to
-// after SDL_Quit, ignores exactly that error and hands every other one to Xlib's own handler.
+// after SDL_Quit, ignores exactly that error, and reports every other one and goes on, as the
+// X11 backend does, where Xlib's own handler would end the program: another client's synthetic
+// events can lead SDL into requests that fail.
 // It must come first: SDL keeps the handler that it finds at start and puts it back at the end,
 // before it closes the connection.
 // It ignores too the errors of requests about a window of the program's that another client

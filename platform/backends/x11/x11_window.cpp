@@ -378,12 +378,13 @@ TRect X11Window::ScreenBounds() const {
           SaturatingAdd(at_.Y, store_.Height() / scale_)};
 }
 
-// A real ConfigureNotify of a reparented window is relative to the frame; a window manager's
-// synthetic one (ICCCM 4.1.5) and one of a window straight on the root are in root coordinates.
-// The position in logical pixels.
+// A real ConfigureNotify of a reparented window is relative to the frame; one of a window straight
+// on the root is in root coordinates. A window manager's synthetic one (ICCCM 4.1.5) is too, but
+// any client may send one with any position: the server is asked instead. The position in
+// logical pixels.
 TPoint X11Window::RootPositionOf(const XConfigureEvent& c) const {
   int x = c.x, y = c.y;
-  if (!c.send_event && parent_ != x_.Root()) {
+  if (c.send_event || parent_ != x_.Root()) {
     ::Window child = 0;
     XTranslateCoordinates(x_.Get(), window_, x_.Root(), 0, 0, &x, &y, &child);
   }

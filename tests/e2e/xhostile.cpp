@@ -65,8 +65,7 @@ XEvent RandomEvent(std::mt19937& random, Window w) {
   for (std::size_t i = 0; i < sizeof e; ++i) bytes[i] = static_cast<unsigned char>(random());
   e.type = int(KeyPress + random() % (MappingNotify - KeyPress + 1));
   e.xany.window = w;
-  // Now and then a key of keycode 0, as in the crash this tool was written for, and a
-  // ClientMessage that a window manager would send, with random data.
+  // Now and then a key of keycode 0, which Xlib's input method once crashed on.
   if (random() % 16 == 0) {
     e.type = int(KeyPress + random() % 2);
     e.xkey.keycode = 0;

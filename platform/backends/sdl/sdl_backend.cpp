@@ -341,7 +341,10 @@ std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t
     throw ESdlBackend("SDL cannot draw on this display (" + reason +
                       "); KIV_BACKEND=x11 draws on TrueColor screens of 15 to 32 bits");
   }
-  if (connection_ < 0) connection_ = ConnectionDescriptor(window);
+  if (connection_ < 0) {
+    connection_ = ConnectionDescriptor(window);
+    DropSentInput(window);
+  }
   return std::make_unique<Window>(*this, form, window, width * scale_, height * scale_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
@@ -66,42 +67,20 @@ unsigned long DestroyedX11Window(const SDL_Event& e) {
 
 namespace {
 
-bool IsInput(int type) {
-  switch (type) {
-    case KeyPress:
-    case KeyRelease:
-    case ButtonPress:
-    case ButtonRelease:
-    case MotionNotify:
-    case EnterNotify:
-    case LeaveNotify:
-    case FocusIn:
-    case FocusOut: return true;
-    default: return false;
-  }
-}
-
-bool IsSdlInput(std::uint32_t type) {
-  return type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT ||
-         type == SDL_TEXTEDITING || type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN ||
-         type == SDL_MOUSEBUTTONUP || type == SDL_MOUSEWHEEL;
-}
-
-// Runs as SDL queues each event. SDL queues the window system's message of an X event before the
-// events it makes of it: the messages go at once, but for the news of a destroyed window, and
-// the keys, buttons and moves made of input that another client sent (XSendEvent) go too. That
-// input is not the user's and any client may send it; terminals ignore it by default as well.
-// The handler and what it keeps are the process's own, as SDL's filter is.
-bool sent_input = false;
+// Runs as SDL queues each event: the window system's messages go at once, but for the news.
 int KeepDestroyedWindows(void*, SDL_Event* e) {
-  if (e->type == SDL_SYSWMEVENT) {
-    const XEvent* x = e->syswm.msg && e->syswm.msg->subsystem == SDL_SYSWM_X11
-                          ? &e->syswm.msg->msg.x11.event
-                          : nullptr;
-    sent_input = x && x->xany.send_event && IsInput(x->type);
-    return DestroyedX11Window(*e) != 0;
-  }
-  return !(sent_input && IsSdlInput(e->type));
+  return e->type != SDL_SYSWMEVENT || DestroyedX11Window(*e) != 0;
+}
+
+// Xlib's converters of the input events' wire format, before DropSent replaced them: like
+// Xlib's own, they are the process's (and the same for every display).
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent wire_to_event[LASTEvent] = {};
+
+Bool DropSent(Display* display, XEvent* event, xEvent* wire) {
+  const int type = wire->u.u.type & 0x7F;
+  if (!wire_to_event[type](display, event, wire)) return False;
+  return event->xany.send_event ? False : True;
 }
 
 }  // namespace
@@ -109,6 +88,19 @@ int KeepDestroyedWindows(void*, SDL_Event* e) {
 void WatchDestroyedWindows() {
   SDL_SetEventFilter(KeepDestroyedWindows, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void DropSentInput(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window x_window = 0;
+  if (!X11Of(window, display, x_window)) return;
+  using Set = WireToEvent (*)(Display*, int, WireToEvent);
+  const auto set = X11Function<Set>("XESetWireToEvent");
+  if (!set) return;
+  for (int type : {KeyPress, KeyRelease, ButtonPress, ButtonRelease, MotionNotify, EnterNotify,
+                   LeaveNotify, FocusIn, FocusOut})
+    if (const WireToEvent previous = set(display, type, DropSent); previous != DropSent)
+      wire_to_event[type] = previous;
 }
 
 void KeepClientAreaInPlace(SDL_Window* window) {

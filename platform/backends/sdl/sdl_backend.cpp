@@ -296,9 +296,9 @@ SdlBackend::SdlBackend(std::int32_t scale)
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   {
     // SDL opens an X input method as it starts, and Xlib's local input method reads a compose
-    // table then. Not a pipe that would block the start, nor a file another user prepared; and
-    // never an empty or a tiny one, which would spare the parsing: Xlib's lookup of a key of
-    // keycode 0, which any client may send, crashes with such a table.
+    // table then: the locale's own, or the user's, but not a pipe that would block the start nor
+    // a file another user prepared. (An empty table would spare the parsing; it made the crash
+    // on another client's key of keycode 0 certain, which DropSentInput now keeps away.)
     const std::optional<std::string> compose =
         ComposeTableOverride(std::setlocale(LC_CTYPE, nullptr));
     std::optional<ScopedEnv> safe_compose;

@@ -24,6 +24,8 @@ bool Named(const char* variable) {
 std::unique_ptr<Backend> MakeBackend() {
   const BackendKind kind = ChooseBackend(std::getenv("KIV_BACKEND"), std::getenv("DISPLAY"));
   const std::int32_t scale = ChooseScale(std::getenv("KIV_SCALE"));
+  // Read by the X11 backend itself, which takes "1" alone as no; other values are refused here.
+  ChooseSharedMemory(std::getenv("KIV_X11_NO_SHM"));
   if (kind == BackendKind::X11) return std::make_unique<X11Backend>(scale);
   // Where nothing names a display SDL would try each of its video drivers, and complain on the
   // error stream about what each lacks, only to find nothing to show windows on.
@@ -56,7 +58,7 @@ int Answer(const char* argument) {
     return 0;
   }
   std::fprintf(stderr, "arraybutton: unknown argument %s: try 'arraybutton --help'\n",
-               Quoted(argument).c_str());
+               ShownValue(argument).c_str());
   return 2;
 }
 

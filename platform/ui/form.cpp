@@ -91,7 +91,7 @@ void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
     if (!visible_)
       unfilled_ = true;
     else
-      store_->Fill(store_->Bounds(), ColorToRGB(color_));
+      Store().Fill(store_->Bounds(), ColorToRGB(color_));
   } else {
     // Pixels already made go; new ones of the form's colour come when asked for.
     own_store_ = Bitmap();
@@ -104,6 +104,7 @@ void TForm::ResizeStore(std::int32_t width, std::int32_t height) {
 Bitmap& TForm::Store() {
   if (!window_ && (own_store_.Width() != own_width_ || own_store_.Height() != own_height_))
     own_store_.Resize(own_width_, own_height_, ColorToRGB(color_));
+  if (window_) window_->WillDraw();
   return *store_;
 }
 
@@ -253,7 +254,7 @@ void TForm::Show() {
   InvalidateArea(ClientRect());
   if (window_) {
     // What the window shows before its first repaint: the form's colour.
-    if (std::exchange(unfilled_, false)) store_->Fill(store_->Bounds(), ColorToRGB(color_));
+    if (std::exchange(unfilled_, false)) Store().Fill(store_->Bounds(), ColorToRGB(color_));
     NativeWindow* owner = window_owner_ ? window_owner_->Window() : nullptr;
     window_->Show({{left_, top_}, caption_, owner});
   }

@@ -166,7 +166,10 @@ class TForm : public TComponent, public ControlParent {
   // ControlParent.
   // While a form without a window has no pixels, an empty one: what a control draws then could
   // not be seen, and the whole form is repainted when it is.
-  Bitmap* BackingStore() override { return store_; }
+  Bitmap* BackingStore() override {
+    if (window_) window_->WillDraw();
+    return store_;
+  }
   void InvalidateArea(const TRect& area) override;
   void AreaDrawn(const TRect& area) override;
   void CursorChanged(TControl& control) override;

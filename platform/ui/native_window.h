@@ -27,6 +27,9 @@ class NativeWindow {
   // The client area's pixels, the same object for the window's life. SetSize gives it a new size,
   // with undefined contents.
   virtual Bitmap& Image() = 0;
+  // Called before the image's pixels are written: a window whose image the window system may
+  // still be reading from an earlier present waits here until it is done.
+  virtual void WillDraw() {}
   virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
   // Device pixels per logical pixel of this window: its image is Scale() times the size it
   // was made with.

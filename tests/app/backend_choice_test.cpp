@@ -61,6 +61,68 @@ TEST(ScaleChoice, AnyOtherValueIsAnErrorThatNamesIt) {
   }
 }
 
+TEST(SharedMemoryChoice, OneTurnsItOffZeroOrNothingLeavesItOn) {
+  const struct {
+    const char* kiv_x11_no_shm;
+    bool expected;
+  } cases[] = {{nullptr, true}, {"", true}, {"0", true}, {"1", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseSharedMemory(c.kiv_x11_no_shm), c.expected)
+        << "KIV_X11_NO_SHM=" << (c.kiv_x11_no_shm ? c.kiv_x11_no_shm : "(unset)");
+}
+
+TEST(SharedMemoryChoice, AnyOtherValueIsAnErrorThatNamesIt) {
+  for (const char* value : {"no", "yes", " ", "2", "01", "true", "1 "}) {
+    try {
+      ChooseSharedMemory(value);
+      ADD_FAILURE() << "KIV_X11_NO_SHM='" << value << "' was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("'") + value + "'"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+TEST(ShownValue, QuotedEscapedAndShort) {
+  const struct {
+    std::string value;
+    std::string shown;
+  } cases[] = {
+      {"wayland", "'wayland'"},
+      {"", "''"},
+      {"2\x1b[2J", "'2\\x1B[2J'"},                       // no escape sequence reaches the terminal
+      {"a\nb\tc\x7f", "'a\\x0Ab\\x09c\\x7F'"},           // nor a line break or control
+      {"\xc3\xa9t\xc3\xa9", "'\\xC3\\xA9t\\xC3\\xA9'"},  // non-ASCII bytes, as bytes
+      {"it's \\", "'it\\x27s \\x5C'"},                   // the quote and the escape itself
+      {std::string(40, 'x'), "'" + std::string(40, 'x') + "'"},
+      {std::string(41, 'x'), "'" + std::string(40, 'x') + "'... (41 bytes)"},
+      {std::string(100000, '\x1b'), "'" +
+                                        [] {
+                                          std::string s;
+                                          for (int i = 0; i < 40; ++i) s += "\\x1B";
+                                          return s;
+                                        }() +
+                                        "'... (100000 bytes)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownValue(c.value), c.shown);
+}
+
+TEST(ShownValue, ErrorsShowTheValueThatWay) {
+  const std::string huge(100000, 'x');
+  try {
+    ChooseBackend(huge.c_str(), ":0");
+    ADD_FAILURE() << "a 100000-byte KIV_BACKEND was taken";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_LT(std::string(e.what()).size(), 200u) << e.what();
+  }
+  try {
+    ChooseScale("2\x1b[2J");
+    ADD_FAILURE() << "KIV_SCALE with an escape sequence was taken";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_EQ(std::string(e.what()).find('\x1b'), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 
 TEST(KeyboardChoice, KivKeyboardIsOneOrZeroElseOff) {

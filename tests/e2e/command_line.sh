@@ -38,7 +38,7 @@ run 0 DISPLAY=:9999 -- --version
 
 # A wrong argument: an escape sequence reaches the terminal only as text, and a long one is cut.
 run 2 DISPLAY=:9999 -- $'--colour\e[2J'
-[ "$(cat "$work/err")" = "arraybutton: unknown argument '--colour\\x1b[2J': try 'arraybutton --help'" ] ||
+[ "$(cat "$work/err")" = "arraybutton: unknown argument '--colour\\x1B[2J': try 'arraybutton --help'" ] ||
   fail "a wrong argument gave '$(cat "$work/err")'"
 run 2 DISPLAY=:9999 -- "$(head -c 100000 /dev/zero | tr '\0' x)"
 [ "$(wc -c <"$work/err")" -lt 200 ] || fail "a long argument gave $(wc -c <"$work/err") bytes of message"

@@ -43,6 +43,19 @@ for scale in 0 4 1.5 two; do
   expect_refusal "arraybutton: unknown KIV_SCALE '$scale': use 1, 2 or 3" \
     KIV_SCALE=$scale KIV_BACKEND=x11 DISPLAY=:0
 done
+# Values are shown quoted, escaped and short: no escape sequence reaches the terminal and a huge
+# value makes no huge message.
+expect_refusal "arraybutton: unknown KIV_SCALE '2\x1B[2J': use 1, 2 or 3" \
+  KIV_SCALE=$'2\e[2J' KIV_BACKEND=x11 DISPLAY=:0
+grep -q $'\e' "$work/err" && fail "an escape character reached the terminal: $(od -c "$work/err" | head -3)"
+huge=$(head -c 100000 /dev/zero | tr '\0' x)
+expect_refusal "arraybutton: unknown KIV_BACKEND 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'... (100000 bytes)" \
+  KIV_BACKEND="$huge" DISPLAY=:0
+[ "$(wc -c <"$work/err")" -lt 200 ] || fail "a 100000-byte KIV_BACKEND gave a $(wc -c <"$work/err")-byte message"
+for value in no 2 ' ' true; do
+  expect_refusal "arraybutton: unknown KIV_X11_NO_SHM '$value': use 1 (no shared memory) or 0" \
+    KIV_X11_NO_SHM="$value" KIV_BACKEND=x11 DISPLAY=:0
+done
 for keyboard in 2 yes on " 1"; do
   expect_refusal "arraybutton: unknown KIV_KEYBOARD '$keyboard': use 1 or 0" \
     "KIV_KEYBOARD=$keyboard" KIV_BACKEND=x11 DISPLAY=:0

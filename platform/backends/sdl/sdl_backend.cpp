@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/sdl/sdl_compose.h"
 #include "platform/backends/sdl/sdl_connection.h"
 #include "platform/backends/sdl/sdl_surface.h"
 #include "platform/ui/device_scale.h"
@@ -102,10 +103,14 @@ class SdlBackend::Window : public NativeWindow {
          std::int32_t height)
       : NativeWindow(form), backend_(backend), window_(window), width_(width), height_(height) {
     SDL_SetWindowData(window_, kWindowKey, this);
+    x_window = X11WindowOf(window_);
+    backend_.x11_errors_.WindowMade(x_window);
+    backend_.windows_.push_back(this);
     FollowSurface();
   }
   ~Window() override {
     std::erase(backend_.stacking_, this);
+    std::erase(backend_.windows_, this);
     SDL_DestroyWindow(window_);
   }
 
@@ -119,6 +124,7 @@ class SdlBackend::Window : public NativeWindow {
     FollowSurface();
   }
   void Show(const Showing& showing) override {
+    if (gone) Renew();
     SDL_SetWindowTitle(window_, std::string(showing.title).c_str());
     SDL_SetWindowPosition(window_, showing.at.X * backend_.scale_, showing.at.Y * backend_.scale_);
     // Set before mapping, where window managers read it (on X11 it is WM_TRANSIENT_FOR).
@@ -149,6 +155,22 @@ class SdlBackend::Window : public NativeWindow {
   void Capture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
   void PresentAll() { Present({image_.Bounds()}); }
+  // SDL believes any client's ConfigureNotify, which moves or resizes nothing on the server,
+  // and would later move the window to where it believes it is. Puts back the server's position
+  // and the size asked for (the windows' size is fixed). The position in device pixels, as the
+  // server has it; false where SDL does not run on X11.
+  bool KeepGeometry(int& x, int& y) {
+    int sdl_x = 0, sdl_y = 0, sdl_w = 0, sdl_h = 0;
+    if (!X11RootPosition(window_, x, y)) return false;
+    SDL_GetWindowPosition(window_, &sdl_x, &sdl_y);
+    if (x != sdl_x || y != sdl_y) SDL_SetWindowPosition(window_, x, y);
+    const std::int32_t s = backend_.scale_;
+    const std::int32_t w = std::max(width_, s), h = std::max(height_, s);
+    SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
+    if (sdl_w != w || sdl_h != h) SDL_SetWindowSize(window_, w, h);
+    return true;
+  }
+  void Renew();
   // Points the image at SDL's current window surface, or gives it pixels of its own when the
   // surface cannot be drawn into. Returns false when the image's pixels changed (their contents
   // are then undefined until the form repaints).
@@ -157,6 +179,14 @@ class SdlBackend::Window : public NativeWindow {
   // marks it and queues an exposure, which goes to the form so that it repaints all of it.
   void Lose();
   bool lost = false;
+  unsigned long x_window = 0;  // the X window behind it, 0 where SDL does not run on X11
+  // Another client destroyed the X window: the platform hears it as closed, and the next showing
+  // makes a new window.
+  bool gone = false;
+  void Gone() {
+    gone = true;
+    std::erase(backend_.stacking_, this);
+  }
   bool Shown() const {
     return std::find(backend_.stacking_.begin(), backend_.stacking_.end(), this) !=
            backend_.stacking_.end();
@@ -179,7 +209,26 @@ class SdlBackend::Window : public NativeWindow {
   Bitmap image_;
 };
 
+// A new SDL window in place of the one whose X window was destroyed. Its surface is new: the
+// form repaints all of it after showing, as after every showing.
+void SdlBackend::Window::Renew() {
+  SDL_Window* fresh = backend_.NewSdlWindow(width_, height_);
+  SDL_SetWindowData(fresh, kWindowKey, this);
+  SDL_DestroyWindow(std::exchange(window_, fresh));
+  x_window = X11WindowOf(window_);
+  backend_.x11_errors_.WindowMade(x_window);
+  gone = false;
+  surface_ = nullptr;
+  FollowSurface();
+}
+
 bool SdlBackend::Window::FollowSurface() {
+  // A size that SDL took from another client's ConfigureNotify would give a surface of that size.
+  int sdl_w = 0, sdl_h = 0;
+  SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
+  const std::int32_t scale = backend_.scale_;
+  int x = 0, y = 0;
+  if (sdl_w != std::max(width_, scale) || sdl_h != std::max(height_, scale)) KeepGeometry(x, y);
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   const std::optional<PixelOrder> order = s ? DirectOrder(*s) : std::nullopt;
   if (!order) {
@@ -248,11 +297,14 @@ SdlBackend::SdlBackend(std::int32_t scale)
   // the platform captures explicitly during a left press instead.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   {
-    // SDL opens an X input method as it starts, and Xlib's local input method then parses the
-    // locale's whole compose table: in a UTF-8 locale half of the work before the first frame.
-    // The backend takes keys but never text, so an empty table loses nothing. The locale cannot
-    // spare the table: SDL sets it from the environment itself around opening the input method.
-    const ScopedEnv no_compose("XCOMPOSEFILE", "/dev/null");
+    // SDL opens an X input method as it starts, and Xlib's local input method reads a compose
+    // table then: the locale's own, or the user's, but not a pipe that would block the start nor
+    // a file another user prepared. (An empty table would spare the parsing; it made the crash
+    // on another client's key of keycode 0 certain, which DropSentInput now keeps away.)
+    const std::optional<std::string> compose =
+        ComposeTableOverride(std::setlocale(LC_CTYPE, nullptr));
+    std::optional<ScopedEnv> safe_compose;
+    if (compose) safe_compose.emplace("XCOMPOSEFILE", compose->c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
   }
   // Without a display SDL may quietly pick a driver that shows nothing; refuse it rather than run
@@ -263,6 +315,7 @@ SdlBackend::SdlBackend(std::int32_t scale)
     SDL_Quit();
     throw NoDisplay(nullptr);
   }
+  if (name == "x11") WatchDestroyedWindows();
   scale_ = scale > 0 ? scale : ScaleOfFirstDisplay(name);
   named_scale_ = scale > 0;
   icon_ = CreateIcon(scale_);
@@ -282,15 +335,32 @@ SdlBackend::~SdlBackend() {
 
 std::unique_ptr<NativeWindow> SdlBackend::CreateWindow(TForm& form, std::int32_t width,
                                                        std::int32_t height) {
-  // Created hidden so that the icon is in place before the window is mapped.
-  SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        std::max(width, 1) * scale_, std::max(height, 1) * scale_,
-                                        SDL_WINDOW_HIDDEN);
+  SDL_Window* window = NewSdlWindow(width * scale_, height * scale_);
+  // SDL 2 has no window surface in some pixel formats (8-bit indexed, 30-bit colour): its windows
+  // would stay empty.
+  if (!SDL_GetWindowSurface(window)) {
+    const std::string reason = SDL_GetError();
+    SDL_DestroyWindow(window);
+    throw ESdlBackend("SDL cannot draw on this display (" + reason +
+                      "); KIV_BACKEND=x11 draws on TrueColor screens of 15 to 32 bits");
+  }
+  if (connection_ < 0) {
+    connection_ = ConnectionDescriptor(window);
+    DropSentInput(window);
+  }
+  return std::make_unique<Window>(*this, form, window, width * scale_, height * scale_);
+}
+
+// Created hidden so that the icon is in place before the window is mapped. The size in device
+// pixels.
+SDL_Window* SdlBackend::NewSdlWindow(std::int32_t width, std::int32_t height) {
+  SDL_Window* window =
+      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       std::max(width, scale_), std::max(height, scale_), SDL_WINDOW_HIDDEN);
   if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
   windows_made_ = true;
   if (icon_) SDL_SetWindowIcon(window, icon_);
-  if (connection_ < 0) connection_ = ConnectionDescriptor(window);
-  return std::make_unique<Window>(*this, form, window, width * scale_, height * scale_);
+  return window;
 }
 
 SdlBackend::Window* SdlBackend::WindowOf(std::uint32_t window_id) {
@@ -323,12 +393,34 @@ bool SdlBackend::QueryPointer(TPoint& screen, NativeWindow*& window) {
 }
 
 bool SdlBackend::Received(const SDL_Event& sdl, InputEvent& e) {
+  if (sdl.type == SDL_SYSWMEVENT) {
+    const unsigned long destroyed = DestroyedX11Window(sdl);
+    const auto it = std::find_if(windows_.begin(), windows_.end(), [destroyed](Window* w) {
+      return destroyed && w->x_window == destroyed && !w->gone;
+    });
+    if (it == windows_.end()) return false;
+    (*it)->Gone();
+    e = {};
+    e.kind = InputEvent::Close;
+    e.window = *it;
+    return true;
+  }
   if (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     // SDL gives a window a new surface when its size changes. After the program's own SetSize
     // the image follows at once; a size that came from elsewhere loses the contents here.
     Window* w = WindowOf(sdl.window.windowID);
-    if (w && !w->FollowSurface()) w->Lose();
+    if (!w) return false;
+    int x = 0, y = 0;
+    w->KeepGeometry(x, y);
+    if (!w->FollowSurface()) w->Lose();
     return false;
+  }
+  if (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_MOVED) {
+    Window* w = WindowOf(sdl.window.windowID);
+    int x = 0, y = 0;
+    // Not where the server has the window: nothing moved it.
+    if (w && w->KeepGeometry(x, y) && (x != sdl.window.data1 || y != sdl.window.data2))
+      return false;
   }
   if (!input_.Translate(sdl, e)) return false;
   // Pointer positions and window positions, the only coordinates of events, are device ones.

@@ -57,6 +57,7 @@ class SdlBackend : public Backend {
   friend class Window;
 
   static Window* WindowOf(std::uint32_t window_id);
+  SDL_Window* NewSdlWindow(std::int32_t width, std::int32_t height);
   void Raise(Window& w);
   // Translates an SDL event into `e` after doing what the backend itself does for it; false when
   // the platform need not see it.
@@ -68,6 +69,7 @@ class SdlBackend : public Backend {
   // The program's shown windows in the order they were shown or raised, bottom to top: without
   // a window manager, or with one that keeps its word, that is their stacking on the screen.
   std::vector<Window*> stacking_;
+  std::vector<Window*> windows_;  // all of them, shown or not
   SDL_Surface* icon_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
@@ -37,6 +38,69 @@ int ConnectionDescriptor(SDL_Window* window) {
   if (!X11Of(window, display, x_window)) return -1;
   // A field of the display record, read by Xlib's own macro: no call into libX11.
   return ConnectionNumber(display);
+}
+
+unsigned long X11WindowOf(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window x_window = 0;
+  return X11Of(window, display, x_window) ? x_window : 0;
+}
+
+bool X11RootPosition(SDL_Window* window, int& x, int& y) {
+  Display* display = nullptr;
+  ::Window x_window = 0;
+  if (!X11Of(window, display, x_window)) return false;
+  using Translate = Bool (*)(Display*, ::Window, ::Window, int, int, int*, int*, ::Window*);
+  const auto translate = X11Function<Translate>("XTranslateCoordinates");
+  ::Window child = 0;
+  return translate &&
+         translate(display, x_window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+}
+
+unsigned long DestroyedX11Window(const SDL_Event& e) {
+  if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  // Only the server's own: any client may send one.
+  if (x.type != DestroyNotify || x.xany.send_event) return 0;
+  return x.xdestroywindow.window;
+}
+
+namespace {
+
+// Runs as SDL queues each event: the window system's messages go at once, but for the news.
+int KeepDestroyedWindows(void*, SDL_Event* e) {
+  return e->type != SDL_SYSWMEVENT || DestroyedX11Window(*e) != 0;
+}
+
+// Xlib's converters of the input events' wire format, before DropSent replaced them: like
+// Xlib's own, they are the process's (and the same for every display).
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent wire_to_event[LASTEvent] = {};
+
+Bool DropSent(Display* display, XEvent* event, xEvent* wire) {
+  const int type = wire->u.u.type & 0x7F;
+  if (!wire_to_event[type](display, event, wire)) return False;
+  return event->xany.send_event ? False : True;
+}
+
+}  // namespace
+
+void WatchDestroyedWindows() {
+  SDL_SetEventFilter(KeepDestroyedWindows, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void DropSentInput(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window x_window = 0;
+  if (!X11Of(window, display, x_window)) return;
+  using Set = WireToEvent (*)(Display*, int, WireToEvent);
+  const auto set = X11Function<Set>("XESetWireToEvent");
+  if (!set) return;
+  for (int type : {KeyPress, KeyRelease, ButtonPress, ButtonRelease, MotionNotify, EnterNotify,
+                   LeaveNotify, FocusIn, FocusOut})
+    if (const WireToEvent previous = set(display, type, DropSent); previous != DropSent)
+      wire_to_event[type] = previous;
 }
 
 void KeepClientAreaInPlace(SDL_Window* window) {

@@ -68,19 +68,12 @@ bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   return true;
 }
 
-// The controls draw straight into the shared images: before the program goes on to draw, the
-// server has read what was put. Its completions have mostly come by then.
-bool X11Backend::Ready(bool got) {
-  x_->AwaitPuts();
-  return got;
-}
-
 bool X11Backend::Next(InputEvent& e) {
   ::Display* d = x_->Get();
   XEvent x;
   XNextEvent(d, &x);
   if (x.type == x_->ShmCompletionType()) {
-    if (x_->PutsInFlight() > 0) --x_->PutsInFlight();
+    x_->PutCompleted();
     return false;
   }
   XPointer found = nullptr;
@@ -101,11 +94,11 @@ bool X11Backend::WaitEvent(InputEvent& e) {
   ::Display* d = x_->Get();
   for (;;) {
     while (XPending(d) > 0)
-      if (Next(e)) return Ready(true);
+      if (Next(e)) return true;
     // Idle: asleep until the server sends something. A lost connection wakes this too, and
     // the next read ends the program through the I/O error handler.
     pollfd p{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&p, 1, -1) < 0 && errno != EINTR) return Ready(false);
+    if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
   }
 }
 
@@ -113,9 +106,9 @@ bool X11Backend::PollEvent(InputEvent& e) {
   ::Display* d = x_->Get();
   drained_ = false;
   while (XPending(d) > 0)
-    if (Next(e)) return Ready(true);
+    if (Next(e)) return true;
   drained_ = true, drained_at_ = NextRequest(d);
-  return Ready(false);
+  return false;
 }
 
 // Xlib's queue first: it may hold events read in with a reply, which no longer show on the
@@ -128,11 +121,15 @@ Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) 
   for (;;) {
     if (look && PollEvent(e)) return wrEvent;
     look = true;
-    if (!WaitForInput(ConnectionNumber(x_->Get()), sources)) {
-      x_->AwaitPuts();
-      return wrWoken;
-    }
+    if (!WaitForInput(ConnectionNumber(x_->Get()), sources)) return wrWoken;
   }
+}
+
+void X11Backend::AuditPuts() { x_->AuditPuts(); }
+
+std::int32_t X11Backend::TornFrames() {
+  x_->AwaitPuts();
+  return x_->TornFrames();
 }
 
 TRect X11Backend::ScreenRect() const {

@@ -42,6 +42,12 @@ class X11Backend : public Backend {
 
   std::int32_t Scale() const { return scale_; }
 
+  // For tests: from now on, each frame put from a shared image is checked when its completion
+  // comes, and counted as torn when its pixels changed in the meantime (drawn into while the
+  // server could still be reading them). TornFrames waits for the puts in flight first.
+  void AuditPuts();
+  std::int32_t TornFrames();
+
   // The windows call these when they are shown, raised or hidden.
   void Raised(X11Window& w);
   void Lowered(X11Window& w);
@@ -50,9 +56,6 @@ class X11Backend : public Backend {
   // Takes the next event off Xlib's queue and turns it into `e`; false when it means nothing to
   // the platform.
   bool Next(InputEvent& e);
-  // `got`, once no put is in flight.
-  bool Ready(bool got);
-
   std::unique_ptr<X11Display> x_;
   std::unique_ptr<X11Input> input_;
   std::int32_t scale_;

@@ -7,12 +7,16 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/backends/x11/x11_error.h"
+#include "platform/backends/x11/x11_image.h"
 
 // The handlers are the process's own (Xlib has one of each), so what they need lives here.
 namespace {
@@ -22,13 +26,23 @@ struct ErrorState {
   bool trapping = false;
   bool trapped = false;
   int puts_in_flight = 0;
+  // Windows of ours that another client destroyed: requests already sent fail on them.
+  std::vector<XID> gone;
+  XContext context = 0;  // the display's, which holds every window of ours
 };
 ErrorState errors;
 std::string display_name;
 
 // Errors that the backend causes knowingly and that mean nothing: focus given to a window that
 // was unmapped in the meantime (by the user, or a dialog closed at once).
-bool Expected(const XErrorEvent& e) {
+// Also any request about a window of ours that another client destroyed: the program learns of
+// it from an event, which the errors of requests made meanwhile can overtake.
+bool Expected(::Display* d, const XErrorEvent& e) {
+  XPointer ours = nullptr;
+  if ((e.error_code == BadWindow || e.error_code == BadDrawable) &&
+      (XFindContext(d, e.resourceid, errors.context, &ours) == 0 ||
+       std::find(errors.gone.begin(), errors.gone.end(), e.resourceid) != errors.gone.end()))
+    return true;
   return e.request_code == X_SetInputFocus &&
          (e.error_code == BadMatch || e.error_code == BadWindow);
 }
@@ -39,9 +53,9 @@ int OnError(::Display* d, XErrorEvent* e) {
     errors.trapped = true;
     return 0;
   }
-  if (Expected(*e)) return 0;
   // A put that failed sends no completion; nobody may wait for it.
   if (shm && e->minor_code == X_ShmPutImage && errors.puts_in_flight > 0) --errors.puts_in_flight;
+  if (Expected(d, *e)) return 0;
   char text[160] = "";
   XGetErrorText(d, e->error_code, text, sizeof text);
   std::fprintf(stderr, "%s: X error: %s (request %d.%d, resource 0x%lx)\n",
@@ -72,15 +86,36 @@ bool OrderOf(const Visual& v, X11PixelOrder& order) {
   return false;
 }
 
-// 24-bit visuals are stored in 32-bit pixels in every server we know; the images rely on it.
-bool ThirtyTwoBitPixels(::Display* d, int depth) {
+// The size of a pixel of this depth in the server's images; 0 when it has no such format.
+int PixelBits(::Display* d, int depth) {
   int n = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(d, &n);
-  bool found = false;
+  int bits = 0;
   for (int i = 0; i < n; ++i)
-    if (formats[i].depth == depth) found = formats[i].bits_per_pixel == 32;
+    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
   if (formats) XFree(formats);
-  return found;
+  return bits;
+}
+
+// For each 8-bit value of a channel, its nearest value in the bits of `mask`, in place.
+std::array<std::uint32_t, 256> ChannelTable(unsigned long mask) {
+  std::array<std::uint32_t, 256> table{};
+  if (mask == 0) return table;
+  const int shift = __builtin_ctzl(mask);
+  const std::uint32_t top = std::uint32_t(mask >> shift);  // all ones: TrueColor masks are runs
+  for (std::uint32_t c = 0; c < 256; ++c) table[c] = (c * top + 127) / 255 << shift;
+  return table;
+}
+
+const char* ClassName(int c) {
+  switch (c) {
+    case StaticGray: return "StaticGray";
+    case GrayScale: return "GrayScale";
+    case StaticColor: return "StaticColor";
+    case PseudoColor: return "PseudoColor";
+    case TrueColor: return "TrueColor";
+    default: return "DirectColor";
+  }
 }
 
 }  // namespace
@@ -98,6 +133,7 @@ X11Display::X11Display() {
   screen_ = DefaultScreen(display_);
   root_ = RootWindow(display_, screen_);
   context_ = XUniqueContext();
+  errors.context = context_;
   try {
     ChooseVisual();
   } catch (...) {
@@ -107,7 +143,8 @@ X11Display::X11Display() {
 
   int major = 0, event = 0, error = 0;
   const char* no_shm = std::getenv("KIV_X11_NO_SHM");
-  if ((!no_shm || !*no_shm) && XQueryExtension(display_, "MIT-SHM", &major, &event, &error) &&
+  if ((!no_shm || std::string_view(no_shm) != "1") &&
+      XQueryExtension(display_, "MIT-SHM", &major, &event, &error) &&
       XShmQueryExtension(display_)) {
     errors.shm_major = major;
     shm_completion_ = event + ShmCompletion;
@@ -141,25 +178,43 @@ X11Display::~X11Display() {
   errors = {};
 }
 
+// A 24-bit TrueColor visual in 32-bit pixels is drawn into directly, the default one first. A
+// server whose default visual is another depth may still offer one. Else the default visual,
+// when it is TrueColor of another depth in 16- or 32-bit pixels (15, 16 or 30 bits), is drawn
+// in the windows' own stores and converted when presented.
 void X11Display::ChooseVisual() {
   Visual* v = DefaultVisual(display_, screen_);
   const int depth = DefaultDepth(display_, screen_);
   if (depth == 24 && v->c_class == TrueColor && OrderOf(*v, order_) &&
-      ThirtyTwoBitPixels(display_, 24)) {
+      PixelBits(display_, 24) == 32) {
     visual_ = v;
     depth_ = depth;
     colormap_ = DefaultColormap(display_, screen_);
     return;
   }
-  // A server whose default visual is another depth may still offer a 24-bit one.
   XVisualInfo info{};
-  if (!XMatchVisualInfo(display_, screen_, 24, TrueColor, &info) ||
-      !OrderOf(*info.visual, order_) || !ThirtyTwoBitPixels(display_, 24))
-    throw EX11Backend("the display '" + display_name + "' offers no 24-bit TrueColor visual");
-  visual_ = info.visual;
-  depth_ = 24;
-  colormap_ = XCreateColormap(display_, root_, visual_, AllocNone);
-  own_colormap_ = true;
+  if (XMatchVisualInfo(display_, screen_, 24, TrueColor, &info) && OrderOf(*info.visual, order_) &&
+      PixelBits(display_, 24) == 32) {
+    visual_ = info.visual;
+    depth_ = 24;
+    colormap_ = XCreateColormap(display_, root_, visual_, AllocNone);
+    own_colormap_ = true;
+    return;
+  }
+  const int bits = PixelBits(display_, depth);
+  if (v->c_class != TrueColor || (bits != 16 && bits != 32))
+    throw EX11Backend("the display '" + display_name + "' shows " + std::to_string(depth) +
+                      "-bit " + ClassName(v->c_class) +
+                      " colour, which the x11 backend does not draw on: it needs TrueColor of 15 "
+                      "to 32 bits");
+  visual_ = v;
+  depth_ = depth;
+  colormap_ = DefaultColormap(display_, screen_);
+  order_ = X11PixelOrder::Masked;
+  bits_per_pixel_ = bits;
+  red_ = ChannelTable(v->red_mask);
+  green_ = ChannelTable(v->green_mask);
+  blue_ = ChannelTable(v->blue_mask);
 }
 
 void X11Display::BeginTrap() {
@@ -179,7 +234,7 @@ void X11Display::AwaitPuts() {
   while (errors.puts_in_flight > 0) {
     XEvent e;
     if (XCheckTypedEvent(display_, shm_completion_, &e)) {
-      --errors.puts_in_flight;
+      PutCompleted();
       continue;
     }
     // Nothing yet: sleep until the server sends more. The error of a failed put also ends the
@@ -188,6 +243,29 @@ void X11Display::AwaitPuts() {
     if (poll(&p, 1, -1) < 0 && errno != EINTR) return;
     XEventsQueued(display_, QueuedAfterReading);
   }
+}
+
+void X11Display::WindowGone(::Window w) {
+  // A few at most in a program's life; the oldest go first.
+  if (errors.gone.size() >= 64) errors.gone.erase(errors.gone.begin());
+  errors.gone.push_back(w);
+}
+
+void X11Display::PutCompleted() {
+  if (errors.puts_in_flight > 0) --errors.puts_in_flight;
+  if (sent_.empty()) return;
+  const SentFrame frame = std::move(sent_.front());
+  sent_.pop_front();
+  if (frame.image && frame.image->Sum(frame.areas) != frame.sum) ++torn_;
+}
+
+void X11Display::FrameSent(const X11Image& image, std::vector<TRect> areas, std::uint64_t sum) {
+  sent_.push_back({&image, std::move(areas), sum});
+}
+
+void X11Display::ImageGone(const X11Image& image) {
+  for (SentFrame& f : sent_)
+    if (f.image == &image) f.image = nullptr;
 }
 
 ::Cursor X11Display::CursorFor(TCursor c) {

@@ -9,8 +9,11 @@
 // into the program anyway. Nothing else: no input method (it would load the compose table), no
 // Xcursor or XRandR.
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 // The platform's headers before Xlib's, whose macros (None, SyncPointer, ...) they would meet.
 #include "platform/ui/input.h"
@@ -21,15 +24,20 @@
 
 // How the red and blue bytes of a 32-bit pixel lie in the images of the chosen visual. Green is
 // bits 8-15 in both, the top byte is unused; pixels are words in the machine's byte order.
+class X11Image;
+
 enum class X11PixelOrder {
   Bgrx,  // 0x00RRGGBB: the usual one
   Rgbx,  // 0x00BBGGRR: the platform's TColor itself
+  // Any other TrueColor visual (16-bit 5-6-5, 30-bit 10-10-10, ...): 16- or 32-bit pixels made
+  // from the channels through the visual's masks, when presented.
+  Masked,
 };
 
 class X11Display {
  public:
   // Opens the display named by DISPLAY. Throws EX11Backend when there is none or when it offers
-  // no 24-bit TrueColor visual.
+  // no TrueColor visual of 15 to 32 bits.
   X11Display();
   ~X11Display();
   X11Display(const X11Display&) = delete;
@@ -42,9 +50,14 @@ class X11Display {
   int Depth() const { return depth_; }
   Colormap GetColormap() const { return colormap_; }
   X11PixelOrder PixelOrder() const { return order_; }
+  int BitsPerPixel() const { return bits_per_pixel_; }  // of the images: 16 or 32
+  // The pixel of a Masked visual for a colour's 8-bit channels.
+  std::uint32_t MaskedPixel(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
+    return red_[r] | green_[g] | blue_[b];
+  }
   XContext Context() const { return context_; }
 
-  // MIT-SHM: false when the server lacks it, when KIV_X11_NO_SHM is set, or once attaching a
+  // MIT-SHM: false when the server lacks it, when KIV_X11_NO_SHM is 1, or once attaching a
   // segment failed (a server on another machine cannot see our memory).
   bool ShmUsable() const { return shm_usable_; }
   void ShmFailed() { shm_usable_ = false; }
@@ -62,6 +75,18 @@ class X11Display {
   // until their completions come the server may read the shared pixels.
   int& PutsInFlight();
   void AwaitPuts();
+  // Another client destroyed this window of ours: errors of requests about it are expected.
+  void WindowGone(::Window w);
+  // A completion came: one put fewer in flight.
+  void PutCompleted();
+
+  // The audit of X11Backend::AuditPuts: the frames in flight with a sum of their pixels, in the
+  // order of their puts (and so of their completions).
+  void AuditPuts() { auditing_ = true; }
+  bool Auditing() const { return auditing_; }
+  void FrameSent(const X11Image& image, std::vector<TRect> areas, std::uint64_t sum);
+  void ImageGone(const X11Image& image);
+  std::int32_t TornFrames() const { return torn_; }
 
   ::Cursor CursorFor(TCursor c);
 
@@ -84,10 +109,20 @@ class X11Display {
   Colormap colormap_ = 0;
   bool own_colormap_ = false;
   X11PixelOrder order_ = X11PixelOrder::Bgrx;
+  int bits_per_pixel_ = 32;
+  std::array<std::uint32_t, 256> red_{}, green_{}, blue_{};
   XContext context_ = 0;
   bool shm_usable_ = false;
   int shm_completion_ = -1;
   ::Cursor arrow_ = 0;
   ::Cursor hand_ = 0;
   Atoms atoms_{};
+  struct SentFrame {
+    const X11Image* image;  // null once the image went
+    std::vector<TRect> areas;
+    std::uint64_t sum;
+  };
+  bool auditing_ = false;
+  std::deque<SentFrame> sent_;
+  std::int32_t torn_ = 0;
 };

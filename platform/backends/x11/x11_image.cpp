@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "platform/backends/x11/x11_error.h"
 
@@ -24,6 +25,7 @@ X11Image::X11Image(X11Display& x, std::int32_t width, std::int32_t height)
 }
 
 X11Image::~X11Image() {
+  x_.ImageGone(*this);
   if (shared_) {
     // The detach follows every put of this image in the request stream, so the server has read
     // them all before it lets go of the memory.
@@ -69,11 +71,13 @@ bool X11Image::CreateShared() {
 }
 
 void X11Image::CreatePlain() {
-  const std::size_t bytes = std::size_t(width_) * std::size_t(height_) * 4;
+  // Rows of whole 32-bit words.
+  const std::int32_t stride = (width_ * (x_.BitsPerPixel() / 8) + 3) / 4 * 4;
+  const std::size_t bytes = std::size_t(stride) * std::size_t(height_);
   char* pixels = static_cast<char*>(std::calloc(bytes, 1));
   if (!pixels) throw std::bad_alloc();
   image_ = XCreateImage(x_.Get(), x_.GetVisual(), unsigned(x_.Depth()), ZPixmap, 0, pixels,
-                        unsigned(width_), unsigned(height_), 32, width_ * 4);
+                        unsigned(width_), unsigned(height_), 32, stride);
   if (!image_) {
     std::free(pixels);
     throw EX11Backend("cannot create an image of " + std::to_string(width_) + " x " +
@@ -95,5 +99,22 @@ void X11Image::Put(::Window window, GC gc, const TRect& area, bool last_of_frame
   }
   XShmPutImage(d, window, gc, image_, a.Left, a.Top, a.Left, a.Top, unsigned(a.Width()),
                unsigned(a.Height()), last_of_frame ? True : False);
-  if (last_of_frame) ++x_.PutsInFlight();
+  if (x_.Auditing()) audited_.push_back(a);
+  if (!last_of_frame) return;
+  ++x_.PutsInFlight();
+  if (x_.Auditing()) {
+    const std::uint64_t sum = Sum(audited_);
+    x_.FrameSent(*this, std::exchange(audited_, {}), sum);
+  }
+}
+
+// FNV-1a over the pixels' bytes, row by row.
+std::uint64_t X11Image::Sum(const std::vector<TRect>& areas) const {
+  std::uint64_t h = 0xcbf29ce484222325u;
+  const int n = BytesPerPixel();
+  for (const TRect& a : areas)
+    for (std::int32_t y = a.Top; y < a.Bottom; ++y)
+      for (std::int32_t i = a.Left * n; i < a.Right * n; ++i)
+        h = (h ^ Bytes(y)[i]) * 0x100000001b3u;
+  return h;
 }

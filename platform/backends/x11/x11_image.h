@@ -2,9 +2,10 @@
 // A window's presentable image: 32-bit pixels in the visual's order, put on the window by
 // rectangles. In memory shared with the server (MIT-SHM) when it can see ours: a put is then a
 // small request and the server copies from our memory. Otherwise (a server on another machine,
-// or KIV_X11_NO_SHM set) a plain XImage whose pixels travel in the request.
+// or KIV_X11_NO_SHM=1) a plain XImage whose pixels travel in the request.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics/types.h"
 
@@ -29,11 +30,19 @@ class X11Image {
   std::uint32_t* Row(std::int32_t y) const {
     return reinterpret_cast<std::uint32_t*>(image_->data + std::ptrdiff_t(y) * Stride());
   }
+  // A row as bytes, for pixels other than 32 bits (a Masked order).
+  unsigned char* Bytes(std::int32_t y) const {
+    return reinterpret_cast<unsigned char*>(image_->data + std::ptrdiff_t(y) * Stride());
+  }
+  int BytesPerPixel() const { return image_->bits_per_pixel / 8; }
 
   // Puts `area` (clipped to the image) at the same place of `window`. The last put of a frame
   // asks for a completion event, counted in X11Display::PutsInFlight until it comes: until
   // then the server may still be reading the pixels.
   void Put(::Window window, GC gc, const TRect& area, bool last_of_frame);
+
+  // A sum of the pixels of these areas, for X11Display's audit of frames in flight.
+  std::uint64_t Sum(const std::vector<TRect>& areas) const;
 
  private:
   bool CreateShared();
@@ -45,4 +54,5 @@ class X11Image {
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
+  std::vector<TRect> audited_;  // the areas of the frame being put, when the puts are audited
 };

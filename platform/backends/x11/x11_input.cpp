@@ -73,6 +73,9 @@ bool DoubleClicks::Press(::Window window, TMouseButton button, int x, int y, Tim
 
 bool X11Input::Translate(XEvent& x, InputEvent& e) {
   e = {};
+  // Keys, buttons, moves, crossings and focus that another client sent (XSendEvent) are not the
+  // user's, and any client may send them: they are ignored, as terminals do by default.
+  if (x.xany.send_event) return false;
   switch (x.type) {
     case ButtonPress:
     case ButtonRelease: return TranslateButton(x.xbutton, e);

@@ -33,9 +33,32 @@ void CopyRow(const TColor* src, std::uint32_t* __restrict dst, std::int32_t n, X
   for (std::int32_t i = 0; i < n; ++i) dst[i] = SwapRedBlue(src[i]);
 }
 
-// The store's order for an image's: the same pixel values.
+// The store's order for an image's: the same pixel values. A Masked image has its own.
 PixelOrder StoreOrder(X11PixelOrder o) {
   return o == X11PixelOrder::Bgrx ? PixelOrder::Rgb : PixelOrder::Bgr;
+}
+
+// Whether the store can be a view of the image's pixels.
+bool Direct(const Bitmap& store, const X11Image& image) {
+  return image.Order() != X11PixelOrder::Masked && store.Order() == StoreOrder(image.Order());
+}
+
+// A row of the store in a Masked image's pixels of 16 or 32 bits.
+void ConvertRow(const Bitmap& store, std::int32_t y, const TRect& a, X11Image& image,
+                const X11Display& x) {
+  const PixelValue* src = store.Row(y) + a.Left;
+  const int n = image.BytesPerPixel();
+  unsigned char* dst = image.Bytes(y) + std::ptrdiff_t(a.Left) * n;
+  for (std::int32_t i = 0; i < a.Width(); ++i, dst += n) {
+    const TColor c = store.ColorOf(src[i]);
+    const std::uint32_t p = x.MaskedPixel(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+    if (n == 2) {
+      const auto half = std::uint16_t(p);
+      std::memcpy(dst, &half, 2);
+    } else {
+      std::memcpy(dst, &p, 4);
+    }
+  }
 }
 
 // _NET_WM_ICON: width, height, then 0xAARRGGBB pixels, each in a long (format 32 is a long on
@@ -82,8 +105,16 @@ void SetClassicName(::Display* d, ::Window w, std::string_view title) {
 X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32_t width,
                      std::int32_t height)
     : NativeWindow(form), backend_(backend), x_(x), scale_(backend.Scale()) {
-  ::Display* d = x_.Get();
   MakeImage(width, height);
+  gc_ = XCreateGC(x_.Get(), x_.Root(), 0, nullptr);
+  Create();
+}
+
+// The X window, at the store's size. Again at the next showing when another client destroyed it.
+void X11Window::Create() {
+  ::Display* d = x_.Get();
+  const unsigned int width = DeviceSize(store_.Width() / scale_, scale_),
+                     height = DeviceSize(store_.Height() / scale_, scale_);
   XSetWindowAttributes a{};
   // No background: an exposed part keeps what it showed until the image is put there, rather
   // than flashing in a colour first.
@@ -93,12 +124,10 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   a.event_mask = EventMask;
   a.bit_gravity = NorthWestGravity;
   window_ =
-      XCreateWindow(d, x_.Root(), 0, 0, DeviceSize(width, scale_), DeviceSize(height, scale_), 0,
-                    x_.Depth(), InputOutput, x_.GetVisual(),
+      XCreateWindow(d, x_.Root(), 0, 0, width, height, 0, x_.Depth(), InputOutput, x_.GetVisual(),
                     CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &a);
   parent_ = x_.Root();
   XSaveContext(d, window_, x_.Context(), reinterpret_cast<XPointer>(this));
-  gc_ = XCreateGC(d, window_, 0, nullptr);
 
   // What a window manager reads once: the class, the input model, the close protocol, the
   // process (xdotool and task lists find windows by it), the icon.
@@ -123,19 +152,32 @@ X11Window::X11Window(TForm& form, X11Backend& backend, X11Display& x, std::int32
   XChangeProperty(d, window_, x_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
   SetSizeHints();
-  cursor_ = x_.CursorFor(crArrow);
+  if (!cursor_) cursor_ = x_.CursorFor(crArrow);
   XDefineCursor(d, window_, cursor_);
+}
+
+// Another client destroyed the window: the platform hears it as closed, as by its close box, and
+// nothing more is asked of the window until it is shown again, which makes a new one. Errors of
+// requests that were already on their way are expected.
+void X11Window::Destroyed() {
+  x_.WindowGone(window_);
+  XDeleteContext(x_.Get(), window_, x_.Context());
+  window_ = 0;
+  parent_ = x_.Root();
+  shown_ = false;
+  grabbed_ = false;
+  backend_.Lowered(*this);
 }
 
 X11Window::~X11Window() {
   backend_.Lowered(*this);
   ::Display* d = x_.Get();
   if (grabbed_) XUngrabPointer(d, CurrentTime);
-  XDeleteContext(d, window_, x_.Context());
+  if (window_) XDeleteContext(d, window_, x_.Context());
   store_.Resize(0, 0);  // lets go of the shared pixels before they go
   image_.reset();
   XFreeGC(d, gc_);
-  XDestroyWindow(d, window_);
+  if (window_) XDestroyWindow(d, window_);
   XFlush(d);
 }
 
@@ -143,6 +185,7 @@ X11Window::~X11Window() {
 // honours USPosition places the window where asked, with the client area's top-left there
 // (StaticGravity) rather than the frame's.
 void X11Window::SetSizeHints() {
+  if (!window_) return;
   XSizeHints* hints = XAllocSizeHints();
   hints->flags = PMinSize | PMaxSize | USPosition | PPosition | PWinGravity;
   hints->x = at_.X * scale_;
@@ -158,7 +201,8 @@ void X11Window::SetSize(std::int32_t width, std::int32_t height) {
   if (width * scale_ == store_.Width() && height * scale_ == store_.Height()) return;
   MakeImage(width, height);
   SetSizeHints();
-  XResizeWindow(x_.Get(), window_, DeviceSize(width, scale_), DeviceSize(height, scale_));
+  if (window_)
+    XResizeWindow(x_.Get(), window_, DeviceSize(width, scale_), DeviceSize(height, scale_));
 }
 
 // The store is a view of the image's pixels, so the controls draw straight into the memory that
@@ -174,7 +218,7 @@ void X11Window::MakeImage(std::int32_t logical_width, std::int32_t logical_heigh
   image_.reset();
   if (width > 0 && height > 0) {
     image_ = std::make_unique<X11Image>(x_, width, height);
-    if (order == StoreOrder(image_->Order())) {
+    if (Direct(store_, *image_)) {
       store_.Wrap(image_->Pixels(), width, height, std::size_t(image_->Stride()) / 4, order);
       return;
     }
@@ -182,11 +226,18 @@ void X11Window::MakeImage(std::int32_t logical_width, std::int32_t logical_heigh
   store_ = Bitmap(width, height, clBlack, order);
 }
 
+// The controls draw straight into the shared image: what was put of it must have been read by
+// the server first, or the screen could show a frame half drawn. Without a put in flight this
+// costs nothing.
+void X11Window::WillDraw() {
+  if (image_ && image_->Shared() && !store_.OwnsPixels()) x_.AwaitPuts();
+}
+
 X11Image& X11Window::PresentableImage() {
   if (image_) return *image_;
   image_ = std::make_unique<X11Image>(x_, store_.Width(), store_.Height());
   const std::int32_t w = store_.Width(), h = store_.Height();
-  if (w > 0 && h > 0 && store_.Order() == StoreOrder(image_->Order())) {
+  if (w > 0 && h > 0 && Direct(store_, *image_)) {
     for (std::int32_t y = 0; y < h; ++y)
       std::memcpy(image_->Row(y), store_.Row(y), std::size_t(w) * 4);
     store_.Wrap(image_->Pixels(), w, h, std::size_t(image_->Stride()) / 4, store_.Order());
@@ -208,6 +259,7 @@ void X11Window::SetOwner(const NativeWindow* owner) {
 
 void X11Window::Show(const Showing& s) {
   ::Display* d = x_.Get();
+  if (!window_) Create();
   SetTitle(s.title);
   SetOwner(s.owner);
   at_ = s.at;
@@ -235,12 +287,14 @@ void X11Window::Hide() {
 void X11Window::Move(TPoint at) {
   if (at == at_) return;
   at_ = at;
+  if (!window_) return;
   moved_serial_ = NextRequest(x_.Get());
   XMoveWindow(x_.Get(), window_, at.X * scale_, at.Y * scale_);
   XFlush(x_.Get());
 }
 
 void X11Window::SetTitle(std::string_view title) {
+  if (!window_) return;
   ::Display* d = x_.Get();
   XChangeProperty(d, window_, x_.atoms().net_wm_name, x_.atoms().utf8_string, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
@@ -263,7 +317,10 @@ void X11Window::Present(const std::vector<TRect>& areas) {
     if (image.Shared()) x_.AwaitPuts();
     for (const TRect& a : clipped_)
       for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-        CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), image.Order());
+        if (image.Order() == X11PixelOrder::Masked)
+          ConvertRow(store_, y, a, image, x_);
+        else
+          CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), image.Order());
   }
   for (std::size_t i = 0; i < clipped_.size(); ++i)
     image.Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());
@@ -294,12 +351,13 @@ void X11Window::SetCursor(TCursor c) {
   const ::Cursor wanted = x_.CursorFor(c);
   if (wanted == cursor_) return;
   cursor_ = wanted;
+  if (!window_) return;
   XDefineCursor(x_.Get(), window_, wanted);
   XFlush(x_.Get());
 }
 
 void X11Window::Capture(bool on) {
-  if (on == grabbed_) return;
+  if (on == grabbed_ || (on && !window_)) return;
   ::Display* d = x_.Get();
   if (on) {
     // The press's implicit grab already holds the pointer; this one outlasts the release
@@ -320,12 +378,13 @@ TRect X11Window::ScreenBounds() const {
           SaturatingAdd(at_.Y, store_.Height() / scale_)};
 }
 
-// A real ConfigureNotify of a reparented window is relative to the frame; a window manager's
-// synthetic one (ICCCM 4.1.5) and one of a window straight on the root are in root coordinates.
-// The position in logical pixels.
+// A real ConfigureNotify of a reparented window is relative to the frame; one of a window straight
+// on the root is in root coordinates. A window manager's synthetic one (ICCCM 4.1.5) is too, but
+// any client may send one with any position: the server is asked instead. The position in
+// logical pixels.
 TPoint X11Window::RootPositionOf(const XConfigureEvent& c) const {
   int x = c.x, y = c.y;
-  if (!c.send_event && parent_ != x_.Root()) {
+  if (c.send_event || parent_ != x_.Root()) {
     ::Window child = 0;
     XTranslateCoordinates(x_.Get(), window_, x_.Root(), 0, 0, &x, &y, &child);
   }
@@ -356,11 +415,19 @@ bool X11Window::Received(XEvent& x, InputEvent& e) {
       e.y = at.Y;
       return true;
     }
-    case ReparentNotify: parent_ = x.xreparent.parent; return false;
+    case ReparentNotify:
+      if (!x.xany.send_event) parent_ = x.xreparent.parent;
+      return false;
+    case DestroyNotify:
+      // Only the server's own: any client may send one.
+      if (x.xany.send_event || x.xdestroywindow.window != window_) return false;
+      Destroyed();
+      e.kind = InputEvent::Close;
+      return true;
     case MapNotify:
     case UnmapNotify:
       // Mapped or unmapped from outside (minimised, restored) while the form is shown.
-      if (!shown_ || x.xany.serial < shown_serial_) return false;
+      if (!shown_ || x.xany.serial < shown_serial_ || x.xany.send_event) return false;
       if (x.type == UnmapNotify) {
         backend_.Lowered(*this);
         e.kind = InputEvent::Hidden;

@@ -19,6 +19,7 @@ class X11Window : public NativeWindow {
   ~X11Window() override;
 
   Bitmap& Image() override { return store_; }
+  void WillDraw() override;
   std::int32_t Scale() const override { return scale_; }
   void SetSize(std::int32_t width, std::int32_t height) override;
   void Show(const Showing& s) override;
@@ -39,6 +40,8 @@ class X11Window : public NativeWindow {
   bool Received(XEvent& x, InputEvent& e);
 
  private:
+  void Create();
+  void Destroyed();
   void MakeImage(std::int32_t logical_width, std::int32_t logical_height);
   X11Image& PresentableImage();
   void SetSizeHints();

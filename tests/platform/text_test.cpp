@@ -2,7 +2,9 @@
 // blending, the brush, clipping, fallback faces and bad UTF-8. Glyph shapes are not pinned.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +12,22 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font_cache.h"
 #include "platform/graphics/text.h"
+
+namespace {
+
+// While above 0, every request of the global operator new of this test program for that many
+// bytes or more fails: memory running out, where a test wants it to.
+std::size_t fail_from = 0;
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (fail_from > 0 && n >= fail_from) throw std::bad_alloc();
+  if (void* p = std::malloc(n > 0 ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -314,6 +332,31 @@ TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
       for (std::int32_t x = 0; x < W; ++x) differ += drawn.Row(y)[x] != expected.Row(y)[x];
     EXPECT_EQ(differ, 0) << "step " << k;
   }
+}
+
+// A run whose pixels could not be made, memory having run out, is never found afterwards: the
+// text drawn again is still its glyphs blended one by one, and nothing reads past the few pixels
+// that the run's slot held before.
+TEST(Text, KeptRunOfAFailedDrawingIsNeverFound) {
+  constexpr std::int32_t W = 300, H = 50;
+  Bitmap drawn(W, H, clWhite, PixelOrder::Rgb), expected(W, H, clWhite, PixelOrder::Rgb);
+  // Every slot for runs then holds a tiny text's few pixels, so the next run needs new memory.
+  for (TColor c = 1; c <= 64; ++c)
+    text::Draw({drawn, {}, drawn.Bounds()}, Font("MS Sans Serif", -8, 0, c), {0, 0}, "i");
+  const TFont font = Font("MS Sans Serif", -30);
+  const std::string_view s = "WWWWWWWW";
+  text::Width(font, s);  // the glyphs are loaded now, not while memory fails
+  drawn.Fill(drawn.Bounds(), clWhite);
+  fail_from = 8192;
+  EXPECT_THROW(text::Draw({drawn, {}, drawn.Bounds()}, font, {4, 4}, s), std::bad_alloc);
+  fail_from = 0;
+  drawn.Fill(drawn.Bounds(), clWhite);
+  EXPECT_EQ(text::Draw({drawn, {}, drawn.Bounds()}, font, {4, 4}, s),
+            GlyphByGlyph(expected, expected.Bounds(), font, {4, 4}, s));
+  std::int32_t differ = 0;
+  for (std::int32_t y = 0; y < H; ++y)
+    for (std::int32_t x = 0; x < W; ++x) differ += drawn.Row(y)[x] != expected.Row(y)[x];
+  EXPECT_EQ(differ, 0);
 }
 
 TEST(Text, UnknownNameFallsBackAndHugeHeightIsRefused) {

@@ -2,7 +2,6 @@
 // blending, the brush, clipping, fallback faces and bad UTF-8. Glyph shapes are not pinned.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iterator>
 #include <new>
 #include <stdexcept>
@@ -12,22 +11,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font_cache.h"
 #include "platform/graphics/text.h"
-
-namespace {
-
-// While above 0, every request of the global operator new of this test program for that many
-// bytes or more fails: memory running out, where a test wants it to.
-std::size_t fail_from = 0;
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (fail_from > 0 && n >= fail_from) throw std::bad_alloc();
-  if (void* p = std::malloc(n > 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/platform/failing_new.h"
 
 namespace {
 
@@ -347,9 +331,9 @@ TEST(Text, KeptRunOfAFailedDrawingIsNeverFound) {
   const std::string_view s = "WWWWWWWW";
   text::Width(font, s);  // the glyphs are loaded now, not while memory fails
   drawn.Fill(drawn.Bounds(), clWhite);
-  fail_from = 8192;
+  FailingNew::from = 8192;
   EXPECT_THROW(text::Draw({drawn, {}, drawn.Bounds()}, font, {4, 4}, s), std::bad_alloc);
-  fail_from = 0;
+  FailingNew::from = 0;
   drawn.Fill(drawn.Bounds(), clWhite);
   EXPECT_EQ(text::Draw({drawn, {}, drawn.Bounds()}, font, {4, 4}, s),
             GlyphByGlyph(expected, expected.Bounds(), font, {4, 4}, s));

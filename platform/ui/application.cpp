@@ -276,11 +276,12 @@ void TApplication::DestroyDoomed() {
   if (error) std::rethrow_exception(error);
 }
 
-// Last to first, as they were hidden.
+// Last to first, as they were hidden. The list's memory comes first: if there is none, nothing
+// has changed and the forms wait for the next turn.
 void TApplication::DestroyFirst(std::size_t count) {
-  doomed_ = 0;
   std::vector<std::unique_ptr<TForm>> going;
   going.reserve(count);
+  doomed_ = 0;
   for (std::size_t i = 0; i < count; ++i) going.push_back(std::move(forms_[i]));
   forms_.erase(forms_.begin(), forms_.begin() + std::ptrdiff_t(count));
   while (!going.empty()) going.pop_back();

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -79,6 +81,42 @@ class AllocationCounter {
   std::int64_t start_;
 };
 
+// A benchmark that draws nothing measures nothing: a form without a window, for one, has no
+// pixels, and its controls' drawing is clipped away. Before its timed loop a drawing benchmark
+// fills the cells it draws with a colour that nothing draws, and after it checks that every one
+// of them shows the control's face again; otherwise the program stops, loudly, so that no figure
+// of a benchmark that drew nothing is ever reported.
+constexpr TColor Untouched = 0x00123456;
+
+// What the controls of a form draw into, as they find it: asking for ClientBitmap would make a
+// form without a window pixels of its own, which its controls then draw into.
+Bitmap& DrawnInto(TForm& form) { return *form.BackingStore(); }
+
+// Cells first to last, in the window's device pixels.
+TRect CellArea(const TKivArrayBtn& btn, int k) {
+  return ScaleRect(btn.GetBtnRect(Byte(k)).Offset(btn.Left(), btn.Top()), btn.Parent()->Scale());
+}
+
+void MarkUntouched(Bitmap& b, const TKivArrayBtn& btn, int first, int last) {
+  for (int k = first; k <= last; ++k) b.Fill(CellArea(btn, k), Untouched);
+}
+
+void RequireDrawn(const char* benchmark, const Bitmap& b, const TKivArrayBtn& btn, int first,
+                  int last) {
+  const std::int32_t s = btn.Parent()->Scale();
+  const int cells = last - first + 1;
+  int drawn = 0;
+  for (int k = first; k <= last; ++k) {
+    const TRect r = CellArea(btn, k);
+    const std::int32_t x = (r.Left + r.Right) / 2, y = r.Top + 2 * s + 1;
+    if (b.Bounds().Contains(x, y) && b.Pixel(x, y) != Untouched) ++drawn;
+  }
+  if (drawn == cells) return;
+  std::fprintf(stderr, "%s: drew %d of its %d cells (bitmap %d x %d): it measures nothing\n",
+               benchmark, drawn, cells, b.Width(), b.Height());
+  std::exit(1);
+}
+
 // Gives PaintAllBtns to the benchmark.
 class GridBtn : public TKivArrayBtn {
  public:
@@ -126,6 +164,7 @@ void CrossingMoves(benchmark::State& state, TForm1& form) {
   }
   int next = 4;
   std::int64_t areas = 0;
+  MarkUntouched(DrawnInto(form), btn, 3, 4);
   const AllocationCounter allocs;
   for (auto _ : state) {
     btn.MouseMove(0, CellX(next), CellY);
@@ -134,6 +173,7 @@ void CrossingMoves(benchmark::State& state, TForm1& form) {
     next ^= 3 ^ 4;
   }
   allocs.Report(state);
+  RequireDrawn(__func__, DrawnInto(form), btn, 3, 4);
   state.counters["areas_per_op"] =
       benchmark::Counter(double(areas), benchmark::Counter::kAvgIterations);
 }
@@ -189,6 +229,7 @@ void BM_PressReleasesGroup(benchmark::State& state) {
     form.TakeChanged(taken);
   }
   Byte next = 6;
+  MarkUntouched(DrawnInto(form), btn, 5, 6);
   const AllocationCounter allocs;
   for (auto _ : state) {
     btn.PressBtn(next);
@@ -196,18 +237,22 @@ void BM_PressReleasesGroup(benchmark::State& state) {
     next ^= 5 ^ 6;
   }
   allocs.Report(state);
+  RequireDrawn(__func__, DrawnInto(form), btn, 5, 6);
   btn.ReleaseBtn(5);
   btn.ReleaseBtn(6);
   form.TakeChanged();
 }
 BENCHMARK(BM_PressReleasesGroup);
 
+// A 6 x 8 grid on a window of the headless screen, whose image its drawing fills: a form without
+// a window has no pixels to draw on.
 void BM_PaintAllBtns48(benchmark::State& state) {
-  TheDemo();
+  Demo& demo = TheDemo();
   TForm form(nullptr);
   std::vector<TRect> taken;  // as the event loop takes the changed areas
   form.SetClientWidth(700);
   form.SetClientHeight(500);
+  form.AttachWindow(demo.backend);
   auto& grid = static_cast<GridBtn&>(form.InsertControl(std::make_unique<GridBtn>(&form)));
   grid.SetColumns(6);
   grid.SetRows(8);
@@ -215,12 +260,14 @@ void BM_PaintAllBtns48(benchmark::State& state) {
     grid.PaintAllBtns();
     form.TakeChanged(taken);
   }
+  MarkUntouched(DrawnInto(form), grid, 0, 47);
   const AllocationCounter allocs;
   for (auto _ : state) {
     grid.PaintAllBtns();
     form.TakeChanged(taken);
   }
   allocs.Report(state);
+  RequireDrawn(__func__, DrawnInto(form), grid, 0, 47);
 }
 BENCHMARK(BM_PaintAllBtns48);
 
@@ -234,6 +281,7 @@ void BM_FullRepaintMainWindow(benchmark::State& state) {
     form.RepaintDirty();
     form.TakeChanged(taken);
   }
+  MarkUntouched(DrawnInto(form), *form.mainbtn, 0, 6);
   const AllocationCounter allocs;
   for (auto _ : state) {
     form.InvalidateArea(form.ClientRect());
@@ -241,6 +289,7 @@ void BM_FullRepaintMainWindow(benchmark::State& state) {
     form.TakeChanged(taken);
   }
   allocs.Report(state);
+  RequireDrawn(__func__, DrawnInto(form), *form.mainbtn, 0, 6);
 }
 BENCHMARK(BM_FullRepaintMainWindow);
 

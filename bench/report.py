@@ -13,7 +13,8 @@ OURS = ["ours_sdl", "ours_x11"]
 NAMES = {"ours_sdl": "arraybutton (SDL)", "ours_x11": "arraybutton (X11)",
          "ours_x11_s2": "arraybutton (X11, scale 2)",
          "fltk": "FLTK 1.3",
-         "sdl": "bare SDL2", "xlib": "bare Xlib", "inert": "inert window"}
+         "sdl": "bare SDL2", "xlib": "bare Xlib", "inert": "inert window",
+         "inert_s2": "inert window, scale 2"}
 # Peak memory of our program before it stopped keeping a second copy of each window's pixels
 # (bench/run, SDL backend, 2026-12-15), and the size of that copy for the main window,
 # 762 x 595 pixels of 4 bytes.
@@ -176,7 +177,7 @@ def hover(path):
     total, client_net, merged = {}, {}, []
     # Our program at scale 2, where bench/run measured it (only with the X11 backend).
     scaled = ["ours_x11_s2"] if ("ours_x11_s2", "sweep") in counts else []
-    for name in ours + PEERS + scaled:
+    for name in ours + PEERS:
         client, server = per_move(name)
         client_net[name] = client - base_client
         total[name] = client_net[name] + server - base_server
@@ -185,6 +186,22 @@ def hover(path):
             merged.append(NAMES[name])
         print(f"  {NAMES[name]:<30} {client:>10,.0f} {server:>10,.0f} {client_net[name]:>11,.0f}"
               f" {server - base_server:>11,.0f} {total[name]:>10,.0f} {drawn:>6.3f}")
+    if scaled:
+        # The scale 2 rows come from another server with a larger screen: their baseline is the
+        # inert window at scale 2 swept on that server, never the one above.
+        if ("inert_s2", "sweep") not in counts:
+            sys.exit("report: the scale 2 row has no baseline of its own (inert_s2) in hover.txt")
+        s2_client, s2_server = per_move("inert_s2")
+        print(f"  {NAMES['inert_s2'] + ' (baseline)':<30} {s2_client:>10,.0f} {s2_server:>10,.0f}")
+        for name in scaled:
+            client, server = per_move(name)
+            client_net[name] = client - s2_client
+            total[name] = client_net[name] + server - s2_server
+            drawn = drawn_per_move(name)
+            if drawn < 1.99:
+                merged.append(NAMES[name])
+            print(f"  {NAMES[name]:<30} {client:>10,.0f} {server:>10,.0f} {client_net[name]:>11,.0f}"
+                  f" {server - s2_server:>11,.0f} {total[name]:>10,.0f} {drawn:>6.3f}")
     print("  (drawn: buttons drawn per move, 2 when no move was merged with the next)")
     if merged:
         print(f"  warning: {', '.join(merged)} merged moves; a larger PACE spaces them further")

@@ -2,12 +2,17 @@
 // program, and drives it for the hover measurement.
 //
 //   xwatch launch SETTLE_MS PROGRAM [ARGS...]
-//     Takes the monotonic time, starts PROGRAM, and waits for its first frame: a top-level window
-//     of 762 x 595 that is mapped and shows the scene, i.e. the text panel's fill (255,255,224)
-//     at (400,300) and a tool button's face (192,192,192) at (20,30), polled every 0.2 ms with
-//     XGetImage. Then it waits SETTLE_MS, asks the window to close (WM_DELETE_WINDOW), waits for
-//     the program's end and prints "first_frame_ms=... peak_rss_kib=..." (the peak resident
-//     set size of the program, from wait4).
+//     Takes the monotonic time, starts PROGRAM, and waits for its first frame. First a top-level
+//     window of 762 x 595 that is mapped and shows two probe pixels of the scene, the text
+//     panel's fill (255,255,224) at (400,300) and a tool button's face (192,192,192) at (20,30),
+//     polled every 0.2 ms with XGetImage: no frame is complete before that. But a frame may be
+//     torn there (the probes drawn, the rest not yet), so from then on it reads the whole window
+//     at every poll, for SETTLE_MS, and keeps each picture's hash with its time; the last picture
+//     is the settled frame, and the first frame is the earliest picture equal to it as a whole.
+//     Then it asks the window to close (WM_DELETE_WINDOW), waits for the program's end and prints
+//     "first_frame_ms=... probe_ms=... peak_rss_kib=..." (probe_ms: when the two probes first
+//     showed; the peak resident set size of the program, from wait4). A settled frame that does
+//     not show the scene is an error.
 //   xwatch wait [PID [SCALE]]
 //     Waits for such a window (of a program started by someone else) and prints its id; gives up
 //     at once when process PID (if given) has ended. Polls every 20 ms, since the X server may
@@ -26,13 +31,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,6 +63,29 @@ unsigned long PixelAt(Display* d, Window w, int x, int y) {
   const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
   XDestroyImage(image);
   return p;
+}
+
+// A hash of the whole window's pixels, the unused top byte of each 32-bit pixel left out (the
+// server's byte order is the machine's here), or 0 when the window cannot be read.
+std::uint64_t FrameHash(Display* d, Window w) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return 0;
+  XImage* image = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const std::uint64_t mask = image->bits_per_pixel == 32 ? 0x00FFFFFF00FFFFFFull : ~0ull;
+  const std::size_t n = std::size_t(image->width) * std::size_t(image->bits_per_pixel / 8);
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (std::uint64_t(a.width) << 32 | unsigned(a.height));
+  for (int y = 0; y < image->height; ++y) {
+    const char* row = image->data + std::size_t(y) * std::size_t(image->bytes_per_line);
+    for (std::size_t i = 0; i < n; i += 8) {
+      std::uint64_t v = 0;
+      std::memcpy(&v, row + i, std::min<std::size_t>(8, n - i));
+      h = (h ^ (v & mask)) * 0x100000001B3ull;
+      h ^= h >> 29;
+    }
+  }
+  XDestroyImage(image);
+  return h == 0 ? 1 : h;
 }
 
 bool ShowsScene(Display* d, Window w) {
@@ -124,9 +156,25 @@ int Launch(Display* d, int settle_ms, char** argv) {
     _exit(127);
   }
   const Window w = WaitForScene(d, 20000, child);
-  const double first_frame = NowMs() - start;
+  const double probe = NowMs() - start;
+  double first_frame = probe;
+  bool settled_shows_scene = false;
   if (w) {
-    usleep(useconds_t(settle_ms) * 1000);
+    std::vector<std::pair<double, std::uint64_t>> seen;
+    seen.reserve(4096);
+    const double until = NowMs() + settle_ms;
+    do {
+      const std::uint64_t h = FrameHash(d, w);
+      seen.emplace_back(NowMs() - start, h);
+      usleep(200);
+    } while (NowMs() < until);
+    const std::uint64_t settled = seen.back().second;
+    settled_shows_scene = settled != 0 && ShowsScene(d, w) && FrameHash(d, w) == settled;
+    for (const auto& [ms, h] : seen)
+      if (h == settled) {
+        first_frame = ms;
+        break;
+      }
     AskToClose(d, w);
   } else {
     kill(child, SIGKILL);
@@ -146,7 +194,12 @@ int Launch(Display* d, int settle_ms, char** argv) {
     std::fprintf(stderr, "xwatch: %s showed no scene\n", argv[0]);
     return 1;
   }
-  std::printf("first_frame_ms=%.2f peak_rss_kib=%ld\n", first_frame, usage.ru_maxrss);
+  if (!settled_shows_scene) {
+    std::fprintf(stderr, "xwatch: %s did not settle on a frame of the scene\n", argv[0]);
+    return 1;
+  }
+  std::printf("first_frame_ms=%.2f probe_ms=%.2f peak_rss_kib=%ld\n", first_frame, probe,
+              usage.ru_maxrss);
   return 0;
 }
 

@@ -229,9 +229,10 @@ void TKivArrayBtn::ReleaseBtn(Byte BtnNr) {
 
 void TKivArrayBtn::ReleaseGroup(Byte BtnNr) {
   const Byte g = GetBtnGroup(BtnNr);
-  // The grid is read on every step: a paint handler may change it, and a grid without the
-  // pressed button ends the release, which would otherwise undo what the handler pressed since.
-  for (int j = 0; j < BtnCount() && InGrid(BtnNr); ++j) {
+  // The grid and the pressed button are read on every step: a paint handler may change the grid,
+  // or press another button, whose own release lets this one up. Either ends this release, which
+  // would otherwise undo what the handler pressed since.
+  for (int j = 0; j < BtnCount() && InGrid(BtnNr) && GetBtnStatus(BtnNr) == stDown; ++j) {
     const auto nr = Byte(j);
     if (nr == BtnNr || GetBtnGroup(nr) != g || GetBtnStatus(nr) != stDown) continue;
     SetBtnStatus(nr, stFlat);

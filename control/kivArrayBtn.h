@@ -60,6 +60,9 @@ static_assert(WithStatus(0x5B, stDown) == 0x9B);
 static_assert(WithMode(0x9B, bmToggle) == 0xAB);
 static_assert(WithGroup(0xAB, 15) == 0xAF);
 
+// Handlers may re-enter the control (docs/control.md lists what they may do). One that destroys
+// the windows (TApplication::DestroyForms) only hides them: the loop destroys them once the
+// control's operation has returned.
 class TKivArrayBtn : public TGraphicControl {
  public:
   explicit TKivArrayBtn(TComponent* AOwner);

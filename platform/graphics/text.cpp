@@ -240,8 +240,11 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
   const PixelValue* top = t.bitmap.Row(area.Top);
   const PixelValue* bottom = t.bitmap.Row(area.Bottom - 1);
   const PixelValue background = top[area.Left];
+  // A run is found by its face, which is set last, once its pixels are complete: a run that an
+  // error (memory, a glyph's loading) left half made is never found, since its pixels may still
+  // be another box's.
   const auto set_box = [&](Run& r) {
-    r.face = &face, r.text.assign(s), r.colour = v;
+    r.face = nullptr, r.text.assign(s), r.colour = v;
     r.left = box.left, r.top = box.top, r.advance = box.advance;
     r.width = box.width, r.height = box.height;
   };
@@ -258,6 +261,7 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
     kept->background = background;
     kept->under.clear();
     Render(face, *kept);
+    kept->face = &face;
   }
   const std::size_t w = std::size_t(box.width), h = std::size_t(box.height);
   if (kept && raster::CopyOverPlain(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(),
@@ -324,6 +328,7 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
       capture->pixels.resize(w * h);
       raster::CopyArea(capture->pixels.data(), w, t.bitmap.Row(box.Top) + box.Left,
                        t.bitmap.Stride(), w, h);
+      capture->face = &face;
     }
   }
   // The lines run under the whole advance of the text, from the cell's left edge.

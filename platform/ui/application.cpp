@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/bind.h"
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -24,6 +26,14 @@ void Merge(std::vector<TRect>& areas) {
 }
 
 }  // namespace
+
+HandlerRunning::HandlerRunning() : app_(Application) {
+  if (app_) ++app_->handlers_running_;
+}
+
+HandlerRunning::~HandlerRunning() {
+  if (app_) --app_->handlers_running_;
+}
 
 TApplication::TApplication() : TComponent(nullptr) {
   if (!Application) Application = this;
@@ -62,7 +72,7 @@ void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
   Flush();
-  while (!terminated_) {
+  while (!terminated_ && main_form_) {
     if (!ProcessMessages(true)) break;
   }
 }
@@ -147,6 +157,7 @@ void TApplication::RunQueued() {
   running.swap(queued_);
   for (std::size_t i = 0; i < running.size(); ++i) {
     try {
+      const HandlerRunning mark;
       running[i]();
     } catch (...) {
       // What had not run yet still runs, at the next turn.
@@ -159,6 +170,13 @@ void TApplication::RunQueued() {
 }
 
 bool TApplication::ProcessMessages(bool wait) {
+  DestroyDoomed();
+  const bool more = Turn(wait);
+  DestroyDoomed();
+  return more;
+}
+
+bool TApplication::Turn(bool wait) {
   if (!backend_) return false;
   // Queued work may end a modal showing or the application, as an event may.
   RunQueued();
@@ -198,7 +216,10 @@ void TApplication::Dispatch(const InputEvent& e) {
     Terminate();
     return;
   }
-  if (e.window) e.window->Form().HandleInput(e);
+  if (!e.window) return;
+  // The routing goes on inside the form after the control's code returns.
+  const HandlerRunning mark;
+  e.window->Form().HandleInput(e);
 }
 
 void TApplication::Flush() { Present(true); }
@@ -212,6 +233,7 @@ void TApplication::Present(bool repaint) {
       continue;
     }
     if (repaint) {
+      const HandlerRunning mark;
       // After the repaint, which may forget a hot button; what the move draws is repainted too.
       form.RepaintDirty();
       form.SyncPointer();
@@ -226,8 +248,6 @@ void TApplication::Present(bool repaint) {
 }
 
 void TApplication::DestroyForms() {
-  if (!modal_stack_.empty())
-    throw EInvalidOperation("Cannot destroy the windows while a modal showing runs");
   // Hiding may notify controls, whose handlers may reach other forms: all still exist then.
   std::exception_ptr error;
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
@@ -238,6 +258,36 @@ void TApplication::DestroyForms() {
     }
   }
   main_form_ = nullptr;
-  while (!forms_.empty()) forms_.pop_back();
+  // Code that raised the running handler, or a modal loop, still holds a form or a control.
+  if (handlers_running_ > 0 || !modal_stack_.empty())
+    doomed_ = forms_.size();
+  else
+    DestroyFirst(forms_.size());
   if (error) std::rethrow_exception(error);
+}
+
+void TApplication::DestroyDoomed() {
+  if (doomed_ == 0 || handlers_running_ > 0 || !modal_stack_.empty()) return;
+  // A handler may have shown one of them again since.
+  std::exception_ptr error;
+  for (std::size_t i = doomed_; i-- > 0;) {
+    try {
+      forms_[i]->Hide();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  DestroyFirst(doomed_);
+  if (error) std::rethrow_exception(error);
+}
+
+// Last to first, as they were hidden. The list's memory comes first: if there is none, nothing
+// has changed and the forms wait for the next turn.
+void TApplication::DestroyFirst(std::size_t count) {
+  std::vector<std::unique_ptr<TForm>> going;
+  going.reserve(count);
+  doomed_ = 0;
+  for (std::size_t i = 0; i < count; ++i) going.push_back(std::move(forms_[i]));
+  forms_.erase(forms_.begin(), forms_.begin() + std::ptrdiff_t(count));
+  while (!going.empty()) going.pop_back();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // TApplication: owns the windows, runs the event loop. There is one, `Application`.
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,7 +35,8 @@ class TApplication : public TComponent {
     ref = form.get();
     AddForm(std::move(form));
   }
-  // Shows the main form and runs the loop until the application is terminated.
+  // Shows the main form and runs the loop until the application is terminated or its windows
+  // are destroyed.
   void Run();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
@@ -63,8 +66,12 @@ class TApplication : public TComponent {
   void RunQueued();
 
   // Hides the forms, then destroys them (both in reverse creation order). Every form is hidden
-  // and destroyed even when a handler throws; the first error is thrown afterwards. Refused
-  // while a modal showing runs, whose form would be destroyed under it.
+  // and destroyed even when a handler throws; the first error is thrown afterwards.
+  // Called while a handler runs (an event of a control, a repaint, an input event's routing,
+  // queued work) or while a modal showing runs, it hides the forms at once and leaves them
+  // listed; ProcessMessages destroys them when it returns with no handler running and no modal
+  // showing left. The operation that raised the handler goes on with objects that still exist,
+  // and a modal showing of one of them ends with mrCancel. Forms created meanwhile stay.
   void DestroyForms();
 
   // A modal showing of `form`, which TForm::ShowModal runs: sets its ModalResult to mrNone,
@@ -79,7 +86,13 @@ class TApplication : public TComponent {
   TForm* ActiveModal() const { return modal_stack_.empty() ? nullptr : modal_stack_.back(); }
 
  private:
+  friend class HandlerRunning;  // counts handlers_running_
+
   struct Showing;
+  // Destroys the forms that DestroyForms left for later, once nothing runs that may use them.
+  void DestroyDoomed();
+  void DestroyFirst(std::size_t count);
+  bool Turn(bool wait);
   void EndShowing(const Showing& showing, std::exception_ptr error);
   void AddForm(std::unique_ptr<TForm> form);
   void Dispatch(const InputEvent& e);
@@ -95,6 +108,8 @@ class TApplication : public TComponent {
   std::vector<std::function<void()>> queued_;
   LoopSources sources_;
   std::string title_;
+  std::int32_t handlers_running_ = 0;
+  std::size_t doomed_ = 0;  // the first doomed_ forms are hidden and wait to be destroyed
 };
 
 extern TApplication* Application;

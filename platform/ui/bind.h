@@ -5,6 +5,21 @@
 #include <functional>
 #include <utility>
 
+class TApplication;
+
+// Marks code of the host running inside an operation of the platform or a control, for as long as
+// it lives: the application's count of them tells DestroyForms whether it may destroy now.
+class HandlerRunning {
+ public:
+  HandlerRunning();
+  ~HandlerRunning();
+  HandlerRunning(const HandlerRunning&) = delete;
+  HandlerRunning& operator=(const HandlerRunning&) = delete;
+
+ private:
+  TApplication* app_;
+};
+
 // Binds a member function to an object as an event handler. The lambda captures only the object
 // pointer, so std::function stores it inline and nothing is allocated per event.
 template <auto Method, class T> auto Bind(T* self) {
@@ -16,9 +31,14 @@ template <auto Method, class T> auto Bind(T* self) {
 // would destroy the running handler under it. A handler bound with Bind, or any lambda that
 // captures a pointer or two, is stored inline, so the copy allocates nothing. A handler works on
 // state it points to, not on state it holds: what a mutable lambda changes in itself is lost.
+//
+// While a handler runs, the application destroys no window (TApplication::DestroyForms hides them
+// then, and destroys them when the loop is back at its top): the operation that raised the event
+// goes on with its object after the handler returns.
 template <class... Params, class... Args>
 void Raise(const std::function<void(Params...)>& slot, Args&&... args) {
   if (!slot) return;
   const std::function<void(Params...)> running = slot;
+  const HandlerRunning mark;
   running(std::forward<Args>(args)...);
 }

@@ -21,6 +21,9 @@ class TBitBtn : public TGraphicControl {
   void SetCancel(bool v) { cancel_ = v; }
 
   TNotifyEvent OnClick;
+  // Raises OnClick, then copies ModalResult into the form's. A handler that destroys the windows
+  // only hides them until the loop's top (TApplication::DestroyForms), so the button is read again
+  // safely.
   void Click();
 
   // A push button named by its caption unless the host names it otherwise.

@@ -355,12 +355,23 @@ void TForm::TrackPointer(std::int32_t x, std::int32_t y) {
 }
 
 void TForm::SetHovered(TControl* control) {
+  ++hover_requests_;
   if (control == hovered_) return;
-  TControl* old = hovered_;
+  // The old control stops being hovered before it hears that it was left, and the new one
+  // becomes hovered only as it hears MouseEnter: a leave handler that throws leaves no control
+  // hovered that has not heard it come.
+  if (TControl* old = std::exchange(hovered_, nullptr)) {
+    const std::uint64_t request = hover_requests_;
+    old->MouseLeave();
+    // The leave handler may have moved the hover on or ended it (for example by a modal
+    // showing, which disables this window): that request stands.
+    if (hover_requests_ != request) {
+      UpdateCursor();
+      return;
+    }
+  }
   hovered_ = control;
-  if (old) old->MouseLeave();
-  // The leave handler may have moved the hover on (for example by a modal showing).
-  if (control && hovered_ == control) control->MouseEnter();
+  if (control) control->MouseEnter();
   UpdateCursor();
 }
 

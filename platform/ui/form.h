@@ -233,6 +233,7 @@ class TForm : public TComponent, public ControlParent {
   // Declared after the window: controls are destroyed first, while their backing store exists.
   std::vector<std::unique_ptr<TControl>> controls_;
   TControl* hovered_ = nullptr;
+  std::uint64_t hover_requests_ = 0;  // calls of SetHovered, to see one made by a leave handler
   TControl* captured_ = nullptr;
   TControl* focused_ = nullptr;
   // Where the controls last heard the pointer, in client coordinates: a press or release elsewhere

@@ -1,5 +1,7 @@
 #include "platform/ui/loop_source.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +23,15 @@ bool WaitForInput(int connection, const LoopSources& sources) {
   if (ready < 0) return false;  // a signal: the caller waits again
   const bool input = connection >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
   // Every source is checked before any dispatches: a dispatch may run a nested loop, which waits
-  // here again and reuses the lists.
-  std::uint64_t due = 0;
-  for (std::size_t i = 0; i < sources.size() && i < 64; ++i)
-    if (sources[i]->Check(fds.data() + firsts[i], firsts[i + 1] - firsts[i])) due |= 1ull << i;
-  for (std::size_t i = 0; i < sources.size() && i < 64; ++i)
-    if (due & (1ull << i)) sources[i]->Dispatch();
+  // here again and reuses the lists. The ready ones are held by address, not by place, since
+  // `sources` is the live list, which a dispatch may add to or remove from; one removed by then
+  // is not dispatched.
+  std::array<LoopSource*, 64> due;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < sources.size() && i < due.size(); ++i)
+    if (sources[i]->Check(fds.data() + firsts[i], firsts[i + 1] - firsts[i]))
+      due[count++] = sources[i];
+  for (std::size_t k = 0; k < count; ++k)
+    if (std::find(sources.begin(), sources.end(), due[k]) != sources.end()) due[k]->Dispatch();
   return input;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TPaintBox: a graphic control whose drawing is its OnPaint handler. Before each call it sets its
-// canvas's font to its own font and its brush colour to its own colour.
+// canvas's font to its own font and its brush colour to its own colour. An OnPaint that destroys
+// the windows only hides them until the loop's top (TApplication::DestroyForms).
 
 #include "platform/ui/control.h"
 

@@ -210,4 +210,60 @@ TEST_P(PaintHandlerCutsTheGrid, NothingNamesAButtonOutsideTheNewGrid) {
 INSTANTIATE_TEST_SUITE_P(EveryStep, PaintHandlerCutsTheGrid, ::testing::ValuesIn(kCuts),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// ---- A press from a paint handler during a group release -------------------------------------
+
+// Every button latches in group 0 and button 0 is down. The mouse presses `pressed`; when the
+// paint line `on` is logged, its handler presses `late`. That press comes last, so it stands: it
+// lets up the mouse's button, and the release that the mouse's press began must not let it up
+// again. At the end `late` is the one button down.
+struct LatePressCase {
+  const char* name;
+  Byte columns;
+  Byte pressed;
+  const char* on;
+  Byte late;
+  const char* expected;
+};
+void PrintTo(const LatePressCase& c, std::ostream* os) { *os << c.name; }
+
+const LatePressCase kLatePresses[] = {
+    {"WhileThePressedButtonIsDrawn", 2, 3, "paint 3 stDown", 1,
+     "Cursor=-21 | paint 3 stHI | paint 3 stDown | press 1 | paint 1 stDown | paint 0 stFlat | "
+     "paint 3 stFlat | "
+     "change 3 stDown mbLeft"},
+    {"WhileTheGroupIsLetUp", 3, 5, "paint 0 stFlat", 2,
+     "Cursor=-21 | paint 5 stHI | paint 5 stDown | paint 0 stFlat | press 2 | paint 2 stDown | "
+     "paint 5 stFlat | "
+     "change 5 stDown mbLeft"},
+};
+
+class PaintHandlerPressesDuringAGroupRelease : public ::testing::TestWithParam<LatePressCase> {};
+
+TEST_P(PaintHandlerPressesDuringAGroupRelease, TheLatePressStaysDown) {
+  const LatePressCase& c = GetParam();
+  ArrayBtnRig rig;
+  TKivArrayBtn& btn = rig.btn;
+  btn.SetColumns(c.columns);
+  btn.PressBtn(0);
+  bool pressed = false;
+  btn.onBtnPaint = [&rig, &btn, &c, &pressed](TObject*, Byte n, TBtnStatus s) {
+    const std::string line = "paint " + std::to_string(n) + " " + StatusName(s);
+    rig.log.Add(line);
+    if (pressed || line != c.on) return;
+    pressed = true;
+    rig.log.Add("press " + std::to_string(c.late));
+    btn.PressBtn(c.late);
+  };
+  rig.log.Clear();
+  rig.MoveTo(c.pressed);
+  btn.MouseDown(mbLeft, 0, 0, 0);
+  EXPECT_EQ(rig.Take(), c.expected);
+  for (int n = 0; n < btn.Rows() * btn.Columns(); ++n)
+    EXPECT_EQ(btn.GetBtnStatus(Byte(n)), n == c.late ? stDown : stFlat) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMoment, PaintHandlerPressesDuringAGroupRelease,
+                         ::testing::ValuesIn(kLatePresses),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace

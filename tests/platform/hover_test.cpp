@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "tests/platform/modal_fixture.h"
 
@@ -69,6 +70,27 @@ TEST_F(Hover, LeaveHandlerThatMovesThePointerGetsNoStaleEnter) {
   RunScript();
   EXPECT_EQ(main->Hovered()->Name(), "c");
   EXPECT_TRUE(log.Only({"a stale", "b stale", "c stale"}).empty()) << log.Text();
+}
+
+// a's MouseLeave throws as the pointer goes straight onto b: the error passes out of the loop,
+// and no control is left hovered that has not heard MouseEnter. The next move enters b.
+TEST_F(Hover, LeaveHandlerThatThrowsLeavesNoUnenteredControlHovered) {
+  HoverCheck& a = AddChecked("a", {70, 10, 100, 40});
+  HoverCheck& b = AddChecked("b", {100, 10, 130, 40});
+  a.OnLeave = [&] {
+    a.OnLeave = nullptr;
+    throw std::runtime_error("leave");
+  };
+  backend.Move(*main, 80, 20);
+  backend.Move(*main, 110, 20);
+  EXPECT_THROW(RunScript(), std::runtime_error);
+  EXPECT_EQ(main->Hovered(), nullptr);
+  EXPECT_TRUE(log.Only({"b enter"}).empty()) << log.Text();
+  backend.Move(*main, 112, 20);
+  RunScript();
+  EXPECT_EQ(main->Hovered(), &b);
+  EXPECT_EQ(log.Only({"b enter"}).size(), 1u) << log.Text();
+  EXPECT_TRUE(log.Only({"a stale", "b stale"}).empty()) << log.Text();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ui/loop_source.h"
@@ -36,7 +39,11 @@ struct FakeSource : LoopSource {
     *log += name + (ready ? " ready; " : " idle; ");
     return ready;
   }
-  void Dispatch() override { *log += name + " dispatched; "; }
+  void Dispatch() override {
+    *log += name + " dispatched; ";
+    if (then) then();
+  }
+  std::function<void()> then;  // runs inside Dispatch, after the log line
 };
 
 }  // namespace
@@ -95,4 +102,42 @@ TEST(WaitForInput, WithoutAConnectionOnlyTheSourcesCount) {
   source.Write();
   EXPECT_FALSE(WaitForInput(-1, {&s}));
   EXPECT_EQ(log, "s ready; s dispatched; ");
+}
+
+// The application's list is live: a dispatch may add or remove sources. Of a, b and c (b idle),
+// a's dispatch changes the list; the ready sources still listed are dispatched, each once, and
+// no other.
+TEST(WaitForInput, ADispatchThatChangesTheListDispatchesTheReadyOnesStillListed) {
+  const struct {
+    const char* what;
+    void (*change)(LoopSources& list, FakeSource& a, FakeSource& c, FakeSource& d);
+    const char* log;
+  } cases[] = {
+      {"a removes itself",
+       [](LoopSources& l, FakeSource& a, FakeSource&, FakeSource&) { std::erase(l, &a); },
+       "a ready; b idle; c ready; a dispatched; c dispatched; "},
+      {"a adds d first",
+       [](LoopSources& l, FakeSource&, FakeSource&, FakeSource& d) { l.insert(l.begin(), &d); },
+       "a ready; b idle; c ready; a dispatched; c dispatched; "},
+      {"a removes c",
+       [](LoopSources& l, FakeSource&, FakeSource& c, FakeSource&) { std::erase(l, &c); },
+       "a ready; b idle; c ready; a dispatched; "},
+  };
+  for (const auto& k : cases) {
+    Pipe connection, pa, pb, pc;
+    std::string log;
+    FakeSource a, b, c, d;
+    LoopSources list{&a, &b, &c};
+    for (auto [s, p, name] :
+         {std::tuple{&a, &pa, "a"}, {&b, &pb, "b"}, {&c, &pc, "c"}, {&d, &pa, "d"}}) {
+      s->fd = p->ReadEnd();
+      s->log = &log;
+      s->name = name;
+    }
+    pa.Write();
+    pc.Write();
+    a.then = [&] { k.change(list, a, c, d); };
+    EXPECT_FALSE(WaitForInput(connection.ReadEnd(), list)) << k.what;
+    EXPECT_EQ(log, k.log) << k.what;
+  }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font_cache.h"
 #include "platform/graphics/text.h"
+#include "tests/platform/failing_new.h"
 
 namespace {
 
@@ -314,6 +316,31 @@ TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
       for (std::int32_t x = 0; x < W; ++x) differ += drawn.Row(y)[x] != expected.Row(y)[x];
     EXPECT_EQ(differ, 0) << "step " << k;
   }
+}
+
+// A run whose pixels could not be made, memory having run out, is never found afterwards: the
+// text drawn again is still its glyphs blended one by one, and nothing reads past the few pixels
+// that the run's slot held before.
+TEST(Text, KeptRunOfAFailedDrawingIsNeverFound) {
+  constexpr std::int32_t W = 300, H = 50;
+  Bitmap drawn(W, H, clWhite, PixelOrder::Rgb), expected(W, H, clWhite, PixelOrder::Rgb);
+  // Every slot for runs then holds a tiny text's few pixels, so the next run needs new memory.
+  for (TColor c = 1; c <= 64; ++c)
+    text::Draw({drawn, {}, drawn.Bounds()}, Font("MS Sans Serif", -8, 0, c), {0, 0}, "i");
+  const TFont font = Font("MS Sans Serif", -30);
+  const std::string_view s = "WWWWWWWW";
+  text::Width(font, s);  // the glyphs are loaded now, not while memory fails
+  drawn.Fill(drawn.Bounds(), clWhite);
+  FailingNew::from = 8192;
+  EXPECT_THROW(text::Draw({drawn, {}, drawn.Bounds()}, font, {4, 4}, s), std::bad_alloc);
+  FailingNew::from = 0;
+  drawn.Fill(drawn.Bounds(), clWhite);
+  EXPECT_EQ(text::Draw({drawn, {}, drawn.Bounds()}, font, {4, 4}, s),
+            GlyphByGlyph(expected, expected.Bounds(), font, {4, 4}, s));
+  std::int32_t differ = 0;
+  for (std::int32_t y = 0; y < H; ++y)
+    for (std::int32_t x = 0; x < W; ++x) differ += drawn.Row(y)[x] != expected.Row(y)[x];
+  EXPECT_EQ(differ, 0);
 }
 
 TEST(Text, UnknownNameFallsBackAndHugeHeightIsRefused) {

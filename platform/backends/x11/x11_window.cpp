@@ -20,22 +20,22 @@ constexpr long EventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | 
                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                            FocusChangeMask | StructureNotifyMask;
 
-constexpr std::uint32_t SwapRedBlue(TColor c) {
-  return (c & 0x0000FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+// The store's order for an image's: the same pixel values. A Masked image has its own.
+PixelOrder StoreOrder(X11PixelOrder o) {
+  return o == X11PixelOrder::Bgrx ? PixelOrder::Rgb : PixelOrder::Bgr;
 }
-static_assert(SwapRedBlue(0x00112233) == 0x00332211);
 
-void CopyRow(const TColor* src, std::uint32_t* __restrict dst, std::int32_t n, X11PixelOrder o) {
-  if (o == X11PixelOrder::Rgbx) {
+// A row of a store of its own into the image: the same values when the store is in the image's
+// order, else red and blue exchanged by the bitmap's one swap. The top byte, unused by the
+// visual, goes along unchanged either way, as it does into a wrapped image.
+static_assert(SwapRedBlue(0xFF112233u) == 0xFF332211u);
+void CopyRow(const PixelValue* src, std::uint32_t* __restrict dst, std::int32_t n, PixelOrder from,
+             X11PixelOrder to) {
+  if (from == StoreOrder(to)) {
     std::memcpy(dst, src, std::size_t(n) * 4);
     return;
   }
   for (std::int32_t i = 0; i < n; ++i) dst[i] = SwapRedBlue(src[i]);
-}
-
-// The store's order for an image's: the same pixel values. A Masked image has its own.
-PixelOrder StoreOrder(X11PixelOrder o) {
-  return o == X11PixelOrder::Bgrx ? PixelOrder::Rgb : PixelOrder::Bgr;
 }
 
 // Whether the store can be a view of the image's pixels.
@@ -320,7 +320,8 @@ void X11Window::Present(const std::vector<TRect>& areas) {
         if (image.Order() == X11PixelOrder::Masked)
           ConvertRow(store_, y, a, image, x_);
         else
-          CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), image.Order());
+          CopyRow(store_.Row(y) + a.Left, image.Row(y) + a.Left, a.Width(), store_.Order(),
+                  image.Order());
   }
   for (std::size_t i = 0; i < clipped_.size(); ++i)
     image.Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());

@@ -83,6 +83,8 @@ expect_message() {
     [ -s "$work/err" ] && fail "$what: the program wrote errors: $(head -c 2000 "$work/err")"
     return
   fi
+  # AddressSanitizer warns of its own when the program's path is too long to read.
+  sed -i '/^==[0-9]*==WARNING: reading executable name failed/d' "$work/err"
   [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF -- "$text" "$work/err" ||
     fail "$what: expected one line with '$text', found '$(head -c 2000 "$work/err")'"
 }

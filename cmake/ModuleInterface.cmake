@@ -1,8 +1,11 @@
-# Writes OUT, a header that defines KIV_MODULE_INTERFACE: the SHA-256 of every header that the
-# program and its modules share (platform/, app/plugins.h), names and contents, under ROOT. The file
-# is rewritten only when the digest changes, so an unchanged interface rebuilds nothing.
+# Writes OUT, a header that defines KIV_MODULE_INTERFACE: the SHA-256 of the platform that the
+# program and its modules share (every header and source of platform/, and app/plugins.h), names
+# and contents, under ROOT. The sources count as well as the headers: a module relies on what the
+# program's copy of the platform does (in which pixels it reports, for one), not only on its
+# declarations. The file is rewritten only when the digest changes, so an unchanged platform
+# rebuilds nothing.
 #   cmake -DROOT=<source tree> -DOUT=<header> -P ModuleInterface.cmake
-file(GLOB_RECURSE headers RELATIVE ${ROOT} ${ROOT}/platform/*.h)
+file(GLOB_RECURSE headers RELATIVE ${ROOT} ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp)
 list(APPEND headers app/plugins.h)
 list(SORT headers)
 set(all "")

@@ -1,11 +1,10 @@
-// The module of the accessibility bridge (see plugins.h). A bridge that finds no accessibility
-// bus is dropped at once, with everything it would have held.
+// The module of the accessibility bridge (see plugins.h). The bridge asks for an accessibility bus
+// in the background and starts when one answers; until then it holds nothing of ATK.
 #include "app/plugins.h"
 #include "platform/access/access_bridge.h"
 
 extern "C" AccessBridge* kiv_start_access_bridge(TApplication& app) {
-  auto bridge = std::make_unique<AccessBridge>(app);
-  return bridge->Active() ? bridge.release() : nullptr;
+  return new AccessBridge(app);
 }
 
 extern "C" void kiv_stop_access_bridge(AccessBridge* bridge) { delete bridge; }

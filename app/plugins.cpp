@@ -1,7 +1,6 @@
 #include "app/plugins.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,31 +8,36 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/module_file.h"
+#include "app/module_interface.h"
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
 
 namespace {
 
-// The folder of the running program, from the kernel: the program may be started through a link
-// or by a relative path.
-std::string ProgramFolder() {
-  std::string path(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || std::size_t(n) >= path.size()) return ".";
-  path.resize(std::size_t(n));
-  return path.substr(0, path.rfind('/'));
+// Loads a module of the program's folder, checked before the loader sees it (module_file.h). A
+// module stays loaded until the program ends: what it made may live as long. So does the
+// descriptor it was loaded through, whose name is the module's name to the loader: a number used
+// again for another module would find this one. Its functions are bound when first called, as
+// those of the libraries that the program links are: binding all of SDL2's and its fifty
+// libraries' at once costs more than the rest of the start. The checked interface version is what
+// makes that safe: a module that would find an entry of the program missing is refused first.
+void* LoadModule(const char* module) {
+  const std::string folder = JoinFolder(ProgramFolder(), KIV_PLUGIN_DIR);
+  const std::string path = folder + "/" + module;
+  const UniqueFd opened = OpenTrustedFolder(folder);
+  UniqueFd file = OpenTrustedFile(opened.Get(), module, path);
+  CheckModuleImage(file.Get(), path, kModuleInterface);
+  const std::string by_descriptor = "/proc/self/fd/" + std::to_string(file.Get());
+  void* handle = dlopen(by_descriptor.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (!handle) throw std::runtime_error(path + ": " + dlerror());
+  file.Release();
+  return handle;
 }
 
-// Loads a module from the program's plugin folder, and one entry point of it. A module stays
-// loaded until the program ends: what it made may live as long. Its functions are bound when
-// first called, as those of the libraries that the program links are: binding all of SDL2's
-// and its fifty libraries' at once costs more than the rest of the start.
-template <class F> F* Entry(const char* module, const char* name) {
-  const std::string file = ProgramFolder() + "/" KIV_PLUGIN_DIR "/" + module;
-  void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
-  if (!handle) throw std::runtime_error(std::string("cannot load ") + dlerror());
-  void* entry = dlsym(handle, name);
-  if (!entry) throw std::runtime_error(file + " has no " + name);
+template <class F> F* Entry(void* module, const char* file, const char* name) {
+  void* entry = dlsym(module, name);
+  if (!entry) throw std::runtime_error(std::string(file) + " has no " + name);
   return reinterpret_cast<F*>(entry);
 }
 
@@ -45,8 +49,14 @@ bool Named(const char* variable) {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale) {
+  void* module = nullptr;
+  try {
+    module = LoadModule(kSdlPlugin);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("cannot load the SDL backend: ") + e.what());
+  }
   return std::unique_ptr<Backend>(
-      Entry<decltype(kiv_make_sdl_backend)>(kSdlPlugin, "kiv_make_sdl_backend")(scale));
+      Entry<decltype(kiv_make_sdl_backend)>(module, kSdlPlugin, "kiv_make_sdl_backend")(scale));
 }
 
 LateAccessBridge::LateAccessBridge(TApplication& app) : app_(app) {
@@ -64,9 +74,11 @@ LateAccessBridge::~LateAccessBridge() {
 
 void LateAccessBridge::Start() {
   try {
-    stop_ = Entry<decltype(kiv_stop_access_bridge)>(kAccessPlugin, "kiv_stop_access_bridge");
-    bridge_ =
-        Entry<decltype(kiv_start_access_bridge)>(kAccessPlugin, "kiv_start_access_bridge")(app_);
+    void* module = LoadModule(kAccessPlugin);
+    stop_ =
+        Entry<decltype(kiv_stop_access_bridge)>(module, kAccessPlugin, "kiv_stop_access_bridge");
+    bridge_ = Entry<decltype(kiv_start_access_bridge)>(module, kAccessPlugin,
+                                                       "kiv_start_access_bridge")(app_);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: no accessibility: %s\n", program_invocation_short_name, e.what());
   }

@@ -20,7 +20,8 @@ extern "C" {
 // A new SDL2 backend at a device scale (0: the screen's), started; throws what SdlBackend
 // throws.
 Backend* kiv_make_sdl_backend(std::int32_t scale);
-// A new accessibility bridge of `app`, or null when no accessibility bus answers.
+// A new accessibility bridge of `app`, which starts when an accessibility bus answers
+// (access_bridge.h) and stays idle otherwise.
 AccessBridge* kiv_start_access_bridge(TApplication& app);
 void kiv_stop_access_bridge(AccessBridge* bridge);
 }

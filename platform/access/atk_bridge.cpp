@@ -2,9 +2,18 @@
 #include <atk/atk.h>
 #include <dbus/dbus.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/access/access_bridge.h"
 #include "platform/access/atk_objects.h"
@@ -14,53 +23,147 @@
 namespace {
 
 // ---- Is an accessibility bus there? -----------------------------------------------------------
-// Asked of the session bus before the adaptor starts, so that a program without one (a plain
-// X server, a CI machine) starts nothing and writes nothing to its error stream. Without a session
-// bus address nothing is asked at all: libdbus would otherwise try to launch one.
+// Asked before the adaptor starts, so that a program without a bus (a plain X server, a CI
+// machine) starts nothing and writes nothing to its error stream. Without a session bus address
+// nothing is asked at all: libdbus would otherwise try to launch one.
+//
+// A bus may accept a connection and then never answer (a stopped daemon, a hostile socket), so
+// every exchange has its own bound and the whole question is asked on a thread of its own (see
+// BusProbe): the user-interface thread never waits on it.
 
-std::string AskAccessibilityBus(const char* session) {
+constexpr int kBusAnswerMs = 3000;
+
+// A connection to `address` on which the bus has answered its first call (Hello) in time; null
+// otherwise. The call is made here rather than through dbus_bus_register, which waits without a
+// bound.
+DBusConnection* OpenAnswering(const char* address) {
   DBusError error;
   dbus_error_init(&error);
-  DBusConnection* bus = dbus_connection_open_private(session, &error);
-  std::string address;
-  if (bus && dbus_bus_register(bus, &error)) {
-    DBusMessage* call =
-        dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
-    DBusMessage* reply =
-        call ? dbus_connection_send_with_reply_and_block(bus, call, 5000, &error) : nullptr;
-    const char* text = nullptr;
-    if (reply && dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
-      address = text;
-    if (reply) dbus_message_unref(reply);
-    if (call) dbus_message_unref(call);
-  }
+  DBusConnection* bus = dbus_connection_open_private(address, &error);
+  bool answered = false;
   if (bus) {
+    DBusMessage* hello = dbus_message_new_method_call(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello");
+    DBusMessage* reply =
+        hello ? dbus_connection_send_with_reply_and_block(bus, hello, kBusAnswerMs, &error)
+              : nullptr;
+    answered = reply != nullptr;
+    if (reply) dbus_message_unref(reply);
+    if (hello) dbus_message_unref(hello);
+  }
+  dbus_error_free(&error);
+  if (bus && !answered) {
     dbus_connection_close(bus);
     dbus_connection_unref(bus);
+    return nullptr;
   }
+  return bus;
+}
+
+void Close(DBusConnection* bus) {
+  dbus_connection_close(bus);
+  dbus_connection_unref(bus);
+}
+
+std::string AskAccessibilityBus(const char* session) {
+  DBusConnection* bus = OpenAnswering(session);
+  if (!bus) return {};
+  DBusError error;
+  dbus_error_init(&error);
+  std::string address;
+  DBusMessage* call =
+      dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+  DBusMessage* reply =
+      call ? dbus_connection_send_with_reply_and_block(bus, call, kBusAnswerMs, &error) : nullptr;
+  const char* text = nullptr;
+  if (reply && dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
+    address = text;
+  if (reply) dbus_message_unref(reply);
+  if (call) dbus_message_unref(call);
+  Close(bus);
   dbus_error_free(&error);
   return address;
 }
 
-bool CanConnect(const std::string& address) {
-  DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
-  dbus_error_free(&error);
+bool Answers(const std::string& address) {
+  DBusConnection* bus = OpenAnswering(address.c_str());
   if (!bus) return false;
-  dbus_connection_close(bus);
-  dbus_connection_unref(bus);
+  Close(bus);
   return true;
 }
 
-bool AccessibilityBusReachable() {
-  if (const char* direct = std::getenv("AT_SPI_BUS_ADDRESS"); direct && *direct)
-    return CanConnect(direct);
+// Reads the environment before the thread starts: the thread touches nothing of the program's.
+struct BusQuestion {
+  std::string direct;   // AT_SPI_BUS_ADDRESS
+  std::string session;  // DBUS_SESSION_BUS_ADDRESS
+};
+
+BusQuestion QuestionFromEnvironment() {
+  const char* direct = std::getenv("AT_SPI_BUS_ADDRESS");
   const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (!session || !*session) return false;
-  const std::string address = AskAccessibilityBus(session);
-  return !address.empty() && CanConnect(address);
+  return {direct ? direct : "", session ? session : ""};
 }
+
+bool AccessibilityBusReachable(const BusQuestion& question) {
+  if (!question.direct.empty()) return Answers(question.direct);
+  if (question.session.empty()) return false;
+  const std::string address = AskAccessibilityBus(question.session.c_str());
+  return !address.empty() && Answers(address);
+}
+
+}  // namespace
+
+// The question on its own thread, and its answer handed to the loop: the thread writes one byte
+// to a pipe that the loop watches as a source. The thread shares only this object with the
+// program; it is never joined, so a bus that holds the thread forever holds nothing else, and the
+// program may end while it waits.
+class BusProbe : public LoopSource {
+ public:
+  BusProbe() {
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
+  }
+  ~BusProbe() override {
+    for (const int fd : pipe_)
+      if (fd >= 0) close(fd);
+  }
+  BusProbe(const BusProbe&) = delete;
+  BusProbe& operator=(const BusProbe&) = delete;
+
+  // Starts the question; false when no thread could be started.
+  static bool Start(const std::shared_ptr<BusProbe>& probe) {
+    if (probe->pipe_[1] < 0) return false;
+    try {
+      std::thread([probe, question = QuestionFromEnvironment()] {
+        probe->reachable_ = AccessibilityBusReachable(question);
+        const char done = 1;
+        while (write(probe->pipe_[1], &done, 1) < 0 && errno == EINTR) {
+        }
+      }).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Where the answer goes, on the loop's thread.
+  std::function<void(bool reachable)> answered;
+
+  void Prepare(std::vector<pollfd>& fds, int&) override { fds.push_back({pipe_[0], POLLIN, 0}); }
+  bool Check(const pollfd* fds, std::size_t count) override {
+    return count == 1 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+  }
+  void Dispatch() override {
+    char done = 0;
+    if (read(pipe_[0], &done, 1) != 1 || !answered) return;
+    answered(reachable_);
+  }
+
+ private:
+  int pipe_[2] = {-1, -1};
+  std::atomic<bool> reachable_ = false;
+};
+
+namespace {
 
 // ---- AtkUtil: the root and the global event listeners -----------------------------------------
 // ATK asks its util class for the root object and for listeners to every object's signals; a
@@ -206,9 +309,28 @@ struct AccessBridge::Impl : AccessibleListener {
   }
 };
 
-AccessBridge::AccessBridge(TApplication& app) {
-  if (!AccessibilityBusReachable()) return;
-  impl_ = std::make_unique<Impl>(app);
+AccessBridge::AccessBridge(TApplication& app) : app_(app) {
+  const BusQuestion question = QuestionFromEnvironment();
+  if (question.direct.empty() && question.session.empty()) return;
+  probe_ = std::make_shared<BusProbe>();
+  // The answer is taken at the loop's next turn, not from inside the loop's pass over its
+  // sources, which taking it changes.
+  probe_->answered = [this, alive = std::weak_ptr<int>(alive_)](bool reachable) {
+    app_.Queue([this, alive, reachable] {
+      if (alive.expired()) return;
+      app_.RemoveLoopSource(probe_.get());
+      if (reachable) StartAdaptor();
+    });
+  };
+  if (!BusProbe::Start(probe_)) {
+    probe_.reset();
+    return;
+  }
+  app.AddLoopSource(probe_.get());
+}
+
+void AccessBridge::StartAdaptor() {
+  impl_ = std::make_unique<Impl>(app_);
   util_cache = &impl_->cache;
   InstallUtil();
   if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
@@ -217,13 +339,17 @@ AccessBridge::AccessBridge(TApplication& app) {
     return;
   }
   AccessibilityListener = impl_.get();
-  app.AddLoopSource(&impl_->source);
+  app_.AddLoopSource(&impl_->source);
 }
 
 AccessBridge::~AccessBridge() {
+  if (probe_) {
+    app_.RemoveLoopSource(probe_.get());
+    probe_->answered = nullptr;
+  }
   if (!impl_) return;
   AccessibilityListener = nullptr;
-  impl_->app.RemoveLoopSource(&impl_->source);
+  app_.RemoveLoopSource(&impl_->source);
   atk_bridge_adaptor_cleanup();
   util_cache = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/sdl_compose.h"
 #include "platform/backends/sdl/sdl_connection.h"
 #include "platform/backends/sdl/sdl_surface.h"
+#include "platform/backends/sdl/session_bus.h"
 #include "platform/ui/device_scale.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/program_icon.h"
@@ -73,6 +74,10 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+// How long a session bus may take to answer before SDL is kept from it: a running bus answers at
+// once, so this is only ever waited in full for a bus that would never answer.
+constexpr int kSessionBusBoundMs = 2000;
 
 // The key under which each SDL window holds its NativeWindow.
 constexpr const char* kWindowKey = "kiv.window";
@@ -305,6 +310,12 @@ SdlBackend::SdlBackend(std::int32_t scale)
         ComposeTableOverride(std::setlocale(LC_CTYPE, nullptr));
     std::optional<ScopedEnv> safe_compose;
     if (compose) safe_compose.emplace("XCOMPOSEFILE", compose->c_str());
+    // A session bus that takes connections and never answers would hold SDL_Init for good
+    // (session_bus.h); SDL is shown an address that fails at once instead, and runs without it.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    std::optional<ScopedEnv> no_bus;
+    if (bus && SessionBusSilent(bus, kSessionBusBoundMs))
+      no_bus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
   }
   // Without a display SDL may quietly pick a driver that shows nothing; refuse it rather than run

@@ -98,6 +98,45 @@ def control(path):
     presented = loop["presented_bytes_per_op"]
     row("bytes presented per crossing move", f"{presented:.0f} B", "<= 32000 B (two 100x40 cells)",
         presented <= 32000)
+    growth()
+
+
+# Ratios of two medians of the same run.
+def ratio_row(label, numerator, denominator, limit, reason):
+    r = ns_of(numerator) / ns_of(denominator)
+    row(label, f"{r:.2f}x", f"<= {limit:.2f}x ({reason})", r <= limit)
+
+
+def growth():
+    print("\nCost that grows with the work (a grid of its own per row, faces and edges only)")
+    move = {}
+    for columns, rows, scale in [(2, 1, 1), (8, 6, 1), (8, 6, 2), (8, 6, 3)]:
+        b = medians[f"BM_GridCrossingMove/columns:{columns}/rows:{rows}/scale:{scale}"]
+        move[(columns * rows, scale)] = b
+        allocs = round(b.get("allocs_per_op", 0.0), 2)
+        row(f"crossing move, {columns} x {rows} cells of 100x40, scale {scale}",
+            f"{ns_of(b) / 1e3:.2f} us", f"{allocs:g} allocations/op (none allowed)", allocs == 0)
+    # One hit test and two cells drawn, however many cells the grid has.
+    ratio_row("crossing move, 48 cells vs 2 cells", move[(48, 1)], move[(2, 1)], 1.2,
+              "the same two cells drawn")
+    for scale in (2, 3):
+        ratio_row(f"crossing move, scale {scale} vs scale 1", move[(48, scale)], move[(48, 1)],
+                  scale * scale, f"{scale * scale} times the pixels")
+    full = {}
+    print(f"  {'full repaint (PaintAllBtns)':<52} {'time':>16}  {'per cell':>10} {'per pixel':>10}")
+    for columns, rows, width, height, scale in [(2, 1, 100, 40, 1), (4, 3, 100, 40, 1),
+                                                (8, 6, 100, 40, 1), (8, 6, 40, 30, 1),
+                                                (8, 6, 200, 80, 1), (8, 6, 100, 40, 2),
+                                                (8, 6, 100, 40, 3)]:
+        b = medians[f"BM_GridFullRepaint/columns:{columns}/rows:{rows}/width:{width}"
+                    f"/height:{height}/scale:{scale}"]
+        full[(columns * rows, width, scale)] = b
+        ns = ns_of(b)
+        print(f"  {f'{columns} x {rows} cells of {width}x{height}, scale {scale}':<52}"
+              f" {ns / 1e3:>13.2f} us  {ns / b['cells']:>7.0f} ns {ns / b['pixels']:>7.2f} ns")
+    for scale in (2, 3):
+        ratio_row(f"full repaint, scale {scale} vs scale 1", full[(48, 100, scale)],
+                  full[(48, 100, 1)], scale * scale, f"{scale * scale} times the pixels")
 
 
 # 2. Start-up and peak memory.

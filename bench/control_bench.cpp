@@ -1,5 +1,6 @@
 // Benchmarks of the array-button control on the headless backend: hit testing, pointer moves,
-// presses, whole-grid and whole-window painting, and text. The main window is the
+// presses, whole-grid and whole-window painting, and text; and how the cost of a crossing move
+// and of a full repaint grows with the grid, the cells and the scale. The main window is the
 // demonstration's own, created as the program creates it, so its paint handler (pictogram and
 // caption) runs in every cell drawing. Each benchmark reports allocations per operation.
 
@@ -292,6 +293,110 @@ void BM_FullRepaintMainWindow(benchmark::State& state) {
   RequireDrawn(__func__, DrawnInto(form), *form.mainbtn, 0, 6);
 }
 BENCHMARK(BM_FullRepaintMainWindow);
+
+// Cost that grows with the work. A grid of its own on a window of its own, on a headless screen
+// of the given scale, with nothing drawn in its cells but the control's own faces and edges, so
+// that only the size of the grid, of its cells and of the device pixels changes between runs.
+struct Grid {
+  HeadlessBackend backend;
+  std::unique_ptr<TForm> form;
+  GridBtn* btn = nullptr;
+
+  Grid(int columns, int rows, int width, int height, int scale) {
+    TheDemo();  // the application the forms belong to
+    backend.SetScale(scale);
+    form = std::make_unique<TForm>(nullptr);
+    auto& grid = static_cast<GridBtn&>(form->InsertControl(std::make_unique<GridBtn>(form.get())));
+    grid.SetBtnWidth(Byte(width));
+    grid.SetBtnHeight(Byte(height));
+    grid.SetColumns(Byte(columns));
+    grid.SetRows(Byte(rows));
+    // The control clamps its grid to MaxBtns cells: a grid that is not the one asked for would
+    // measure something else.
+    if (grid.Columns() != columns || grid.Rows() != rows) {
+      std::fprintf(stderr, "a grid of %d x %d cells is not possible (at most %d cells)\n", columns,
+                   rows, int(MaxBtns));
+      std::exit(1);
+    }
+    form->SetClientWidth(grid.Width());
+    form->SetClientHeight(grid.Height());
+    form->AttachWindow(backend);
+    form->RepaintDirty();
+    form->TakeChanged();
+    btn = &grid;
+  }
+  int Cells() const { return btn->Columns() * btn->Rows(); }
+  // The device pixels of all the cells.
+  double CellPixels() const {
+    const double s = btn->Parent()->Scale();
+    return double(Cells()) * btn->BtnWidth() * btn->BtnHeight() * s * s;
+  }
+};
+
+// A crossing move between the first two cells of a grid of range(0) x range(1) cells of 100 x 40,
+// at scale range(2): the same two cells drawn whatever the size of the grid, so a 48-cell grid
+// must cost what a 2-cell one does, and scale S at most S * S times scale 1.
+void BM_GridCrossingMove(benchmark::State& state) {
+  Grid grid(int(state.range(0)), int(state.range(1)), 100, 40, int(state.range(2)));
+  TKivArrayBtn& btn = *grid.btn;
+  std::vector<TRect> taken;  // as the event loop takes the changed areas
+  const TRect first = btn.GetBtnRect(0), second = btn.GetBtnRect(1);
+  const std::int32_t xs[2] = {(first.Left + first.Right) / 2, (second.Left + second.Right) / 2};
+  const std::int32_t y = (first.Top + first.Bottom) / 2;
+  for (int k : {0, 1, 0}) {
+    btn.MouseMove(0, xs[k], y);
+    grid.form->TakeChanged(taken);
+  }
+  int next = 1;
+  MarkUntouched(DrawnInto(*grid.form), btn, 0, 1);
+  const AllocationCounter allocs;
+  for (auto _ : state) {
+    btn.MouseMove(0, xs[next], y);
+    grid.form->TakeChanged(taken);
+    next ^= 1;
+  }
+  allocs.Report(state);
+  RequireDrawn(__func__, DrawnInto(*grid.form), btn, 0, 1);
+}
+BENCHMARK(BM_GridCrossingMove)
+    ->ArgNames({"columns", "rows", "scale"})
+    ->Args({2, 1, 1})
+    ->Args({8, 6, 1})
+    ->Args({8, 6, 2})
+    ->Args({8, 6, 3});
+
+// Every cell of a grid of range(0) x range(1) cells of range(2) x range(3) drawn, at scale
+// range(4). Reports the grid's cells and their device pixels, so that the report can give the
+// time per cell and per pixel.
+void BM_GridFullRepaint(benchmark::State& state) {
+  Grid grid(int(state.range(0)), int(state.range(1)), int(state.range(2)), int(state.range(3)),
+            int(state.range(4)));
+  std::vector<TRect> taken;  // as the event loop takes the changed areas
+  const int last = grid.Cells() - 1;
+  for (int k = 0; k < 2; ++k) {
+    grid.btn->PaintAllBtns();
+    grid.form->TakeChanged(taken);
+  }
+  MarkUntouched(DrawnInto(*grid.form), *grid.btn, 0, last);
+  const AllocationCounter allocs;
+  for (auto _ : state) {
+    grid.btn->PaintAllBtns();
+    grid.form->TakeChanged(taken);
+  }
+  allocs.Report(state);
+  RequireDrawn(__func__, DrawnInto(*grid.form), *grid.btn, 0, last);
+  state.counters["cells"] = grid.Cells();
+  state.counters["pixels"] = grid.CellPixels();
+}
+BENCHMARK(BM_GridFullRepaint)
+    ->ArgNames({"columns", "rows", "width", "height", "scale"})
+    ->Args({2, 1, 100, 40, 1})
+    ->Args({4, 3, 100, 40, 1})
+    ->Args({8, 6, 100, 40, 1})
+    ->Args({8, 6, 40, 30, 1})
+    ->Args({8, 6, 200, 80, 1})
+    ->Args({8, 6, 100, 40, 2})
+    ->Args({8, 6, 100, 40, 3});
 
 // A tool-row caption in the bold 20-pixel face, its glyphs already cached.
 void BM_TextOutWarm(benchmark::State& state) {

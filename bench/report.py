@@ -8,12 +8,13 @@ import statistics
 import sys
 
 out, moves, runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-PEERS = ["fltk", "sdl", "xlib"]
+PEERS = ["fltk", "sdl", "xlib", "floor"]
 OURS = ["ours_sdl", "ours_x11"]
 NAMES = {"ours_sdl": "arraybutton (SDL)", "ours_x11": "arraybutton (X11)",
          "ours_x11_s2": "arraybutton (X11, scale 2)",
          "fltk": "FLTK 1.3",
-         "sdl": "bare SDL2", "xlib": "bare Xlib", "inert": "inert window",
+         "sdl": "bare SDL2", "xlib": "bare Xlib", "floor": "the floor",
+         "inert": "inert window",
          "inert_s2": "inert window, scale 2"}
 # Peak memory of our program before it stopped keeping a second copy of each window's pixels
 # (bench/run, SDL backend, 2026-12-15), and the size of that copy for the main window,
@@ -25,7 +26,15 @@ SECOND_COPY_MIB = 762 * 595 * 4 / 2**20
 # that every crossing move was drawn (two buttons per move).
 DRAW_BUTTON = {"ours_sdl": "TKivArrayBtn::PaintBtn(", "ours_x11": "TKivArrayBtn::PaintBtn(",
                "ours_x11_s2": "TKivArrayBtn::PaintBtn(",
-               "fltk": "ToolButton::draw(", "sdl": "DrawButton(", "xlib": "DrawButton("}
+               "fltk": "ToolButton::draw(", "sdl": "DrawButton(", "xlib": "DrawButton(",
+               "floor": "DrawButton("}
+# Budgets of the X11 backend against the floor program (peers/floor.cpp), which does only the
+# physical work of the scene: its fills and its shared-memory puts.
+FLOOR_CLIENT = 20000           # client instructions per crossing move, net
+FLOOR_TOTAL = 1.25             # total per crossing move, times the floor's
+FLOOR_FIRST_FRAME = 1.0        # first frame, times the floor's
+FLTK_FIRST_FRAME = 0.5         # first frame, times FLTK's
+FLOOR_MEMORY = 1.2             # peak memory, times the floor's
 misses = 0
 
 
@@ -89,6 +98,45 @@ def control(path):
     presented = loop["presented_bytes_per_op"]
     row("bytes presented per crossing move", f"{presented:.0f} B", "<= 32000 B (two 100x40 cells)",
         presented <= 32000)
+    growth()
+
+
+# Ratios of two medians of the same run.
+def ratio_row(label, numerator, denominator, limit, reason):
+    r = ns_of(numerator) / ns_of(denominator)
+    row(label, f"{r:.2f}x", f"<= {limit:.2f}x ({reason})", r <= limit)
+
+
+def growth():
+    print("\nCost that grows with the work (a grid of its own per row, faces and edges only)")
+    move = {}
+    for columns, rows, scale in [(2, 1, 1), (8, 6, 1), (8, 6, 2), (8, 6, 3)]:
+        b = medians[f"BM_GridCrossingMove/columns:{columns}/rows:{rows}/scale:{scale}"]
+        move[(columns * rows, scale)] = b
+        allocs = round(b.get("allocs_per_op", 0.0), 2)
+        row(f"crossing move, {columns} x {rows} cells of 100x40, scale {scale}",
+            f"{ns_of(b) / 1e3:.2f} us", f"{allocs:g} allocations/op (none allowed)", allocs == 0)
+    # One hit test and two cells drawn, however many cells the grid has.
+    ratio_row("crossing move, 48 cells vs 2 cells", move[(48, 1)], move[(2, 1)], 1.2,
+              "the same two cells drawn")
+    for scale in (2, 3):
+        ratio_row(f"crossing move, scale {scale} vs scale 1", move[(48, scale)], move[(48, 1)],
+                  scale * scale, f"{scale * scale} times the pixels")
+    full = {}
+    print(f"  {'full repaint (PaintAllBtns)':<52} {'time':>16}  {'per cell':>10} {'per pixel':>10}")
+    for columns, rows, width, height, scale in [(2, 1, 100, 40, 1), (4, 3, 100, 40, 1),
+                                                (8, 6, 100, 40, 1), (8, 6, 40, 30, 1),
+                                                (8, 6, 200, 80, 1), (8, 6, 100, 40, 2),
+                                                (8, 6, 100, 40, 3)]:
+        b = medians[f"BM_GridFullRepaint/columns:{columns}/rows:{rows}/width:{width}"
+                    f"/height:{height}/scale:{scale}"]
+        full[(columns * rows, width, scale)] = b
+        ns = ns_of(b)
+        print(f"  {f'{columns} x {rows} cells of {width}x{height}, scale {scale}':<52}"
+              f" {ns / 1e3:>13.2f} us  {ns / b['cells']:>7.0f} ns {ns / b['pixels']:>7.2f} ns")
+    for scale in (2, 3):
+        ratio_row(f"full repaint, scale {scale} vs scale 1", full[(48, 100, scale)],
+                  full[(48, 100, 1)], scale * scale, f"{scale * scale} times the pixels")
 
 
 # 2. Start-up and peak memory.
@@ -124,7 +172,15 @@ def startup_and_memory(path):
         row(f"{NAMES[name]}: peak memory without a 2nd copy", f"{mib:.2f} MiB",
             f"<= {limit_mib:.2f} MiB ({PEAK_BEFORE_MIB} on {PEAK_BEFORE_DATE} - {SECOND_COPY_MIB:.2f})",
             mib <= limit_mib)
-        for peer in ["sdl", "xlib"]:
+        if name == "ours_x11":
+            floor_ms, floor_mib = med["floor"]
+            row(f"{NAMES[name]}: first frame vs the floor", f"{ms / floor_ms:.2f}x",
+                f"<= {FLOOR_FIRST_FRAME:.2f}x (same run)", ms <= FLOOR_FIRST_FRAME * floor_ms)
+            row(f"{NAMES[name]}: first frame vs FLTK", f"{ms / fltk_ms:.2f}x",
+                f"<= {FLTK_FIRST_FRAME:.2f}x (same run)", ms <= FLTK_FIRST_FRAME * fltk_ms)
+            row(f"{NAMES[name]}: peak memory vs the floor", f"{mib / floor_mib:.2f}x",
+                f"<= {FLOOR_MEMORY:.2f}x (same run)", mib <= FLOOR_MEMORY * floor_mib)
+        for peer in ["sdl", "xlib", "floor"]:
             row(f"{NAMES[name]}: start-up, memory vs {NAMES[peer]}",
                 f"{ms / med[peer][0]:.2f}x {mib / med[peer][1]:.2f}x", "(ratio only)", None)
 
@@ -214,6 +270,12 @@ def hover(path):
             f"<= {limit:,.0f} ({shown})", total[name] <= limit)
         row(f"{NAMES[name]}: client net per move", f"{client_net[name]:,.0f}",
             f"<= {client_limit:,}", client_net[name] <= client_limit)
+        if name == "ours_x11":
+            row(f"{NAMES[name]}: client net per move, floor budget", f"{client_net[name]:,.0f}",
+                f"<= {FLOOR_CLIENT:,}", client_net[name] <= FLOOR_CLIENT)
+            limit = FLOOR_TOTAL * total["floor"]
+            row(f"{NAMES[name]}: total net per move, floor budget", f"{total[name]:,.0f}",
+                f"<= {limit:,.0f} ({FLOOR_TOTAL}x the floor's)", total[name] <= limit)
         for peer in PEERS:
             row(f"{NAMES[name]}: total vs {NAMES[peer]}", f"{total[name] / total[peer]:.2f}x",
                 "(ratio only)", None)

@@ -23,6 +23,11 @@
 //   xwatch props WINDOW_ID
 //     Prints the names of the window's properties, sorted, on one line: what the toolkit behind
 //     a window sets differs, so two runs of a program can be told apart by their windows.
+//   xwatch floor WINDOW_ID HOT
+//     Reads the whole window of the floor program (peers/floor.cpp) and compares every pixel with
+//     its scene with button HOT highlighted (-1: none), waiting up to two seconds for a move to
+//     be drawn; prints how many pixels differ and fails unless none do. This shows that the
+//     floor program draws what it is measured for.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -42,6 +47,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "peers/floor_scene.h"
 
 namespace {
 
@@ -203,6 +210,38 @@ int Launch(Display* d, int settle_ms, char** argv) {
   return 0;
 }
 
+// The pixels of the window that differ from the floor scene with button `hot` highlighted, or -1
+// when the window cannot be read or has another size.
+long FloorMismatches(Display* d, Window w, int hot) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a) || a.width != floor_scene::kWidth ||
+      a.height != floor_scene::kHeight)
+    return -1;
+  XImage* image = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+  if (!image) return -1;
+  long wrong = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) != floor_scene::ColourAt(x, y, hot)) ++wrong;
+  XDestroyImage(image);
+  return wrong;
+}
+
+int CheckFloor(Display* d, Window w, int hot) {
+  long wrong = -1;
+  for (int i = 0; i < 100 && wrong != 0; ++i) {
+    if (i > 0) usleep(20000);
+    wrong = FloorMismatches(d, w, hot);
+  }
+  if (wrong < 0) {
+    std::fprintf(stderr, "xwatch: window %lu is not the floor scene's window\n", w);
+    return 1;
+  }
+  std::printf("floor scene, button %d highlighted: %ld of %d pixels differ\n", hot, wrong,
+              floor_scene::kWidth * floor_scene::kHeight);
+  return wrong == 0 ? 0 : 1;
+}
+
 void PrintProperties(Display* d, Window w) {
   int n = 0;
   Atom* atoms = XListProperties(d, w, &n);
@@ -255,9 +294,11 @@ int main(int argc, char** argv) {
     PrintProperties(d, Window(std::strtoul(argv[2], nullptr, 10)));
     return 0;
   }
+  if (argc == 4 && std::strcmp(argv[1], "floor") == 0)
+    return CheckFloor(d, Window(std::strtoul(argv[2], nullptr, 10)), std::atoi(argv[3]));
   std::fprintf(
       stderr,
       "usage: xwatch launch SETTLE_MS PROGRAM [ARGS...] | wait [PID [SCALE]] | close WINDOW"
-      " | props WINDOW\n");
+      " | props WINDOW | floor WINDOW HOT\n");
   return 2;
 }

@@ -351,12 +351,12 @@ pixels_of() { mapfile -t probes < <("$@"); }
 
 # Clicks the property cell chosen by property_cell and waits for the dialog it opens: a window of
 # DIALOG_W x DIALOG_H (logical), which must appear at the main window's position + (DX, DY),
-# all times S on the screen, kept inside the work area. The main window's position is the one
-# the program was told of: OWNER_X and OWNER_Y (device pixels) where set, else where it is found.
+# all times S on the screen, kept inside the work area, from the main window's position MAIN_X,
+# MAIN_Y.
 # Sets DIALOG_X and DIALOG_Y. Usage: open_dialog NAME DX DY
 open_dialog() {
   local name=$1 dx=$((S * $2)) dy=$((S * $3))
-  local ox=${OWNER_X:-$MAIN_X} oy=${OWNER_Y:-$MAIN_Y}
+  local ox=$MAIN_X oy=$MAIN_Y
   click $((CELL_L + S * 30)) $((CELL_T + S * 20))
   wait_window $((S * DIALOG_W)) $((S * DIALOG_H)) "$name" || abort "$name did not open"
   DIALOG_X=$WIN_X

@@ -10,8 +10,9 @@
 #   junk      3840 x 2160 with an Xft.dpi that is no plain decimal number (E2E_XFT_DPI: 1e9, inf,
 #             0x120), which is as if none were set: scale 1, although scale 3 would fit
 #   hostile   another client sends the main window a synthetic ConfigureNotify that puts it at
-#             (5000, 3000): the dialog opened next is still on the screen, and the main window
-#             takes input again after it
+#             (5000, 3000): it is not believed, and the dialog opens beside the real main window;
+#             then another client really moves the main window mostly off the screen: the dialog
+#             beside it is kept inside; the main window takes input again after both
 #   workarea  a desktop's _NET_WORKAREA of 900 x 700 at (100, 50): the main window is centred in
 #             it, and a dialog beside the main window moved near its bottom stays inside it
 # Usage: on_screen.sh ARRAYBUTTON XCLOSE KEEP_DIR (E2E_CASE, and E2E_XCONFIGURE or E2E_XFT_DPI
@@ -97,13 +98,24 @@ case $E2E_CASE in
   hostile)
     main=$(windows | awk -v w="$MAIN_W" -v h="$MAIN_H" '$4 == w && $5 == h { print $1; exit }')
     "$E2E_XCONFIGURE" "$main" 5000 3000 || fail "xconfigure could not reach the main window"
-    OWNER_X=5000 OWNER_Y=3000
+    # The false report is not believed: the dialog opens beside where the main window really is.
     property_cell 0
     DIALOG_W=$PEN_W DIALOG_H=$PEN_H
     open_dialog "the pen-width dialog after the false report" 104 82
     click $((DIALOG_X + 125)) $((DIALOG_Y + 52))
     wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after cancel)"
-    line_tool_answers "the main window after the dialog"
+    # A real move by another client that leaves the main window mostly off the screen: the
+    # dialog beside it is kept inside.
+    home_x=$MAIN_X home_y=$MAIN_Y
+    xdotool windowmove --sync "$main" 1200 900
+    MAIN_X=1200 MAIN_Y=900
+    property_cell 0
+    open_dialog "the pen-width dialog beside a main window moved off the screen" 104 82
+    click $((DIALOG_X + 125)) $((DIALOG_Y + 52))
+    wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after the second cancel)"
+    xdotool windowmove --sync "$main" "$home_x" "$home_y"
+    MAIN_X=$home_x MAIN_Y=$home_y
+    line_tool_answers "the main window after the dialogs"
     ;;
   workarea)
     main=$(windows | awk -v w="$MAIN_W" -v h="$MAIN_H" '$4 == w && $5 == h { print $1; exit }')

@@ -165,6 +165,27 @@ TEST(FastPaths, FillPixelsSetsExactlyTheRow) {
   }
 }
 
+// Areas of every width (the column store, the short rows, the eight-pixel stores and the
+// overlapping last one) and a few heights, rows further apart than they are long.
+TEST(FastPaths, FillPixelRectSetsExactlyTheArea) {
+  constexpr std::size_t Pitch = 80, Rows = 7;
+  for (std::size_t start = 0; start < 4; ++start) {
+    for (std::size_t w = 0; w <= 75; ++w) {
+      for (std::size_t h : {0, 1, 2, 5}) {
+        TColor pixels[Pitch * Rows];
+        for (TColor& c : pixels) c = clWhite;
+        FillPixelRect(pixels + Pitch + start, Pitch, w, h, clRed);
+        for (std::size_t i = 0; i < Pitch * Rows; ++i) {
+          const std::size_t x = i % Pitch, y = i / Pitch;
+          const bool inside = x >= start && x < start + w && y >= 1 && y < 1 + h;
+          ASSERT_EQ(pixels[i], inside ? clRed : clWhite)
+              << "start " << start << " w " << w << " h " << h << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 // Lines of every slope, pens 1 to 6, wholly inside the clip (drawn without a test per pixel) or
 // not, each drawn on top of the last.
 TEST(FastPaths, SlopedLinesEqualTheClippedSteps) {

@@ -101,6 +101,7 @@ using Eight = PixelValue __attribute__((vector_size(32)));
 
 KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t w, std::size_t h,
                                    PixelValue c) {
+  if (w == 0) return;
   if (w == 1) {
     // The vertical edges of cells: a pixel a row, stored straight down the column, four rows
     // a step.
@@ -111,11 +112,19 @@ KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t
     return;
   }
   if (w < 8) {
+    // Two stores a row that overlap where the row is shorter than both: the edges of cells at
+    // scale 2 and the short rows of curves.
+    const std::uint64_t two = std::uint64_t(c) << 32 | c;
+    const PixelValue four[4] = {c, c, c, c};
+    const std::size_t last = w >= 4 ? w - 4 : w - 2;
     for (std::size_t y = 0; y < h; ++y, p += pitch)
-      for (std::size_t i = 0; i < w; ++i) p[i] = c;
+      if (w >= 4)
+        std::memcpy(p, four, sizeof four), std::memcpy(p + last, four, sizeof four);
+      else
+        std::memcpy(p, &two, sizeof two), std::memcpy(p + last, &two, sizeof two);
     return;
   }
-  const Eight eight = Eight{} + c;
+  const Eight eight = {c, c, c, c, c, c, c, c};
   const auto store = [&eight](PixelValue* at) { std::memcpy(at, &eight, sizeof eight); };
   for (std::size_t y = 0; y < h; ++y, p += pitch) {
     std::size_t i = 0;

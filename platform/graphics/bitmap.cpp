@@ -4,10 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, TColor fill, PixelOrder order)
     : order_(order) {
   Resize(width, height, fill);
@@ -82,32 +78,61 @@ void Bitmap::SetPixel(std::int32_t x, std::int32_t y, TColor c) {
 void Bitmap::Fill(const TRect& r, TColor rgb) {
   const TRect a = Intersect(r, Bounds());
   if (a.IsEmpty()) return;
-  const PixelValue v = PixelOf(rgb);
-  for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-    FillPixels(Row(y) + a.Left, std::size_t(a.Right - a.Left), v);
+  FillPixelRect(Row(a.Top) + a.Left, stride_, std::size_t(a.Right - a.Left),
+                std::size_t(a.Bottom - a.Top), PixelOf(rgb));
 }
 
-// Rows of a control are a few dozen to a few hundred pixels: the stores are written out so that
-// they are wide at every optimisation level, not only where the compiler vectorises std::fill.
-void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) {
-  std::size_t i = 0;
-#ifdef __SSE2__
-  if (n >= 4) {
-    const __m128i four = _mm_set1_epi32(std::int32_t(c));
-    const auto store = [&](std::size_t at) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), four);
-    };
-    for (; i + 32 <= n; i += 32) {
-      store(i), store(i + 4), store(i + 8), store(i + 12);
-      store(i + 16), store(i + 20), store(i + 24), store(i + 28);
-    }
-    for (; i + 4 <= n; i += 4) store(i);
-    // The last one to three pixels with the four that end the run, some of them again.
-    if (i < n) store(n - 4);
+namespace {
+
+// Eight pixels, stored at once where the machine has 32-byte stores and as two 16-byte ones
+// elsewhere: the compiler picks the widest store of each clone below.
+using Eight = PixelValue __attribute__((vector_size(32)));
+
+}  // namespace
+
+// Rows of a control are a few dozen to a few hundred pixels: whole rows of eight-pixel stores,
+// the last one to seven pixels stored by the eight that end the row, some of them again. The
+// machines that have AVX2 get a clone with 32-byte stores, chosen once when the library loads.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+#define KIV_WIDE_STORES __attribute__((target_clones("avx2", "default")))
+#else
+#define KIV_WIDE_STORES
+#endif
+
+KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t w, std::size_t h,
+                                   PixelValue c) {
+  if (w == 0) return;
+  if (w == 1) {
+    // The vertical edges of cells: a pixel a row, stored straight down the column, four rows
+    // a step.
+    std::size_t y = 0;
+    for (; y + 4 <= h; y += 4, p += 4 * pitch)
+      p[0] = c, p[pitch] = c, p[2 * pitch] = c, p[3 * pitch] = c;
+    for (; y < h; ++y, p += pitch) *p = c;
     return;
   }
-#endif
-  const std::uint64_t two = std::uint64_t(c) << 32 | c;
-  for (; i + 2 <= n; i += 2) std::memcpy(p + i, &two, sizeof two);
-  if (i < n) p[i] = c;
+  if (w < 8) {
+    // Two stores a row that overlap where the row is shorter than both: the edges of cells at
+    // scale 2 and the short rows of curves.
+    const std::uint64_t two = std::uint64_t(c) << 32 | c;
+    const PixelValue four[4] = {c, c, c, c};
+    const std::size_t last = w >= 4 ? w - 4 : w - 2;
+    for (std::size_t y = 0; y < h; ++y, p += pitch)
+      if (w >= 4)
+        std::memcpy(p, four, sizeof four), std::memcpy(p + last, four, sizeof four);
+      else
+        std::memcpy(p, &two, sizeof two), std::memcpy(p + last, &two, sizeof two);
+    return;
+  }
+  const Eight eight = {c, c, c, c, c, c, c, c};
+  const auto store = [&eight](PixelValue* at) { std::memcpy(at, &eight, sizeof eight); };
+  for (std::size_t y = 0; y < h; ++y, p += pitch) {
+    std::size_t i = 0;
+    for (; i + 32 <= w; i += 32)
+      store(p + i), store(p + i + 8), store(p + i + 16), store(p + i + 24);
+    for (; i + 8 <= w; i += 8) store(p + i);
+    if (i < w) store(p + w - 8);
+  }
 }
+
+void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) { FillPixelRect(p, 0, n, 1, c); }

@@ -95,9 +95,11 @@ class Bitmap {
 };
 
 // Sets n pixels from p on to v, several pixels per store. The short runs of outlines and bevels
-// (a pixel or two per row) are stored one by one here, without a call.
+// (a few pixels per row) are stored one by one here, without a call.
 void FillPixelRun(PixelValue* p, std::size_t n, PixelValue v);
+// Sets w pixels from p on to v in each of h rows, `pitch` pixels apart.
+void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t w, std::size_t h, PixelValue v);
 inline void FillPixels(PixelValue* p, std::size_t n, PixelValue v) {
-  if (n >= 4) return FillPixelRun(p, n, v);
+  if (n >= 8) return FillPixelRun(p, n, v);
   for (std::size_t i = 0; i < n; ++i) p[i] = v;
 }

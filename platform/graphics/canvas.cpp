@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -134,10 +135,31 @@ void TCanvas::MoveTo(std::int32_t x, std::int32_t y) {
   pen_pos_ = {x, y};
 }
 
+namespace {
+
+// The pixels of a horizontal or vertical line of a pen one pixel wide, from `from` up to, not
+// including, `to`, as a rectangle; nothing for other lines, or for ends so far out that the
+// rectangle would not fit its coordinates. The bevels and frames of cells are drawn so.
+std::optional<TRect> StraightRun(TPoint from, TPoint to, std::int32_t pen_width) {
+  constexpr std::int32_t far = 1 << 30;
+  const auto near = [](TPoint p) { return p.X > -far && p.X < far && p.Y > -far && p.Y < far; };
+  if (pen_width > 1 || from == to || (from.X != to.X && from.Y != to.Y)) return std::nullopt;
+  if (!near(from) || !near(to)) return std::nullopt;
+  if (from.Y == to.Y)
+    return from.X < to.X ? TRect{from.X, from.Y, to.X, from.Y + 1}
+                         : TRect{to.X + 1, from.Y, from.X + 1, from.Y + 1};
+  return from.Y < to.Y ? TRect{from.X, from.Y, from.X + 1, to.Y}
+                       : TRect{from.X, to.Y + 1, from.X + 1, from.Y + 1};
+}
+
+}  // namespace
+
 void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   KIV_LOG("LineTo(%d,%d)", x, y);
   const TPoint from = pen_pos_;
+  const std::optional<TRect> run = StraightRun(from, {x, y}, pen_.Width());
   Draw([&](const auto& t) {
+    if (run) return raster::FillRect(t, *run, ColorToRGB(pen_.Color()));
     return raster::Line(t, from, {x, y}, pen_.Width(), ColorToRGB(pen_.Color()));
   });
   pen_pos_ = {x, y};

@@ -67,18 +67,8 @@ TRect Block(const Target& t, i64 l, i64 top, i64 r, i64 bottom, PixelValue v) {
   top = std::max<i64>(top, t.clip.Top), bottom = std::min<i64>(bottom, t.clip.Bottom);
   if (l >= r || top >= bottom) return {};
   const TRect a{std::int32_t(l), std::int32_t(top), std::int32_t(r), std::int32_t(bottom)};
-  const std::size_t pitch = t.bitmap.Stride(), w = std::size_t(r - l);
-  PixelValue* p = t.bitmap.Row(a.Top) + a.Left;
-  if (w == 1) {
-    // The vertical edges of cells: a pixel a row, stored straight down the column, four rows
-    // a step.
-    std::int32_t y = a.Top;
-    for (; y + 4 <= a.Bottom; y += 4, p += 4 * pitch)
-      p[0] = v, p[pitch] = v, p[2 * pitch] = v, p[3 * pitch] = v;
-    for (; y < a.Bottom; ++y, p += pitch) *p = v;
-  } else {
-    for (std::int32_t y = a.Top; y < a.Bottom; ++y, p += pitch) FillPixels(p, w, v);
-  }
+  FillPixelRect(t.bitmap.Row(a.Top) + a.Left, t.bitmap.Stride(), std::size_t(r - l),
+                std::size_t(bottom - top), v);
   return a;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -126,8 +127,25 @@ TRect DrawGlyph(const raster::Target& t, std::int64_t x, std::int64_t y, const G
 // several times cheaper than blending its glyphs, even from their own kept pixels. The
 // background is one plain colour, or a picture (a caption over its button's pictogram), which
 // the run keeps too: its pixels are reused only over the very same picture.
+// A text's length and its first sixteen bytes: the captions of a grid are told apart by two
+// words, without comparing their bytes; longer texts are compared in full when these match.
+struct TextKey {
+  static constexpr std::size_t Held = 16;
+  std::uint64_t head[2] = {};
+  std::size_t size = 0;
+
+  static TextKey Of(std::string_view s) {
+    TextKey k;
+    k.size = s.size();
+    std::memcpy(k.head, s.data(), std::min(s.size(), Held));
+    return k;
+  }
+  bool operator==(const TextKey&) const = default;
+};
+
 struct Run {
   const SizedFace* face = nullptr;
+  TextKey key;
   std::string text;
   PixelValue colour = 0;
   PixelValue background = 0;  // the plain background, when `under` is empty
@@ -136,8 +154,11 @@ struct Run {
   std::vector<PixelValue> pixels;  // width x height; empty while not drawn yet
   std::vector<PixelValue> under;   // width x height: the picture under the text, if any
 
-  bool Same(const SizedFace& f, PixelValue v, std::string_view s) const {
-    return face == &f && colour == v && text == s;
+  bool SameText(const SizedFace& f, const TextKey& k, std::string_view s) const {
+    return face == &f && key == k && (k.size <= TextKey::Held || text == s);
+  }
+  bool Same(const SizedFace& f, PixelValue v, const TextKey& k, std::string_view s) const {
+    return colour == v && SameText(f, k, s);
   }
 };
 
@@ -217,10 +238,11 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
   capture = nullptr;
   if (s.size() > Runs::MaxText) return false;
   Runs& runs = KeptRuns();
+  const TextKey key = TextKey::Of(s);
   Run box;  // the layout, from a run of the same text or worked out
   const Run* same_text = nullptr;
   for (const Run& r : runs.run)
-    if (r.face == &face && r.text == s) {
+    if (r.SameText(face, key, s)) {
       same_text = &r;
       break;
     }
@@ -244,13 +266,13 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
   // error (memory, a glyph's loading) left half made is never found, since its pixels may still
   // be another box's.
   const auto set_box = [&](Run& r) {
-    r.face = nullptr, r.text.assign(s), r.colour = v;
+    r.face = nullptr, r.key = key, r.text.assign(s), r.colour = v;
     r.left = box.left, r.top = box.top, r.advance = box.advance;
     r.width = box.width, r.height = box.height;
   };
   Run* kept = nullptr;
   for (Run& r : runs.run)
-    if (r.under.empty() && r.background == background && r.Same(face, v, s)) {
+    if (r.under.empty() && r.background == background && r.Same(face, v, key, s)) {
       kept = &r;
       break;
     }
@@ -273,7 +295,7 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
   // Over a picture.
   for (Run& r : runs.run)
     if (!r.under.empty() && r.pixels.size() == r.under.size() && r.width == box.width &&
-        r.height == box.height && r.Same(face, v, s) && Holds(t.bitmap, area, r)) {
+        r.height == box.height && r.Same(face, v, key, s) && Holds(t.bitmap, area, r)) {
       raster::CopyArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), r.pixels.data(), w, w,
                        h);
       changed = area;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
 #include <random>
 #include <thread>
 
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/raster.h"
+#include "tests/support/bitmap_surface.h"
 
 namespace {
 
@@ -161,6 +164,74 @@ TEST(FastPaths, FillPixelsSetsExactlyTheRow) {
       for (std::size_t i = 0; i < 80; ++i)
         EXPECT_EQ(row[i], i >= start && i < start + n ? clRed : clWhite)
             << "start " << start << " n " << n << " pixel " << i;
+    }
+  }
+}
+
+// Areas of every width (the column store, the short rows, the eight-pixel stores and the
+// overlapping last one) and a few heights, rows further apart than they are long.
+TEST(FastPaths, FillPixelRectSetsExactlyTheArea) {
+  constexpr std::size_t Pitch = 80, Rows = 7;
+  for (std::size_t start = 0; start < 4; ++start) {
+    for (std::size_t w = 0; w <= 75; ++w) {
+      for (std::size_t h : {0, 1, 2, 5}) {
+        TColor pixels[Pitch * Rows];
+        for (TColor& c : pixels) c = clWhite;
+        FillPixelRect(pixels + Pitch + start, Pitch, w, h, clRed);
+        for (std::size_t i = 0; i < Pitch * Rows; ++i) {
+          const std::size_t x = i % Pitch, y = i / Pitch;
+          const bool inside = x >= start && x < start + w && y >= 1 && y < 1 + h;
+          ASSERT_EQ(pixels[i], inside ? clRed : clWhite)
+              << "start " << start << " w " << w << " h " << h << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// The canvas draws horizontal and vertical lines of a thin pen as rectangles; pens 0 to 3 (the
+// wider ones take the rasteriser's line), ends inside, beyond and far beyond the bitmap, random
+// clips and origins. At scale 2 every canvas pixel of the line at scale 1 is two by two.
+TEST(FastPaths, CanvasStraightLinesEqualTheSteppedLines) {
+  std::mt19937 random(17);
+  for (std::int32_t scale : {1, 2}) {
+    BitmapSurface surface(Pair::W, Pair::H, clWhite, scale);
+    TCanvas canvas(&surface);
+    Bitmap general(Pair::W, Pair::H, clWhite);
+    for (int k = 0; k < 3000; ++k) {
+      surface.origin = {std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3};
+      surface.clip = RandomClip(random);
+      surface.damaged.clear();
+      const auto coord = [&](std::int32_t size) {
+        const std::uint32_t pick = random() % 16;
+        if (pick == 0) return std::numeric_limits<std::int32_t>::max();
+        if (pick == 1) return std::numeric_limits<std::int32_t>::min();
+        return std::int32_t(random() % (size + 8)) - 4;
+      };
+      TPoint from{coord(Pair::W), coord(Pair::H)}, to = from;
+      if (k % 2)
+        to.X = coord(Pair::W);
+      else
+        to.Y = coord(Pair::H);
+      const std::int32_t width = std::int32_t(random() % 4);
+      const TColor rgb = random() & 0xFFFFFF;
+      canvas.SetPenWidth(width);
+      canvas.SetPenColor(rgb);
+      canvas.MoveTo(from.X, from.Y);
+      canvas.LineTo(to.X, to.Y);
+      const TRect expected_area =
+          raster::general::Line({general, surface.origin, surface.clip}, from, to, width, rgb);
+      const std::string what = "scale " + std::to_string(scale) + " line " + std::to_string(k);
+      const TRect& e = expected_area;
+      EXPECT_EQ(surface.DamagedArea(),
+                (TRect{e.Left * scale, e.Top * scale, e.Right * scale, e.Bottom * scale}))
+          << what;
+      std::int32_t differ = 0;
+      for (std::int32_t y = 0; y < Pair::H * scale; ++y)
+        for (std::int32_t x = 0; x < Pair::W * scale; ++x)
+          differ += surface.bitmap.Pixel(x, y) != general.Pixel(x / scale, y / scale);
+      EXPECT_EQ(differ, 0) << what;
+      if (HasFailure()) break;
     }
   }
 }

@@ -296,8 +296,18 @@ TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
       {"ellipse", fsBold, clBlack, 0x00C0C0C0, Step::Plain},
       {"Wave AVA", 0, 0x00336699, 0x00FFFFFF, Step::Plain},  // glyphs that reach over each other
       {"Wave AVA", 0, 0x00336699, 0x00FFFFFF, Step::Line},
+      // Texts of one length, and texts alike in their first sixteen bytes, are still told apart.
+      {"load", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"save", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"line", 0, clBlack, 0x00C0C0C0, Step::Line},
+      {"lines", 0, clBlack, 0x00C0C0C0, Step::Line},
+      {"kept pixels of A", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"kept pixels of AB", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"kept pixels of AC", 0, clBlack, 0x00C0C0C0, Step::Plain},
+      {"kept pixels of AB", 0, clBlack, 0x00C0C0C0, Step::Line},
+      {"kept pixels of AC", 0, clBlack, 0x00C0C0C0, Step::Line},
   };
-  constexpr std::int32_t W = 120, H = 40;
+  constexpr std::int32_t W = 240, H = 40;
   Bitmap drawn(W, H, clWhite, PixelOrder::Rgb), expected(W, H, clWhite, PixelOrder::Rgb);
   for (std::size_t k = 0; k < std::size(Steps); ++k) {
     const Step& step = Steps[k];

@@ -102,11 +102,23 @@ bool X11Backend::WaitEvent(InputEvent& e) {
   }
 }
 
+// The connection is read once per look: events already in Xlib's queue are taken from there,
+// and after one that was no input (a put's completion) the connection is read again only if
+// something was asked of the server since it was last read and flushed. Whatever came in since
+// then wakes the wait, which looks again.
 bool X11Backend::PollEvent(InputEvent& e) {
   ::Display* d = x_->Get();
   drained_ = false;
-  while (XPending(d) > 0)
+  bool read = false;
+  unsigned long read_at = 0;
+  for (;;) {
+    if (QLength(d) == 0) {
+      if (read && NextRequest(d) == read_at) break;
+      read = true, read_at = NextRequest(d);
+      if (XPending(d) == 0) break;
+    }
     if (Next(e)) return true;
+  }
   drained_ = true, drained_at_ = NextRequest(d);
   return false;
 }

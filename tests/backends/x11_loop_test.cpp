@@ -1,0 +1,112 @@
+// The X11 backend's event loop on a real X server (a private Xvfb), with pointer input from the
+// XTest extension, as a user's would come: input that is already waiting is handled before the
+// loop repaints, and input that comes while the loop waits is taken at once.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/paintbox.h"
+#include "tests/support/xvfb_server.h"
+
+// After the test framework: Xlib's macros (None, Bool, ...) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include "platform/backends/x11/x11_backend.h"
+
+namespace {
+
+// A paint box that counts the pointer moves over it and repaints after each; every paint
+// records how many moves it saw.
+class MoveCounter : public TPaintBox {
+ public:
+  explicit MoveCounter(TComponent* owner) : TPaintBox(owner) {
+    OnPaint = [this](TObject*) { painted_after.push_back(moves); };
+  }
+  void MouseMove(TShiftState, std::int32_t, std::int32_t) override {
+    ++moves;
+    Invalidate();
+  }
+  int moves = 0;
+  std::vector<int> painted_after;
+};
+
+class X11LoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server_.Running()) GTEST_SKIP() << "Xvfb is not installed";
+    backend_.emplace(1);
+    app_.SetBackend(&*backend_);
+    app_.CreateForm(form_);
+    form_->SetLeft(40);
+    form_->SetTop(30);
+    form_->SetClientWidth(200);
+    form_->SetClientHeight(100);
+    box_ = &static_cast<MoveCounter&>(form_->InsertControl(std::make_unique<MoveCounter>(form_)));
+    box_->SetBounds(10, 10, 180, 80);
+    form_->Show();
+    app_.Flush();
+    // The input comes from a connection of its own, as from the user's devices.
+    input_ = XOpenDisplay(nullptr);
+    ASSERT_NE(input_, nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(input_, &event, &error, &major, &minor))
+      GTEST_SKIP() << "the X server has no XTest";
+    MovePointer(0, 0);
+    while (app_.ProcessMessages(false) && box_->moves == 0 && Waited()) {
+    }
+    box_->moves = 0;
+    box_->painted_after.clear();
+  }
+  void TearDown() override {
+    if (input_) XCloseDisplay(input_);
+    if (!backend_) return;
+    app_.DestroyForms();
+  }
+
+  // Moves the pointer to (x, y) of the paint box and waits until the server has handled it.
+  void MovePointer(std::int32_t x, std::int32_t y) {
+    XTestFakeMotionEvent(input_, -1, 40 + 10 + x, 30 + 10 + y, CurrentTime);
+    XSync(input_, False);
+  }
+  // A bound on the loops that wait for the server: a few seconds of 1 ms naps.
+  bool Waited() {
+    usleep(1000);
+    return ++naps_ < 5000;
+  }
+
+  XvfbServer server_;
+  std::optional<X11Backend> backend_;
+  TApplication app_;
+  TForm* form_ = nullptr;
+  MoveCounter* box_ = nullptr;
+  ::Display* input_ = nullptr;
+  int naps_ = 0;
+};
+
+// Moves that wait together are one turn of the loop and one repaint, which shows the last.
+TEST_F(X11LoopTest, WaitingMovesAreAllHandledBeforeTheRepaint) {
+  for (std::int32_t x : {20, 40, 60}) MovePointer(x, 20);
+  app_.ProcessMessages(true);
+  EXPECT_EQ(box_->moves, 3);
+  EXPECT_EQ(box_->painted_after, std::vector<int>{3});
+}
+
+// A move that comes while the loop sleeps wakes it, and is repainted before the next sleep;
+// the completion of the put that showed it wakes the loop too, with nothing to handle.
+TEST_F(X11LoopTest, EachMoveWhileWaitingIsRepaintedBeforeTheNextWait) {
+  for (int k = 1; k <= 4; ++k) {
+    MovePointer(20 + 30 * k, 40);
+    while (box_->moves < k && app_.ProcessMessages(true)) {
+    }
+    EXPECT_EQ(box_->moves, k);
+    EXPECT_EQ(box_->painted_after.size(), std::size_t(k));
+    EXPECT_EQ(box_->painted_after.back(), k);
+  }
+}
+
+}  // namespace

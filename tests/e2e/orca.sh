@@ -5,10 +5,13 @@
 # and is driven by keys alone, as a blind user drives it; each expectation is a phrase searched in
 # what Orca said, within a bounded wait.
 #
-# Some flows need the bridge to forward key events, to announce window activation and to give the
-# dialogs' OK and cancel their click actions. They run only with ORCA_EXPECT_BRIDGE=1; without it
-# the test checks what today's bridge already gives Orca: the main window and the focused tool
-# spoken at start, and a clean debug log.
+# Some checks need what the bridge does not give yet: the active state of a window that has the
+# keyboard (Orca ignores every event of a window that is not active), a dialog showing when it
+# is announced as active, the keys forwarded to Orca, and OK and cancel focused in the tree.
+# Those fail only with ORCA_EXPECT_BRIDGE=1; without it they are listed as PENDING and the rest
+# must hold: Orca speaks into the file, sees the program, hears a width, each dialog by the time
+# its first cell is focused and the main window after each dialog, and its debug log names no
+# error of the program.
 #
 # Everything lives in a temporary HOME with its own XDG folders, and every process started here
 # ends on exit.
@@ -225,6 +228,9 @@ keys Tab Tab Right Right
 hear "line" "the tool 'line' focused" "the main window's active state"
 grep -qF "[frame | arraybutton examples]" "$orca_log" ||
   fail "Orca's debug log never names the program's main window"
+# The keys reach Orca too, as they must for its own commands (the bridge forwards them).
+tail -n +$((log_start + 1)) "$orca_log" | grep -q "KEYBOARD_EVENT:" ||
+  not_heard "Orca's debug log shows no KEYBOARD_EVENT for the keys typed" "key event forwarding"
 keys space
 hear "pressed" "the tool 'line' pressed" "the main window's active state"
 

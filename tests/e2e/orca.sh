@@ -167,14 +167,15 @@ mark=0
 mark() { mark=$(wc -l <"$speech"); }
 heard() { tail -n +$((mark + 1)) "$speech"; }
 
-# Waits up to ten seconds for PHRASE (any case) in what Orca said since the mark. A check that
+# Waits up to ten seconds for PHRASE (an extended regular expression, any case) in what Orca said
+# since the mark. A check that
 # needs a fix of the bridge (NEEDS says which) fails only with ORCA_EXPECT_BRIDGE=1; without it, a
 # phrase not heard is listed as pending and the flow goes on.
 pending=0
 hear() {
   local phrase=$1 what=$2 needs=${3:-}
   for _ in $(seq 100); do
-    heard | grep -qiF -- "$phrase" && return 0
+    heard | grep -qiE -- "$phrase" && return 0
     sleep 0.1
   done
   not_heard "$what: '$phrase' not heard; heard since: $(heard | tr '\n' '|' | grep . || echo nothing)" "$needs"
@@ -232,7 +233,7 @@ grep -qF "[frame | arraybutton examples]" "$orca_log" ||
 tail -n +$((log_start + 1)) "$orca_log" | grep -q "KEYBOARD_EVENT:" ||
   not_heard "Orca's debug log shows no KEYBOARD_EVENT for the keys typed" "key event forwarding"
 keys space
-hear "pressed" "the tool 'line' pressed" "the main window's active state"
+hear "^pressed" "the tool 'line' pressed" "the main window's active state"
 
 # The pen-width dialog from the property column's first cell: the dialog heard when it opens, or
 # at the latest with its first focused cell; a width heard and chosen; the main window again.
@@ -261,7 +262,7 @@ hear "red" "red's column focused"
 mark=$opened
 hear "colormixer" "the colour mixer"
 keys Tab Tab Tab
-hear "OK" "OK reached by Tab" "OK and cancel in the tree, focused"
+hear '\bOK\b' "OK reached by Tab" "OK and cancel in the tree, focused"
 keys Return
 wait_window_gone 211 448 "colour mixer (after OK by Return)"
 hear "arraybutton examples" "the main window after the colour mixer"

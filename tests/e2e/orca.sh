@@ -1,0 +1,279 @@
+#!/usr/bin/env bash
+# The program heard through Orca, the screen reader, on a real X server: a private D-Bus session,
+# the AT-SPI bus with the screen reader enabled on it, speech-dispatcher whose only voice appends
+# each spoken text to a file, and Orca speaking through it. The program runs with KIV_KEYBOARD=1
+# and is driven by keys alone, as a blind user drives it; each expectation is a phrase searched in
+# what Orca said, within a bounded wait.
+#
+# Some checks need what the bridge does not give yet: the active state of a window that has the
+# keyboard (Orca ignores every event of a window that is not active), a dialog showing when it
+# is announced as active, the keys forwarded to Orca, and OK and cancel focused in the tree.
+# Those fail only with ORCA_EXPECT_BRIDGE=1; without it they are listed as PENDING and the rest
+# must hold: Orca speaks into the file, sees the program, hears a width, each dialog by the time
+# its first cell is focused and the main window after each dialog, and its debug log names no
+# error of the program.
+#
+# Everything lives in a temporary HOME with its own XDG folders, and every process started here
+# ends on exit.
+# Usage: orca.sh ARRAYBUTTON XCLOSE KEEP_DIR; exits 77 (skipped) only when the packages are
+# missing.
+set -uo pipefail
+PROGRAM=$1
+XCLOSE=$2
+KEEP=$3
+here=$(dirname "$0")
+export KIV_KEYBOARD=1
+source "$here/e2e_lib.sh"
+
+launcher=/usr/libexec/at-spi-bus-launcher
+speechd_modules=/usr/lib/speech-dispatcher-modules
+missing=
+command -v orca >/dev/null || missing+=" orca"
+command -v speech-dispatcher >/dev/null || missing+=" speech-dispatcher"
+[ -x "$speechd_modules/sd_generic" ] || missing+=" speech-dispatcher(sd_generic)"
+command -v dbus-daemon >/dev/null || missing+=" dbus-daemon"
+[ -x "$launcher" ] || missing+=" at-spi2-core"
+/usr/bin/python3 -c 'import pyatspi, speechd' 2>/dev/null || missing+=" python3-pyatspi/python3-speechd"
+if [ -n "$missing" ]; then
+  echo "SKIP: not installed:$missing (scripts/setup installs them)"
+  exit 77
+fi
+
+# A home of its own: nothing that Orca, speech-dispatcher, GLib or GStreamer write lands outside.
+export HOME=$work/home
+export XDG_RUNTIME_DIR=$work/run
+export XDG_CONFIG_HOME=$HOME/.config
+export XDG_DATA_HOME=$HOME/.local/share
+export XDG_CACHE_HOME=$HOME/.cache
+export TMPDIR=$work/tmp
+export GSETTINGS_BACKEND=memory
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SPEECHD_ADDRESS
+
+speech=$work/speech.txt
+orca_log=$work/orca-debug.txt
+: >"$speech"
+
+bus_pid=
+launcher_pid=
+speechd_pid=
+orca_pid=
+# Orca completes its shutdown on SIGTERM, yet its process may stay on (a speech client's thread
+# still reading); one still there after five seconds is killed, and its log, written a line at a
+# time, is whole all the same.
+stop_orca() {
+  [ -n "$orca_pid" ] || return 0
+  kill "$orca_pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$orca_pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
+  orca_pid=
+}
+
+stop_all() {
+  stop_orca
+  # What Orca said and its debug log stay beside the screenshots of the run.
+  cp "$speech" "$orca_log" "$KEEP/" 2>/dev/null
+  [ -n "$speechd_pid" ] && kill "$speechd_pid" 2>/dev/null
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  e2e_cleanup
+}
+trap stop_all EXIT
+trap 'exit 1' INT TERM # a timeout's signal still stops everything
+
+# The server first, then the buses, speech and Orca, and the program last: e2e_start starts the
+# server and the program, so its program step is held back here and taken below.
+eval "$(declare -f e2e_start_program | sed '1s/e2e_start_program/e2e_launch_program/')"
+e2e_start_program() { :; }
+e2e_start
+
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
+  2>"$work/bus.log" || abort "dbus-daemon did not start: $(cat "$work/bus.log")"
+bus_pid=$(head -n1 "$work/bus.pid")
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+a11y=
+for _ in $(seq 50); do
+  a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y" ] && break
+  sleep 0.1
+done
+[ -n "$a11y" ] || abort "the accessibility bus did not start: $(cat "$work/launcher.log")"
+# What a desktop sets when its user turns the screen reader on.
+for property in IsEnabled ScreenReaderEnabled; do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:$property \
+    variant:boolean:true >/dev/null || abort "org.a11y.Status $property could not be set"
+done
+
+# speech-dispatcher with one output module, the generic one, whose synthesis command appends
+# each text to a file: what Orca says is what that file holds, a line each. The module still opens
+# an audio device, which is ALSA's null one.
+speechd_conf=$XDG_CONFIG_HOME/speech-dispatcher
+mkdir -p "$speechd_conf/modules"
+cat >"$speechd_conf/speechd.conf" <<END
+LogLevel 3
+LogDir "$work"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "capture" "sd_generic" "capture.conf"
+DefaultModule capture
+LanguageDefaultModule "en" "capture"
+END
+cat >"$speechd_conf/modules/capture.conf" <<'END'
+GenericExecuteSynth "printf '%s\\n' \'$DATA\' >>\"$SPEECH_FILE\""
+AddVoice "en" "MALE1" "capture"
+GenericLanguage "en" "en" "utf-8"
+END
+export SPEECH_FILE=$speech
+socket=$XDG_RUNTIME_DIR/speechd.sock
+export SPEECHD_ADDRESS=unix_socket:$socket
+speech-dispatcher --run-single --timeout 0 --config-dir "$speechd_conf" \
+  --module-dir "$speechd_modules" --socket-path "$socket" --pid-file "$work/speechd.pid" \
+  >"$work/speechd.out" 2>&1 &
+speechd_pid=$!
+for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
+[ -S "$socket" ] || abort "speech-dispatcher did not start: $(cat "$work/speechd.out")"
+
+# Orca's settings, as its own preferences dialog writes them: speech through speech-dispatcher's
+# default module, no sounds, no braille.
+mkdir -p "$XDG_DATA_HOME/orca"
+cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'END'
+{
+  "general": {
+    "enableSpeech": true,
+    "speechServerFactory": "speechdispatcherfactory",
+    "speechServerInfo": null,
+    "enableSound": false,
+    "enableBraille": false,
+    "enableTutorialMessages": false,
+    "startingProfile": ["Default", "default"]
+  },
+  "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {}, "keybindings": {}}},
+  "pronunciations": {},
+  "keybindings": {}
+}
+END
+/usr/bin/python3 "$here/orca_run.py" "$(command -v orca)" "$orca_log" --replace \
+  >"$work/orca.out" 2>&1 &
+orca_pid=$!
+disown "$orca_pid" # its end by SIGKILL is expected, not worth the shell's notice
+
+# What Orca said since the mark (a line count of the speech file), one text a line.
+mark=0
+mark() { mark=$(wc -l <"$speech"); }
+heard() { tail -n +$((mark + 1)) "$speech"; }
+
+# Waits up to ten seconds for PHRASE (an extended regular expression, any case) in what Orca said
+# since the mark. A check that
+# needs a fix of the bridge (NEEDS says which) fails only with ORCA_EXPECT_BRIDGE=1; without it, a
+# phrase not heard is listed as pending and the flow goes on.
+pending=0
+hear() {
+  local phrase=$1 what=$2 needs=${3:-}
+  for _ in $(seq 100); do
+    heard | grep -qiE -- "$phrase" && return 0
+    sleep 0.1
+  done
+  not_heard "$what: '$phrase' not heard; heard since: $(heard | tr '\n' '|' | grep . || echo nothing)" "$needs"
+}
+not_heard() {
+  local message=$1 needs=$2
+  if [ -n "$needs" ] && [ "${ORCA_EXPECT_BRIDGE:-0}" != 1 ]; then
+    pending=$((pending + 1))
+    echo "PENDING (needs $needs): $message"
+  else
+    fail "$message"
+  fi
+  return 1
+}
+
+# Keys as the user types them, through the server (XTEST); the mark is set just before.
+keys() {
+  mark
+  xdotool key --delay 150 "$@"
+}
+
+# On failure the report also gives what Orca said and the tail of its debug log.
+eval "$(declare -f e2e_report | sed '1s/e2e_report/e2e_report_plain/')"
+e2e_report() {
+  stop_orca
+  if [ "$failures" -ne 0 ]; then
+    echo "--- what Orca said"
+    cat "$speech"
+    echo "--- the tail of Orca's debug log"
+    tail -n 60 "$orca_log"
+  fi
+  [ "$pending" -ne 0 ] &&
+    echo "$pending check(s) pending on the bridge (ORCA_EXPECT_BRIDGE=1 turns them on)"
+  e2e_report_plain
+}
+
+# Orca speaks at all, and the capture hears it.
+hear "screen reader on" "Orca's greeting at its start" || abort "Orca said nothing"
+
+# The main window, spoken when it becomes the active window at the start. Orca ignores every
+# event of a window that is not active, so this needs the bridge's window states.
+log_start=$(wc -l <"$orca_log")
+mark
+e2e_launch_program
+point $((MAIN_X + 400)) $((MAIN_Y + 400))
+hear "arraybutton examples" "the main window at the start" "the main window's active state"
+
+# A tool reached by Tab and arrows, heard by its name, pressed by Space. Orca receives the focus
+# events in any case: its log names the program's main window.
+keys Tab Tab Right Right
+hear "line" "the tool 'line' focused" "the main window's active state"
+grep -qF "[frame | arraybutton examples]" "$orca_log" ||
+  fail "Orca's debug log never names the program's main window"
+# The keys reach Orca too, as they must for its own commands (the bridge forwards them).
+tail -n +$((log_start + 1)) "$orca_log" | grep -q "KEYBOARD_EVENT:" ||
+  not_heard "Orca's debug log shows no KEYBOARD_EVENT for the keys typed" "key event forwarding"
+keys space
+hear "^pressed" "the tool 'line' pressed" "the main window's active state"
+
+# The pen-width dialog from the property column's first cell: the dialog heard when it opens, or
+# at the latest with its first focused cell; a width heard and chosen; the main window again.
+keys Tab
+hear "pen width" "the pen-width cell focused" "the main window's active state"
+keys space
+opened=$mark
+wait_window 189 238 "the pen-width dialog" || abort "Space did not open the pen-width dialog"
+hear "penwidth" "the pen-width dialog on opening" "the dialog's showing state"
+keys Tab Tab Down Down
+hear "width 3" "the third width focused"
+mark=$opened
+hear "penwidth" "the pen-width dialog"
+keys space
+wait_window_gone 189 238 "pen-width (after a width was chosen by Space)"
+hear "arraybutton examples" "the main window after the pen-width dialog"
+
+# The colour mixer opened from its cell, heard, OK reached by Tab round the dialog (its three
+# columns) and pressed by Return.
+keys Down space
+opened=$mark
+wait_window 211 448 "the colour mixer" || abort "Space did not open the colour mixer"
+hear "colormixer" "the colour mixer on opening" "the dialog's showing state"
+keys Tab Tab
+hear "red" "red's column focused"
+mark=$opened
+hear "colormixer" "the colour mixer"
+keys Tab Tab Tab
+hear '\bOK\b' "OK reached by Tab" "OK and cancel in the tree, focused"
+keys Return
+wait_window_gone 211 448 "colour mixer (after OK by Return)"
+hear "arraybutton examples" "the main window after the colour mixer"
+
+e2e_close_main
+stop_orca
+# Since the program started, Orca always found the active window and met no error naming the
+# program. (Before it, at Orca's own start, there is no window to find.)
+tail -n +$((log_start + 1)) "$orca_log" >"$work/orca-since.txt"
+grep -q "Unable to find active window" "$work/orca-since.txt" &&
+  not_heard "Orca's debug log says 'Unable to find active window'" "the main window's active state"
+errors=$(grep -iE "error|exception|traceback" "$work/orca-since.txt" | grep -i "arraybutton")
+[ -z "$errors" ] || fail "Orca's debug log has errors naming the program: $(head -c 2000 <<<"$errors")"
+e2e_report

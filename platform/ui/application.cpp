@@ -219,6 +219,9 @@ void TApplication::Dispatch(const InputEvent& e) {
   if (!e.window) return;
   // The routing goes on inside the form after the control's code returns.
   const HandlerRunning mark;
+  if ((e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp) && key_snooper_ &&
+      key_snooper_->Snoop(e))
+    return;
   e.window->Form().HandleInput(e);
 }
 

@@ -451,7 +451,9 @@ void TForm::HandleInput(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Close: Close(); return;
     case InputEvent::PointerLeft: ForgetPointer(); return;
-    case InputEvent::KeyDown: HandleKey(e.key, e.shift); return;
+    case InputEvent::KeyDown:
+      if (e.key) HandleKey(e.key, e.shift);
+      return;
     case InputEvent::MouseMove: PointerMoved(e.x, e.y, e.shift); return;
     case InputEvent::MouseDown: {
       TrackPointer(e.x, e.y);

@@ -377,7 +377,9 @@ struct AccessBridge::Impl : AccessibleListener, KeySnooper {
     AtkObject* object = cache.Get({&form});
     if (!object) return;
     g_object_notify(G_OBJECT(object), "accessible-role");  // a frame, or a dialog while modal
-    Announce(object);
+    // Showing and visible are told at every showing and hiding, also to a client that never
+    // read them: a client that keeps states learns them from these events alone.
+    Announce(object, asShowing | asVisible);
     g_signal_emit_by_name(object, shown ? "create" : "destroy");
   }
 
@@ -386,6 +388,24 @@ struct AccessBridge::Impl : AccessibleListener, KeySnooper {
     if (!object) return;
     Announce(object);
     g_signal_emit_by_name(object, active ? "activate" : "deactivate");
+  }
+
+  void FocusMoved(TForm& form) override {
+    for (const auto& control : form.Controls())
+      if (control->AccessibleCellCount() == 0)
+        if (AtkObject* object = cache.Get({&form, control.get()})) Announce(object);
+  }
+
+  // The windows that are there when the bridge starts, as if they had just been shown.
+  void AnnounceWindows() {
+    for (const auto& form : app.Forms()) {
+      if (!form->Visible()) continue;
+      AtkObject* object = cache.Get({form.get()});
+      if (!object) continue;
+      g_signal_emit_by_name(object, "create");
+      if (form->Active()) g_signal_emit_by_name(object, "activate");
+      FocusMoved(*form);
+    }
   }
 };
 
@@ -421,6 +441,7 @@ void AccessBridge::StartAdaptor() {
   AccessibilityListener = impl_.get();
   app_.SetKeySnooper(impl_.get());
   app_.AddLoopSource(&impl_->source);
+  impl_->AnnounceWindows();
 }
 
 AccessBridge::~AccessBridge() {

@@ -71,6 +71,9 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) {
 void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
+  // A window manager gives a new window the focus; without one the program takes it, so that
+  // its keys and its active window are there from the start.
+  if (main_form_->Visible() && main_form_->Window()) main_form_->Window()->Focus();
   Flush();
   while (!terminated_ && main_form_) {
     if (!ProcessMessages(true)) break;

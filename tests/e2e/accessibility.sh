@@ -71,6 +71,14 @@ done <"$work/cells"
 [ ${#probes[@]} -gt 0 ] && expect_pixels "cells where their extents say" "${probes[@]}"
 e2e_close_main
 
+# Without the mouse: the windows' events and states, the dialog's OK button, the panel's text.
+e2e_start_program
+/usr/bin/python3 -u "$here/accessibility_windows.py" >"$work/windows.out" 2>&1
+client=$?
+cat "$work/windows.out"
+[ "$client" -eq 0 ] || fail "the AT-SPI client's window checks failed (status $client)"
+e2e_close_main
+
 # With keyboard access, the focused cell is the accessibility focus, and its moves are heard.
 KIV_KEYBOARD=1 e2e_start_program
 point $((MAIN_X + 400)) $((MAIN_Y + 400))

@@ -59,20 +59,43 @@ std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale) {
       Entry<decltype(kiv_make_sdl_backend)>(module, kSdlPlugin, "kiv_make_sdl_backend")(scale));
 }
 
-LateAccessBridge::LateAccessBridge(TApplication& app) : app_(app) {
+LateAccessBridge::LateAccessBridge(TApplication& app, std::function<void(bool on)> screen_reader)
+    : app_(app), screen_reader_(std::move(screen_reader)) {
   if (!Named("AT_SPI_BUS_ADDRESS") && !Named("DBUS_SESSION_BUS_ADDRESS")) return;
-  // At the loop's first turn: after the first frame, which assistive technologies cannot read
-  // any sooner than the user sees it.
+  // At the loop's first turn: after the first frame.
   app.Queue([this, alive = std::weak_ptr<int>(alive_)] {
-    if (!alive.expired()) Start();
+    if (!alive.expired()) Begin();
   });
 }
 
 LateAccessBridge::~LateAccessBridge() {
+  if (status_) stop_status_(status_);
   if (bridge_) stop_(bridge_);
 }
 
-void LateAccessBridge::Start() {
+void LateAccessBridge::Begin() {
+  if (Named("AT_SPI_BUS_ADDRESS")) StartBridge();
+  if (!Named("DBUS_SESSION_BUS_ADDRESS")) return;
+  try {
+    void* module = LoadModule(kStatusPlugin);
+    stop_status_ = Entry<decltype(kiv_stop_accessibility_status)>(module, kStatusPlugin,
+                                                                  "kiv_stop_accessibility_status");
+    status_ = Entry<decltype(kiv_watch_accessibility_status)>(
+        module, kStatusPlugin, "kiv_watch_accessibility_status")(app_, StatusChanged, this);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: no accessibility: %s\n", program_invocation_short_name, e.what());
+  }
+}
+
+void LateAccessBridge::StatusChanged(void* self, bool is_enabled, bool screen_reader_enabled) {
+  auto& late = *static_cast<LateAccessBridge*>(self);
+  // Once started, the bridge stays: what assistive technologies hold of it must stay valid.
+  if (is_enabled && !late.bridge_) late.StartBridge();
+  if (late.screen_reader_) late.screen_reader_(screen_reader_enabled);
+}
+
+void LateAccessBridge::StartBridge() {
+  if (bridge_) return;
   try {
     void* module = LoadModule(kAccessPlugin);
     stop_ =

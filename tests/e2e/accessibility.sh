@@ -52,7 +52,31 @@ for _ in $(seq 50); do
 done
 [ -n "$a11y" ] || abort "the accessibility bus did not start: $(cat "$work/launcher.log")"
 
+# The desktop's accessibility setting, as a settings panel or a screen reader sets it.
+set_status() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status "string:$1" "variant:boolean:$2" \
+    >/dev/null || abort "could not set $1 to $2"
+}
+# Whether the program has mapped a file whose name has $1.
+maps_has() { grep -q "$1" "/proc/$app_pid/maps" 2>/dev/null; }
+wait_maps() {
+  for _ in $(seq 50); do maps_has "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+# With the setting off the bridge stays unloaded: the program follows the setting with the small
+# module alone, and maps neither GLib nor ATK. Turned on while the program runs, the bridge starts.
+set_status ScreenReaderEnabled false
+set_status IsEnabled false
 e2e_start_program
+wait_maps arraybutton-status.so || fail "the program does not follow the accessibility setting"
+sleep 1
+for library in libglib libatk arraybutton-access.so; do
+  maps_has "$library" && fail "$library is loaded while accessibility is off"
+done
+set_status IsEnabled true
+wait_maps arraybutton-access.so || fail "the bridge did not start when accessibility was turned on"
 /usr/bin/python3 -u "$here/accessibility.py" "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" "$work/cells" \
   >"$work/client.out" 2>&1
 client=$?
@@ -79,8 +103,10 @@ cat "$work/windows.out"
 [ "$client" -eq 0 ] || fail "the AT-SPI client's window checks failed (status $client)"
 e2e_close_main
 
-# With keyboard access, the focused cell is the accessibility focus, and its moves are heard.
-KIV_KEYBOARD=1 e2e_start_program
+# A screen reader turns keyboard access on: the focused cell is the accessibility focus, and its
+# moves are heard.
+set_status ScreenReaderEnabled true
+e2e_start_program
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
 /usr/bin/python3 -u "$here/accessibility_keys.py" >"$work/keys.out" 2>&1
 client=$?

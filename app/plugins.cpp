@@ -10,6 +10,7 @@
 
 #include "app/module_file.h"
 #include "app/module_interface.h"
+#include "platform/access/a11y_status.h"
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
 
@@ -69,29 +70,23 @@ LateAccessBridge::LateAccessBridge(TApplication& app, std::function<void(bool on
 }
 
 LateAccessBridge::~LateAccessBridge() {
-  if (status_) stop_status_(status_);
+  status_.reset();
   if (bridge_) stop_(bridge_);
 }
 
 void LateAccessBridge::Begin() {
   if (Named("AT_SPI_BUS_ADDRESS")) StartBridge();
   if (!Named("DBUS_SESSION_BUS_ADDRESS")) return;
-  try {
-    void* module = LoadModule(kStatusPlugin);
-    stop_status_ = Entry<decltype(kiv_stop_accessibility_status)>(module, kStatusPlugin,
-                                                                  "kiv_stop_accessibility_status");
-    status_ = Entry<decltype(kiv_watch_accessibility_status)>(
-        module, kStatusPlugin, "kiv_watch_accessibility_status")(app_, StatusChanged, this);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: no accessibility: %s\n", program_invocation_short_name, e.what());
-  }
+  status_ = std::make_unique<AccessibilityStatus>(
+      app_, [this](bool is_enabled, bool screen_reader_enabled) {
+        StatusChanged(is_enabled, screen_reader_enabled);
+      });
 }
 
-void LateAccessBridge::StatusChanged(void* self, bool is_enabled, bool screen_reader_enabled) {
-  auto& late = *static_cast<LateAccessBridge*>(self);
+void LateAccessBridge::StatusChanged(bool is_enabled, bool screen_reader_enabled) {
   // Once started, the bridge stays: what assistive technologies hold of it must stay valid.
-  if (is_enabled && !late.bridge_) late.StartBridge();
-  if (late.screen_reader_) late.screen_reader_(screen_reader_enabled);
+  if (is_enabled && !bridge_) StartBridge();
+  if (screen_reader_) screen_reader_(screen_reader_enabled);
 }
 
 void LateAccessBridge::StartBridge() {

@@ -26,16 +26,9 @@ Backend* kiv_make_sdl_backend(std::int32_t scale);
 // (access_bridge.h) and stays idle otherwise.
 AccessBridge* kiv_start_access_bridge(TApplication& app);
 void kiv_stop_access_bridge(AccessBridge* bridge);
-// A new watch of the desktop's accessibility setting (a11y_status.h), which calls `changed` with
-// `context` on the loop's thread at each change.
-typedef void (*KivStatusChanged)(void* context, bool is_enabled, bool screen_reader_enabled);
-AccessibilityStatus* kiv_watch_accessibility_status(TApplication& app, KivStatusChanged changed,
-                                                    void* context);
-void kiv_stop_accessibility_status(AccessibilityStatus* status);
 }
 inline constexpr char kSdlPlugin[] = "arraybutton-sdl.so";
 inline constexpr char kAccessPlugin[] = "arraybutton-access.so";
-inline constexpr char kStatusPlugin[] = "arraybutton-status.so";
 
 // The SDL2 backend at a device scale (0: the screen's), started: loads its module. Throws
 // std::runtime_error when the module cannot be loaded, and what the backend throws when it cannot
@@ -45,11 +38,11 @@ std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale);
 // The accessibility bridge of an application, loaded and started when assistive technologies
 // ask for it, and never before the first frame is presented (they cannot read it any sooner than
 // the user sees it). They ask for it through AT_SPI_BUS_ADDRESS, or through the desktop's
-// setting IsEnabled of org.a11y.Status on the session bus, which a small module that needs only
-// libdbus watches while the program runs (a11y_status.h): the bridge starts when the setting
-// turns on. The same watch tells whether a screen reader runs (ScreenReaderEnabled), which
-// `screen_reader` hears at each change. Without a session bus nothing of either is loaded. A
-// module that cannot be loaded is reported on the error stream, and the program runs without it.
+// setting IsEnabled of org.a11y.Status on the session bus, which the program watches while it
+// runs without any library (a11y_status.h): the bridge starts when the setting turns on. The same
+// watch tells whether a screen reader runs (ScreenReaderEnabled), which `screen_reader` hears at
+// each change. Without a session bus nothing is asked. A module that cannot be loaded is reported
+// on the error stream, and the program runs without it.
 class LateAccessBridge {
  public:
   LateAccessBridge(TApplication& app, std::function<void(bool on)> screen_reader);
@@ -60,14 +53,13 @@ class LateAccessBridge {
  private:
   void Begin();
   void StartBridge();
-  static void StatusChanged(void* self, bool is_enabled, bool screen_reader_enabled);
+  void StatusChanged(bool is_enabled, bool screen_reader_enabled);
 
   TApplication& app_;
   std::function<void(bool on)> screen_reader_;
   AccessBridge* bridge_ = nullptr;
   decltype(&kiv_stop_access_bridge) stop_ = nullptr;
-  AccessibilityStatus* status_ = nullptr;
-  decltype(&kiv_stop_accessibility_status) stop_status_ = nullptr;
+  std::unique_ptr<AccessibilityStatus> status_;
   // Watched by the queued start, which the loop may never run before this goes.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

@@ -1,19 +1,18 @@
 #include "platform/access/a11y_status.h"
 
-#include <dbus/dbus.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "platform/access/dbus_wire.h"
 #include "platform/ui/application.h"
 
 namespace {
@@ -22,96 +21,15 @@ constexpr int kBusAnswerMs = 3000;
 // How often the watching thread looks whether it is still wanted.
 constexpr int kWatchTurnMs = 250;
 
-constexpr char kBusName[] = "org.a11y.Bus";
-constexpr char kBusPath[] = "/org/a11y/bus";
-constexpr char kStatus[] = "org.a11y.Status";
-
 struct Settings {
   bool enabled = false;
   bool screen_reader = false;
 };
 
-// A call with a bounded wait; the reply, or null.
-DBusMessage* Call(DBusConnection* bus, DBusMessage* call) {
-  if (!call) return nullptr;
-  DBusError error;
-  dbus_error_init(&error);
-  DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus, call, kBusAnswerMs, &error);
-  dbus_error_free(&error);
-  dbus_message_unref(call);
-  return reply;
-}
-
-// A private connection on which the bus answered Hello in time (dbus_bus_register would wait
-// without a bound); null otherwise.
-DBusConnection* Connect(const std::string& address) {
-  DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
-  dbus_error_free(&error);
-  if (!bus) return nullptr;
-  DBusMessage* reply =
-      Call(bus, dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                             "org.freedesktop.DBus", "Hello"));
-  if (!reply) {
-    dbus_connection_close(bus);
-    dbus_connection_unref(bus);
-    return nullptr;
-  }
-  dbus_message_unref(reply);
-  return bus;
-}
-
-bool AddMatch(DBusConnection* bus, const char* rule) {
-  DBusMessage* call = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                   "org.freedesktop.DBus", "AddMatch");
-  if (call && !dbus_message_append_args(call, DBUS_TYPE_STRING, &rule, DBUS_TYPE_INVALID)) {
-    dbus_message_unref(call);
-    return false;
-  }
-  DBusMessage* reply = Call(bus, call);
-  if (reply) dbus_message_unref(reply);
-  return reply != nullptr;
-}
-
-// Reads the settings named in an a{sv} at `dict`; the others stay as they are.
-void ReadSettings(DBusMessageIter* dict, Settings& settings) {
-  if (dbus_message_iter_get_arg_type(dict) != DBUS_TYPE_ARRAY) return;
-  DBusMessageIter entries;
-  dbus_message_iter_recurse(dict, &entries);
-  for (; dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY;
-       dbus_message_iter_next(&entries)) {
-    DBusMessageIter entry, value;
-    dbus_message_iter_recurse(&entries, &entry);
-    if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) continue;
-    const char* name = nullptr;
-    dbus_message_iter_get_basic(&entry, &name);
-    dbus_message_iter_next(&entry);
-    if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT) continue;
-    dbus_message_iter_recurse(&entry, &value);
-    if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_BOOLEAN) continue;
-    dbus_bool_t on = FALSE;
-    dbus_message_iter_get_basic(&value, &on);
-    if (std::strcmp(name, "IsEnabled") == 0) settings.enabled = on;
-    if (std::strcmp(name, "ScreenReaderEnabled") == 0) settings.screen_reader = on;
-  }
-}
-
-// Both settings as the bus says them now; false when it says nothing in time.
-bool GetAll(DBusConnection* bus, Settings& settings) {
-  DBusMessage* call =
-      dbus_message_new_method_call(kBusName, kBusPath, "org.freedesktop.DBus.Properties", "GetAll");
-  const char* interface = kStatus;
-  if (call && !dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID)) {
-    dbus_message_unref(call);
-    return false;
-  }
-  DBusMessage* reply = Call(bus, call);
-  if (!reply) return false;
-  DBusMessageIter args;
-  if (dbus_message_iter_init(reply, &args)) ReadSettings(&args, settings);
-  dbus_message_unref(reply);
-  return true;
+void Apply(const std::map<std::string, bool>& values, Settings& settings) {
+  if (const auto it = values.find("IsEnabled"); it != values.end()) settings.enabled = it->second;
+  if (const auto it = values.find("ScreenReaderEnabled"); it != values.end())
+    settings.screen_reader = it->second;
 }
 
 }  // namespace
@@ -172,37 +90,43 @@ class StatusWatch : public LoopSource {
   }
 
   void Run(const std::string& session) {
-    DBusConnection* bus = Connect(session);
-    if (!bus) return;
-    Settings settings;
+    dbus_wire::Connection bus;
+    if (!bus.Open(session, kBusAnswerMs)) return;
     // The status object may come later (its launcher started after the program): its owner's
     // arrival is heard, and the settings read again then.
-    const bool watching =
-        AddMatch(bus,
-                 "type='signal',interface='org.freedesktop.DBus.Properties',"
-                 "member='PropertiesChanged',path='/org/a11y/bus',arg0='org.a11y.Status'") &&
-        AddMatch(bus,
-                 "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
-                 "member='NameOwnerChanged',arg0='org.a11y.Bus'");
-    if (GetAll(bus, settings)) Post(settings);
-    while (watching && !stopped_ && dbus_connection_read_write(bus, kWatchTurnMs)) {
-      while (DBusMessage* message = dbus_connection_pop_message(bus)) {
-        const Settings before = settings;
-        if (dbus_message_is_signal(message, "org.freedesktop.DBus.Properties",
-                                   "PropertiesChanged")) {
-          DBusMessageIter args;
-          if (dbus_message_iter_init(message, &args) && dbus_message_iter_next(&args))
-            ReadSettings(&args, settings);
-        } else if (dbus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged")) {
-          GetAll(bus, settings);
-        }
-        dbus_message_unref(message);
-        if (before.enabled != settings.enabled || before.screen_reader != settings.screen_reader)
-          Post(settings);
+    const auto get_all = [&bus] {
+      return bus.Call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll",
+                      {"org.a11y.Status"}, kBusAnswerMs);
+    };
+    const auto add_match = [&bus](const char* rule) {
+      return bus.Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "AddMatch", {rule}, kBusAnswerMs) != 0;
+    };
+    if (!add_match("type='signal',interface='org.freedesktop.DBus.Properties',"
+                   "member='PropertiesChanged',path='/org/a11y/bus',arg0='org.a11y.Status'") ||
+        !add_match("type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+                   "member='NameOwnerChanged',arg0='org.a11y.Bus'"))
+      return;
+    std::uint32_t asked = get_all();
+    Settings settings;
+    bool alive = true;
+    while (asked && alive && !stopped_) {
+      const auto message = bus.Next(kWatchTurnMs, alive);
+      if (!message) continue;
+      const Settings before = settings;
+      if (message->type == 2 && message->reply_serial == asked && message->signature == "a{sv}") {
+        Apply(dbus_wire::ReadBooleans(*message, false), settings);
+      } else if (message->type == 4 && message->member == "PropertiesChanged" &&
+                 message->interface == "org.freedesktop.DBus.Properties" &&
+                 message->signature == "sa{sv}as" &&
+                 dbus_wire::FirstString(*message) == "org.a11y.Status") {
+        Apply(dbus_wire::ReadBooleans(*message, true), settings);
+      } else if (message->type == 4 && message->member == "NameOwnerChanged") {
+        asked = get_all();
       }
+      if (before.enabled != settings.enabled || before.screen_reader != settings.screen_reader)
+        Post(settings);
     }
-    dbus_connection_close(bus);
-    dbus_connection_unref(bus);
   }
 
   int pipe_[2] = {-1, -1};

@@ -4,11 +4,11 @@
 // /org/a11y/bus of the session bus's org.a11y.Bus, read at the start and followed while the
 // program runs.
 //
-// This needs only libdbus, not GLib or ATK: a desktop where nothing asks for accessibility loads
-// the bridge's libraries only when it does. The bus is asked on a thread of its own with a bound
-// on every exchange, as the bridge's probe does; the answers come back through the loop, on the
-// loop's thread. A bus that never answers leaves both settings off, and a bus that goes away
-// leaves them as last heard.
+// This speaks D-Bus itself (dbus_wire.h) and needs no library: a desktop where nothing asks for
+// accessibility loads the bridge's libraries only when it does. The bus is asked on a thread of its
+// own with a bound on every exchange, as the bridge's probe does; the answers come back through the
+// loop, on the loop's thread. A bus that never answers leaves both settings off, and a bus that
+// goes away leaves them as last heard.
 
 #include <functional>
 #include <memory>

@@ -65,14 +65,16 @@ wait_maps() {
   return 1
 }
 
-# With the setting off the bridge stays unloaded: the program follows the setting with the small
-# module alone, and maps neither GLib nor ATK. Turned on while the program runs, the bridge starts.
+# With the setting off the bridge stays unloaded: the program follows the setting by itself, and
+# maps neither GLib, ATK nor libdbus. Turned on while the program runs, the bridge starts.
 set_status ScreenReaderEnabled false
 set_status IsEnabled false
 e2e_start_program
-wait_maps arraybutton-status.so || fail "the program does not follow the accessibility setting"
 sleep 1
-for library in libglib libatk arraybutton-access.so; do
+# (SDL2 loads libdbus for its own use.)
+unwanted="libglib libatk arraybutton-access.so"
+[ "${KIV_BACKEND:-}" = sdl ] || unwanted+=" libdbus"
+for library in $unwanted; do
   maps_has "$library" && fail "$library is loaded while accessibility is off"
 done
 set_status IsEnabled true

@@ -18,6 +18,7 @@ missing=
 command -v dbus-daemon >/dev/null || missing+=" dbus-daemon"
 [ -x "$launcher" ] || missing+=" at-spi2-core"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=" python3-pyatspi"
+/usr/bin/python3 -c 'import dogtail' 2>/dev/null || missing+=" python3-dogtail"
 if [ -n "$missing" ]; then
   echo "SKIP: not installed:$missing (scripts/setup installs them)"
   exit 77
@@ -103,6 +104,14 @@ e2e_start_program
 client=$?
 cat "$work/windows.out"
 [ "$client" -eq 0 ] || fail "the AT-SPI client's window checks failed (status $client)"
+e2e_close_main
+
+# The same through dogtail, as a test of an accessible program is usually written.
+e2e_start_program
+/usr/bin/python3 -u "$here/accessibility_dogtail.py" >"$work/dogtail.out" 2>&1
+client=$?
+cat "$work/dogtail.out"
+[ "$client" -eq 0 ] || fail "the dogtail flow failed (status $client)"
 e2e_close_main
 
 # A screen reader turns keyboard access on: the focused cell is the accessibility focus, and its

@@ -265,7 +265,7 @@ bool Connection::SendAll(const std::string& bytes, int timeout_ms) {
 
 std::optional<Message> Connection::Next(int timeout_ms, bool& alive) {
   alive = true;
-  if (auto taken = Take(alive)) return taken;
+  if (auto taken = TakeMessage(in_, alive)) return taken;
   if (!alive || !Wait(fd_, POLLIN, timeout_ms)) return std::nullopt;
   char buffer[4096];
   const ssize_t n = read(fd_, buffer, sizeof buffer);
@@ -274,18 +274,18 @@ std::optional<Message> Connection::Next(int timeout_ms, bool& alive) {
     return std::nullopt;
   }
   if (n > 0) in_.append(buffer, std::size_t(n));
-  return Take(alive);
+  return TakeMessage(in_, alive);
 }
 
-std::optional<Message> Connection::Take(bool& alive) {
-  if (in_.size() < 16) return std::nullopt;
+std::optional<Message> TakeMessage(std::string& in, bool& alive) {
+  if (in.size() < 16) return std::nullopt;
   Message m;
-  m.big_endian = in_[0] == 'B';
-  if (!m.big_endian && in_[0] != 'l') {
+  m.big_endian = in[0] == 'B';
+  if (!m.big_endian && in[0] != 'l') {
     alive = false;
     return std::nullopt;
   }
-  Reader fixed(in_, m.big_endian);
+  Reader fixed(in, m.big_endian);
   fixed.U8();
   m.type = fixed.U8();
   fixed.U8();
@@ -298,10 +298,10 @@ std::optional<Message> Connection::Take(bool& alive) {
     return std::nullopt;
   }
   const std::size_t header = (16 + std::size_t(fields_length) + 7) / 8 * 8;
-  if (in_.size() < header + body_length) return std::nullopt;
-  const std::string fields = in_.substr(0, 16 + fields_length);
-  m.body = in_.substr(header, body_length);
-  in_.erase(0, header + body_length);
+  if (in.size() < header + body_length) return std::nullopt;
+  const std::string fields = in.substr(0, 16 + fields_length);
+  m.body = in.substr(header, body_length);
+  in.erase(0, header + body_length);
   Reader r(fields, m.big_endian);
   r.pos = 16;
   while (!r.bad && !r.AtEnd()) {

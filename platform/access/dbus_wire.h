@@ -26,6 +26,9 @@ struct Message {
 std::map<std::string, bool> ReadBooleans(const Message& message, bool after_string);
 // The first string of a body, if it starts with one.
 std::optional<std::string> FirstString(const Message& message);
+// Takes the first whole message from the front of `in`; nothing while it is incomplete, and
+// nothing with `alive` false when the bytes are not D-Bus (which ends the connection).
+std::optional<Message> TakeMessage(std::string& in, bool& alive);
 
 class Connection {
  public:
@@ -47,7 +50,6 @@ class Connection {
 
  private:
   bool SendAll(const std::string& bytes, int timeout_ms);
-  std::optional<Message> Take(bool& alive);
 
   int fd_ = -1;
   std::uint32_t serial_ = 0;

@@ -114,9 +114,26 @@ cat "$work/dogtail.out"
 [ "$client" -eq 0 ] || fail "the dogtail flow failed (status $client)"
 e2e_close_main
 
+# Keyboard access follows the screen reader while the program runs, unless KIV_KEYBOARD chose.
+focusable() {
+  /usr/bin/python3 -u "$here/accessibility_focusable.py" "$1" >"$work/focusable.out" 2>&1 ||
+    fail "$2: $(cat "$work/focusable.out")"
+}
+set_status ScreenReaderEnabled false
+e2e_start_program
+focusable no "without a screen reader"
+set_status ScreenReaderEnabled true
+focusable yes "once a screen reader runs"
+set_status ScreenReaderEnabled false
+focusable no "once the screen reader stops"
+e2e_close_main
+set_status ScreenReaderEnabled true
+KIV_KEYBOARD=0 e2e_start_program
+focusable no "with a screen reader and KIV_KEYBOARD=0"
+e2e_close_main
+
 # A screen reader turns keyboard access on: the focused cell is the accessibility focus, and its
 # moves are heard.
-set_status ScreenReaderEnabled true
 e2e_start_program
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
 /usr/bin/python3 -u "$here/accessibility_keys.py" >"$work/keys.out" 2>&1

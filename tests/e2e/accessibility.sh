@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The program as assistive technologies see it. First without any D-Bus session, as on a plain X
 # server: it runs and writes nothing to its error stream. Then with a private session bus and the
-# AT-SPI bus and registry of at-spi2-core: a pyatspi client walks the tree, checks each cell
+# AT-SPI bus and registry of at-spi2-core: the bridge loads only once the desktop's setting
+# (org.a11y.Status) turns accessibility on; a pyatspi client walks the tree, checks each cell
 # against the screen (its extents here against the pixels drawn there) and works the program
-# through the cells' actions (accessibility.py).
+# through the cells' actions (accessibility.py); another follows the windows' events and states
+# through a dialog worked without the mouse (accessibility_windows.py), dogtail does the same as
+# tests of accessible programs usually do (accessibility_dogtail.py), keyboard access follows the
+# screen reader setting, and a key that a client takes never reaches the program
+# (accessibility_keys.py).
 # Usage: accessibility.sh ARRAYBUTTON XCLOSE KEEP_DIR; exits 77 (skipped) only when the packages
 # are missing.
 set -uo pipefail

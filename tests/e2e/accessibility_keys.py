@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""An AT-SPI client over the demonstration run with KIV_KEYBOARD=1: the focus that the keys move
-between cells is the focus that assistive technologies see and hear.
+"""An AT-SPI client over the demonstration run while a screen reader runs (which turns keyboard
+access on): the focus that the keys move between cells is the focus that assistive technologies
+see and hear, and a key that an assistive technology takes never reaches the program.
 
 Usage: accessibility_keys.py
 Prints FAIL lines and exits 1 on any failed check."""

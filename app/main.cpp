@@ -84,7 +84,15 @@ int main(int argc, char** argv) {
     const char* keyboard_choice = std::getenv("KIV_KEYBOARD");
     const bool keyboard_chosen = keyboard_choice && *keyboard_choice;
     LateAccessBridge access(app, [&app, keyboard_chosen](bool screen_reader) {
-      if (!keyboard_chosen) SetDemoKeyboard(app, screen_reader);
+      if (keyboard_chosen) return;
+      SetDemoKeyboard(app, screen_reader);
+      // A screen reader needs a focus to read from: the keys start where a showing would have
+      // put them, at the first control in tab order, unless one already has the focus.
+      if (!screen_reader) return;
+      for (const auto& form : app.Forms()) {
+        const TControl* focused = form->FocusedControl();
+        if (form->Visible() && (!focused || !focused->CanFocus())) form->SelectNext(true);
+      }
     });
     app.Run();
 

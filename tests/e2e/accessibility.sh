@@ -48,6 +48,9 @@ dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$w
   2>"$work/bus.log" || abort "dbus-daemon did not start: $(cat "$work/bus.log")"
 bus_pid=$(head -n1 "$work/bus.pid")
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+# The launcher keeps the accessibility setting in GSettings: in memory here, so that the flow
+# neither writes the user's settings nor meets another flow's running beside it.
+export GSETTINGS_BACKEND=memory
 "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
 launcher_pid=$!
 a11y=

@@ -16,6 +16,9 @@ config.logDebugToStdOut = False
 config.searchCutoffCount = 20
 config.searchBackoffDuration = 0.25
 config.actionDelay = 0.2
+# dogtail reads the accessibility setting from GSettings, which this private session keeps in the
+# launcher's memory; the flow has turned it on through org.a11y.Status.
+config.checkForA11y = False
 
 import pyatspi  # noqa: E402
 from dogtail import tree  # noqa: E402

@@ -79,8 +79,21 @@ int main(int argc, char** argv) {
     app.SetTitle("arraybutton");
     CreateDemoWindows(app);
     SetDemoKeyboard(app, keyboard);
-    // Screen readers see the windows when an accessibility bus is there; nothing changes otherwise.
-    LateAccessBridge access(app);
+    // Screen readers see the windows when the desktop asks for accessibility, and a running screen
+    // reader turns keyboard access on, unless KIV_KEYBOARD chose it.
+    const char* keyboard_choice = std::getenv("KIV_KEYBOARD");
+    const bool keyboard_chosen = keyboard_choice && *keyboard_choice;
+    LateAccessBridge access(app, [&app, keyboard_chosen](bool screen_reader) {
+      if (keyboard_chosen) return;
+      SetDemoKeyboard(app, screen_reader);
+      // A screen reader needs a focus to read from: the keys start where a showing would have
+      // put them, at the first control in tab order, unless one already has the focus.
+      if (!screen_reader) return;
+      for (const auto& form : app.Forms()) {
+        const TControl* focused = form->FocusedControl();
+        if (form->Visible() && (!focused || !focused->CanFocus())) form->SelectNext(true);
+      }
+    });
     app.Run();
 
     return 0;

@@ -10,6 +10,7 @@
 
 #include "app/module_file.h"
 #include "app/module_interface.h"
+#include "platform/access/a11y_status.h"
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
 
@@ -59,20 +60,37 @@ std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale) {
       Entry<decltype(kiv_make_sdl_backend)>(module, kSdlPlugin, "kiv_make_sdl_backend")(scale));
 }
 
-LateAccessBridge::LateAccessBridge(TApplication& app) : app_(app) {
+LateAccessBridge::LateAccessBridge(TApplication& app, std::function<void(bool on)> screen_reader)
+    : app_(app), screen_reader_(std::move(screen_reader)) {
   if (!Named("AT_SPI_BUS_ADDRESS") && !Named("DBUS_SESSION_BUS_ADDRESS")) return;
-  // At the loop's first turn: after the first frame, which assistive technologies cannot read
-  // any sooner than the user sees it.
+  // At the loop's first turn: after the first frame.
   app.Queue([this, alive = std::weak_ptr<int>(alive_)] {
-    if (!alive.expired()) Start();
+    if (!alive.expired()) Begin();
   });
 }
 
 LateAccessBridge::~LateAccessBridge() {
+  status_.reset();
   if (bridge_) stop_(bridge_);
 }
 
-void LateAccessBridge::Start() {
+void LateAccessBridge::Begin() {
+  if (Named("AT_SPI_BUS_ADDRESS")) StartBridge();
+  if (!Named("DBUS_SESSION_BUS_ADDRESS")) return;
+  status_ = std::make_unique<AccessibilityStatus>(
+      app_, [this](bool is_enabled, bool screen_reader_enabled) {
+        StatusChanged(is_enabled, screen_reader_enabled);
+      });
+}
+
+void LateAccessBridge::StatusChanged(bool is_enabled, bool screen_reader_enabled) {
+  // Once started, the bridge stays: what assistive technologies hold of it must stay valid.
+  if (is_enabled && !bridge_) StartBridge();
+  if (screen_reader_) screen_reader_(screen_reader_enabled);
+}
+
+void LateAccessBridge::StartBridge() {
+  if (bridge_) return;
   try {
     void* module = LoadModule(kAccessPlugin);
     stop_ =

@@ -8,9 +8,11 @@
 // program exports its symbols), so both see one application, one set of windows, one font cache.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class AccessBridge;
+class AccessibilityStatus;
 class Backend;
 class TApplication;
 
@@ -33,24 +35,31 @@ inline constexpr char kAccessPlugin[] = "arraybutton-access.so";
 // start.
 std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale);
 
-// The accessibility bridge of an application, started after the first frame is presented when
-// an accessibility bus may be there (AT_SPI_BUS_ADDRESS or a D-Bus session is named); until then,
-// and without one, nothing of it is loaded. The bridge asks the buses itself and stays idle when
-// none answers. A module that cannot be loaded is reported on the error stream, and the program
-// runs without the bridge.
+// The accessibility bridge of an application, loaded and started when assistive technologies
+// ask for it, and never before the first frame is presented (they cannot read it any sooner than
+// the user sees it). They ask for it through AT_SPI_BUS_ADDRESS, or through the desktop's
+// setting IsEnabled of org.a11y.Status on the session bus, which the program watches while it
+// runs without any library (a11y_status.h): the bridge starts when the setting turns on. The same
+// watch tells whether a screen reader runs (ScreenReaderEnabled), which `screen_reader` hears at
+// each change. Without a session bus nothing is asked. A module that cannot be loaded is reported
+// on the error stream, and the program runs without it.
 class LateAccessBridge {
  public:
-  explicit LateAccessBridge(TApplication& app);
+  LateAccessBridge(TApplication& app, std::function<void(bool on)> screen_reader);
   ~LateAccessBridge();
   LateAccessBridge(const LateAccessBridge&) = delete;
   LateAccessBridge& operator=(const LateAccessBridge&) = delete;
 
  private:
-  void Start();
+  void Begin();
+  void StartBridge();
+  void StatusChanged(bool is_enabled, bool screen_reader_enabled);
 
   TApplication& app_;
+  std::function<void(bool on)> screen_reader_;
   AccessBridge* bridge_ = nullptr;
   decltype(&kiv_stop_access_bridge) stop_ = nullptr;
+  std::unique_ptr<AccessibilityStatus> status_;
   // Watched by the queued start, which the loop may never run before this goes.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

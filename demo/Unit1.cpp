@@ -14,6 +14,14 @@ Byte SelectedProp = 2;
 Byte PenWidth = 0;
 TColor PenColor = 0x00000000;
 
+namespace {
+
+// The information panel's lines, drawn and read alike.
+constexpr const char* kInformation[] = {"this project does nothing",
+                                        "it only demonstrates the arraybutton component"};
+
+}  // namespace
+
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RegisterKivArrayBtn();
   Handlers() = {
@@ -31,9 +39,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
             {"propbtn", [this](TControl& c) { propbtn = &dynamic_cast<TKivArrayBtn&>(c); }}});
   mainbtn->SetAccessibleName("tools");
   propbtn->SetAccessibleName("properties");
-  PaintBox1->SetAccessibleName("information");
-  PaintBox1->SetAccessibleDescription(
-      "this project does nothing; it only demonstrates the arraybutton component");
+  // The panel's drawn text is what a screen reader reads of it.
+  PaintBox1->SetAccessibleRole(arLabel);
+  PaintBox1->SetAccessibleName(std::string(kInformation[0]) + "; " + kInformation[1]);
 }
 
 // What a screen reader reads for a tool: its caption.
@@ -102,8 +110,8 @@ void TForm1::PaintBox1Paint(TObject*) {
   canvas.Rectangle(0, 0, PaintBox1->Width(), PaintBox1->Height());
   canvas.SetFontHeight(30);
   canvas.SetFontColor(clBlack);
-  canvas.TextOut(20, 20, "this project does nothing");
-  canvas.TextOut(20, 50, "it only demonstrates the arraybutton component");
+  canvas.TextOut(20, 20, kInformation[0]);
+  canvas.TextOut(20, 50, kInformation[1]);
 }
 
 // The pictograms look the same in every status; only the face around them changes.

@@ -8,12 +8,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/access/access_bridge.h"
 #include "platform/access/atk_objects.h"
@@ -208,6 +210,80 @@ void RemoveGlobalEventListener(guint id) {
   listeners.erase(it);
 }
 
+// Key listeners: the adaptor registers one that hands each key to the registry, where an
+// assistive technology may take it (a screen reader's commands).
+struct KeyListener {
+  AtkKeySnoopFunc listener;
+  gpointer data;
+};
+std::map<guint, KeyListener> key_listeners;
+guint next_key_listener = 1;
+
+guint AddKeyEventListener(AtkKeySnoopFunc listener, gpointer data) {
+  const guint id = next_key_listener++;
+  key_listeners[id] = {listener, data};
+  return id;
+}
+
+void RemoveKeyEventListener(guint id) { key_listeners.erase(id); }
+
+// The X keysym of a virtual key, for a backend that names none of its own.
+std::uint32_t KeysymOfVirtualKey(std::uint16_t key) {
+  switch (key) {
+    case VK_TAB: return 0xFF09;
+    case VK_RETURN: return 0xFF0D;
+    case VK_ESCAPE: return 0xFF1B;
+    case VK_SPACE: return 0x20;
+    case VK_END: return 0xFF57;
+    case VK_HOME: return 0xFF50;
+    case VK_LEFT: return 0xFF51;
+    case VK_UP: return 0xFF52;
+    case VK_RIGHT: return 0xFF53;
+    case VK_DOWN: return 0xFF54;
+    case VK_F4: return 0xFFC1;
+    default: return 0;
+  }
+}
+
+// The X modifier mask of a shift state.
+guint ModifierMaskOf(TShiftState shift) {
+  guint mask = 0;
+  if (shift & ssShift) mask |= 1 << 0;
+  if (shift & ssCtrl) mask |= 1 << 2;
+  if (shift & ssAlt) mask |= 1 << 3;
+  if (shift & ssLeft) mask |= 1 << 8;
+  if (shift & ssMiddle) mask |= 1 << 9;
+  if (shift & ssRight) mask |= 1 << 10;
+  return mask;
+}
+
+// Hands a key to every listener; true when one of them took it. A listener may remove itself or
+// others while it runs, so each is looked up again before it is called.
+bool KeyTaken(const InputEvent& e) {
+  if (key_listeners.empty()) return false;
+  const std::uint32_t keysym = e.keysym ? e.keysym : KeysymOfVirtualKey(e.key);
+  char text[sizeof e.text] = {};
+  std::memcpy(text, e.text, sizeof text - 1);
+  if (!text[0] && keysym >= 0x20 && keysym < 0x7F) text[0] = char(keysym);
+  AtkKeyEventStruct event{};
+  event.type = e.kind == InputEvent::KeyDown ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+  event.state = ModifierMaskOf(e.shift);
+  event.keyval = keysym;
+  event.length = gint(std::strlen(text));
+  event.string = text;
+  event.keycode = e.keycode;
+  event.timestamp = e.time;
+  std::vector<guint> ids;
+  for (const auto& [id, listener] : key_listeners) ids.push_back(id);
+  for (const guint id : ids) {
+    const auto it = key_listeners.find(id);
+    if (it == key_listeners.end()) continue;
+    const KeyListener listener = it->second;
+    if (listener.listener(&event, listener.data)) return true;
+  }
+  return false;
+}
+
 void InstallUtil() {
   // The interface types must exist before the adaptor names them.
   g_type_class_unref(g_type_class_ref(ATK_TYPE_OBJECT));
@@ -219,13 +295,15 @@ void InstallUtil() {
   util->get_toolkit_version = GetToolkitVersion;
   util->add_global_event_listener = AddGlobalEventListener;
   util->remove_global_event_listener = RemoveGlobalEventListener;
+  util->add_key_event_listener = AddKeyEventListener;
+  util->remove_key_event_listener = RemoveKeyEventListener;
 }
 
 }  // namespace
 
 // ---- The bridge -------------------------------------------------------------------------------
 
-struct AccessBridge::Impl : AccessibleListener {
+struct AccessBridge::Impl : AccessibleListener, KeySnooper {
   explicit Impl(TApplication& application) : app(application), tree(app), cache(tree) {}
 
   TApplication& app;
@@ -258,6 +336,8 @@ struct AccessBridge::Impl : AccessibleListener {
       g_object_notify(G_OBJECT(object), "accessible-description");
     }
   }
+
+  bool Snoop(const InputEvent& key) override { return KeyTaken(key); }
 
   void CellChanged(TControl& control, std::int32_t cell) override {
     const AccessibleRef ref = RefOf(control, cell);
@@ -297,7 +377,9 @@ struct AccessBridge::Impl : AccessibleListener {
     AtkObject* object = cache.Get({&form});
     if (!object) return;
     g_object_notify(G_OBJECT(object), "accessible-role");  // a frame, or a dialog while modal
-    Announce(object);
+    // Showing and visible are told at every showing and hiding, also to a client that never
+    // read them: a client that keeps states learns them from these events alone.
+    Announce(object, asShowing | asVisible);
     g_signal_emit_by_name(object, shown ? "create" : "destroy");
   }
 
@@ -306,6 +388,24 @@ struct AccessBridge::Impl : AccessibleListener {
     if (!object) return;
     Announce(object);
     g_signal_emit_by_name(object, active ? "activate" : "deactivate");
+  }
+
+  void FocusMoved(TForm& form) override {
+    for (const auto& control : form.Controls())
+      if (control->AccessibleCellCount() == 0)
+        if (AtkObject* object = cache.Get({&form, control.get()})) Announce(object);
+  }
+
+  // The windows that are there when the bridge starts, as if they had just been shown.
+  void AnnounceWindows() {
+    for (const auto& form : app.Forms()) {
+      if (!form->Visible()) continue;
+      AtkObject* object = cache.Get({form.get()});
+      if (!object) continue;
+      g_signal_emit_by_name(object, "create");
+      if (form->Active()) g_signal_emit_by_name(object, "activate");
+      FocusMoved(*form);
+    }
   }
 };
 
@@ -339,7 +439,9 @@ void AccessBridge::StartAdaptor() {
     return;
   }
   AccessibilityListener = impl_.get();
+  app_.SetKeySnooper(impl_.get());
   app_.AddLoopSource(&impl_->source);
+  impl_->AnnounceWindows();
 }
 
 AccessBridge::~AccessBridge() {
@@ -349,6 +451,7 @@ AccessBridge::~AccessBridge() {
   }
   if (!impl_) return;
   AccessibilityListener = nullptr;
+  if (app_.GetKeySnooper() == impl_.get()) app_.SetKeySnooper(nullptr);
   app_.RemoveLoopSource(&impl_->source);
   atk_bridge_adaptor_cleanup();
   util_cache = nullptr;

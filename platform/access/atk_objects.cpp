@@ -85,6 +85,7 @@ AtkRole AtkRoleOf(TAccRole role) {
     case arPanel: return ATK_ROLE_PANEL;
     case arToolBar: return ATK_ROLE_TOOL_BAR;
     case arCanvas: return ATK_ROLE_CANVAS;
+    case arLabel: return ATK_ROLE_LABEL;
   }
   return ATK_ROLE_UNKNOWN;
 }

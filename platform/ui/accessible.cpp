@@ -68,6 +68,12 @@ AccessibleInfo AccessibleTree::Describe(const AccessibleRef& ref) const {
     info.name = control.AccessibleName();
     info.description = control.AccessibleDescription();
     info.states = presence;
+    // A control made of cells is never focused itself: its focused cell is.
+    if (control.CanFocus() && control.AccessibleCellCount() == 0) {
+      info.states |= asFocusable;
+      if (form.Visible() && form.Enabled() && form.FocusedControl() == &control)
+        info.states |= asFocused;
+    }
     info.extents = bounds;
     return info;
   }
@@ -117,7 +123,8 @@ std::int32_t AccessibleTree::IndexInParent(const AccessibleRef& ref) const {
 }
 
 std::int32_t AccessibleTree::ActionCount(const AccessibleRef& ref) const {
-  return ref.cell >= 0 && Exists(ref) ? 1 : 0;
+  if (!Exists(ref) || !ref.control) return 0;
+  return ref.cell >= 0 || ref.control->HasAccessibleClick() ? 1 : 0;
 }
 
 bool AccessibleTree::DoAction(const AccessibleRef& ref, std::int32_t action) {
@@ -130,10 +137,14 @@ bool AccessibleTree::DoAction(const AccessibleRef& ref, std::int32_t action) {
 // and leave around them. The window then forgets its hover and asks where the pointer really is,
 // so the control ends up hovered as the pointer says, not as the click left it.
 void AccessibleTree::Click(const AccessibleRef& ref) {
-  if (ref.cell < 0 || !Exists(ref)) return;
+  if (!ref.control || !Exists(ref)) return;
   TForm& form = *ref.form;
   TControl& control = *ref.control;
   if (!form.Visible() || !form.Enabled() || !control.Visible() || !control.Enabled()) return;
+  if (ref.cell < 0) {
+    if (control.HasAccessibleClick()) control.AccessibleClick();
+    return;
+  }
   AccessibleCell cell;
   control.DescribeCell(ref.cell, cell);
   const std::int32_t x = cell.rect.Left + cell.rect.Width() / 2;

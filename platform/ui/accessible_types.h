@@ -16,7 +16,8 @@ enum TAccRole : Byte {
   arToggleButton,
   arPanel,
   arToolBar,
-  arCanvas
+  arCanvas,
+  arLabel  // text that is read, not drawn for its looks
 };
 
 // A set of states, as bits.
@@ -63,6 +64,9 @@ class AccessibleListener {
   virtual void TextChanged(TControl& control) = 0;
   virtual void WindowShown(TForm& form, bool shown) = 0;
   virtual void WindowActivated(TForm& form, bool active) = 0;
+  // The keyboard focus of a window moved between its controls, or the window now takes keys or
+  // no longer does: the controls without cells that gained or lost the focus say so.
+  virtual void FocusMoved(TForm& form) = 0;
 };
 
 extern AccessibleListener* AccessibilityListener;

@@ -71,6 +71,9 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) {
 void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
+  // A window manager gives a new window the focus; without one the program takes it, so that
+  // its keys and its active window are there from the start.
+  if (main_form_->Visible() && main_form_->Window()) main_form_->Window()->Focus();
   Flush();
   while (!terminated_ && main_form_) {
     if (!ProcessMessages(true)) break;
@@ -219,6 +222,9 @@ void TApplication::Dispatch(const InputEvent& e) {
   if (!e.window) return;
   // The routing goes on inside the form after the control's code returns.
   const HandlerRunning mark;
+  if ((e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp) && key_snooper_ &&
+      key_snooper_->Snoop(e))
+    return;
   e.window->Form().HandleInput(e);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
+#include "platform/ui/key_snooper.h"
 #include "platform/ui/loop_source.h"
 
 class TApplication : public TComponent {
@@ -65,6 +66,10 @@ class TApplication : public TComponent {
   // Runs what was queued until now; work queued meanwhile waits for the next turn.
   void RunQueued();
 
+  // Hears every key before the windows and may take it (borrowed; null: nobody).
+  void SetKeySnooper(KeySnooper* snooper) { key_snooper_ = snooper; }
+  KeySnooper* GetKeySnooper() const { return key_snooper_; }
+
   // Hides the forms, then destroys them (both in reverse creation order). Every form is hidden
   // and destroyed even when a handler throws; the first error is thrown afterwards.
   // Called while a handler runs (an event of a control, a repaint, an input event's routing,
@@ -108,6 +113,7 @@ class TApplication : public TComponent {
   std::vector<std::function<void()>> queued_;
   LoopSources sources_;
   std::string title_;
+  KeySnooper* key_snooper_ = nullptr;
   std::int32_t handlers_running_ = 0;
   std::size_t doomed_ = 0;  // the first doomed_ forms are hidden and wait to be destroyed
 };

@@ -31,6 +31,8 @@ class TBitBtn : public TGraphicControl {
   std::string AccessibleName() const override;
 
   bool CanFocus() const override { return Visible() && Enabled(); }
+  bool HasAccessibleClick() const override { return true; }
+  void AccessibleClick() override { Click(); }
   void KeyDown(std::uint16_t key, TShiftState shift) override;
   void FocusChanged(bool focused) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) override;

@@ -159,6 +159,10 @@ class TControl : public TComponent {
   virtual void DescribeCell(std::int32_t index, AccessibleCell& cell) const;
   // The cell that keys act on while the control has its window's focus, or -1 when none.
   virtual std::int32_t AccessibleFocusCell() const { return -1; }
+  // Whether the control itself (not a cell) has the "click" action, and what it does: what a
+  // click of the pointer would do.
+  virtual bool HasAccessibleClick() const { return false; }
+  virtual void AccessibleClick() {}
 
  protected:
   // The colour or font changed (by a write or by following the parent).

@@ -161,12 +161,15 @@ void TForm::SetFocusedControl(TControl* control) {
   focused_ = control;
   if (old) old->FocusChanged(false);
   if (focused_) focused_->FocusChanged(true);
+  if (AccessibilityListener) AccessibilityListener->FocusMoved(*this);
 }
 
 // A window that is hidden or disabled takes no keys, so the cell focused in it is not focused for
 // assistive technologies meanwhile; they hear of it whenever that changes.
 void TForm::AnnounceFocus() {
-  if (!AccessibilityListener || !focused_) return;
+  if (!AccessibilityListener) return;
+  AccessibilityListener->FocusMoved(*this);
+  if (!focused_) return;
   const std::int32_t cell = focused_->AccessibleFocusCell();
   if (cell >= 0) AccessibilityListener->CellChanged(*focused_, cell);
 }
@@ -287,6 +290,9 @@ void TForm::Hide() {
   ReleaseCapture();
   ForgetPointer();
   AnnounceFocus();
+  // A hidden window has no keyboard focus, whenever the window system says so.
+  if (std::exchange(active_, false) && AccessibilityListener)
+    AccessibilityListener->WindowActivated(*this, false);
   if (AccessibilityListener) AccessibilityListener->WindowShown(*this, false);
 }
 
@@ -451,7 +457,9 @@ void TForm::HandleInput(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Close: Close(); return;
     case InputEvent::PointerLeft: ForgetPointer(); return;
-    case InputEvent::KeyDown: HandleKey(e.key, e.shift); return;
+    case InputEvent::KeyDown:
+      if (e.key) HandleKey(e.key, e.shift);
+      return;
     case InputEvent::MouseMove: PointerMoved(e.x, e.y, e.shift); return;
     case InputEvent::MouseDown: {
       TrackPointer(e.x, e.y);

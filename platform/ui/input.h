@@ -71,5 +71,12 @@ struct InputEvent {
   std::int32_t y = 0;
   TMouseButton button = mbLeft;
   TShiftState shift = 0;  // ssDouble on the second press of a double click
-  std::uint16_t key = 0;
+  std::uint16_t key = 0;  // KeyDown, KeyUp: 0 for a key that the windows do not act on
+  // What the window system says of a key, for those who hear keys before the windows
+  // (key_snooper.h): the X keysym as the modifiers make it (0 when unknown), the key's hardware
+  // code (0 when unknown), the time in milliseconds and the text it types, in UTF-8.
+  std::uint32_t keysym = 0;
+  std::uint16_t keycode = 0;
+  std::uint32_t time = 0;
+  char text[8] = {};
 };

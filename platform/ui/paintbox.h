@@ -10,8 +10,13 @@ class TPaintBox : public TGraphicControl {
   explicit TPaintBox(TComponent* AOwner);
   TNotifyEvent OnPaint;
 
-  TAccRole AccessibleRole() const override { return arCanvas; }
+  // A canvas, unless the host says what its drawing is (arLabel for drawn text, named by it).
+  TAccRole AccessibleRole() const override { return accessible_role_; }
+  void SetAccessibleRole(TAccRole role) { accessible_role_ = role; }
 
  protected:
   void Paint() override;
+
+ private:
+  TAccRole accessible_role_ = arCanvas;
 };

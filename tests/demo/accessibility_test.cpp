@@ -32,6 +32,7 @@ struct NoticeLog : AccessibleListener {
   void WindowActivated(TForm& f, bool active) override {
     lines.push_back((active ? "active " : "inactive ") + f.Caption());
   }
+  void FocusMoved(TForm&) override {}
 };
 
 }  // namespace
@@ -59,14 +60,16 @@ TEST_F(AccessibilityTest, TheApplicationListsItsWindowsAndTheirControlsByName) {
   const AccessibleRef root;
   EXPECT_EQ(tree().Describe(root).role, arApplication);
   EXPECT_EQ(Names(tree(), root), "arraybutton examples, penwidth, colormixer");
-  EXPECT_EQ(Names(tree(), Window(*Form1)), "tools, information, properties");
+  EXPECT_EQ(Names(tree(), Window(*Form1)),
+            "tools, this project does nothing; it only demonstrates the arraybutton component, "
+            "properties");
   EXPECT_EQ(Names(tree(), Window(*penwidthform)), "pen widths, OK, cancel");
   EXPECT_EQ(Names(tree(), Window(*colorform)), "red, green, blue, preview, OK, cancel");
 
   const struct {
     TControl* control;
     TAccRole role;
-  } controls[] = {{Form1->mainbtn, arToolBar},  {Form1->PaintBox1, arCanvas},
+  } controls[] = {{Form1->mainbtn, arToolBar},  {Form1->PaintBox1, arLabel},
                   {Form1->propbtn, arPanel},    {penwidthform->BitBtn1, arPushButton},
                   {colorform->redbtn, arPanel}, {colorform->PaintBox1, arCanvas}};
   for (const auto& c : controls)
@@ -210,9 +213,12 @@ TEST_F(AccessibilityTest, ChangesAreAnnounced) {
   focus.kind = InputEvent::FocusGained;
   focus.window = Form1->Window();
   Form1->HandleInput(focus);
+  // Hidden, the window is no longer active, before the window system says so.
   Form1->Hide();
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"shown arraybutton examples", "cell tools 2",
-                                                 "cell tools 4", "cell tools 2", "cells properties",
-                                                 "text preview", "active arraybutton examples",
-                                                 "hidden arraybutton examples"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{
+                "shown arraybutton examples", "cell tools 2", "cell tools 4", "cell tools 2",
+                "cells properties", "text preview", "active arraybutton examples",
+                "inactive arraybutton examples", "hidden arraybutton examples"}));
+  EXPECT_FALSE(Form1->Active());
 }

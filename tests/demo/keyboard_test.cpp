@@ -244,6 +244,7 @@ TEST_F(KeyboardTest, FocusMovesAreAnnouncedForBothCells) {
     void TextChanged(TControl&) override {}
     void WindowShown(TForm&, bool) override {}
     void WindowActivated(TForm&, bool) override {}
+    void FocusMoved(TForm&) override {}
   } log;
   SetDemoKeyboard(*app, true);
   Check([&] { AccessibilityListener = &log; });

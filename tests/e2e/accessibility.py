@@ -120,7 +120,8 @@ if main.getRole() != pyatspi.ROLE_FRAME:
 if extents(main) != (MAIN_X, MAIN_Y, 762, 595):
     fail(f"main window extents {extents(main)}, on the screen at ({MAIN_X}, {MAIN_Y}) 762 x 595")
 controls = [(c.name, c.getRole()) for c in main]
-expected = [("tools", pyatspi.ROLE_TOOL_BAR), ("information", pyatspi.ROLE_CANVAS),
+expected = [("tools", pyatspi.ROLE_TOOL_BAR), ("this project does nothing; it only demonstrates the arraybutton component",
+             pyatspi.ROLE_LABEL),
             ("properties", pyatspi.ROLE_PANEL)]
 if controls != expected:
     fail(f"controls {controls}, expected {expected}")

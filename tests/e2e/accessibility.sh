@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The program as assistive technologies see it. First without any D-Bus session, as on a plain X
 # server: it runs and writes nothing to its error stream. Then with a private session bus and the
-# AT-SPI bus and registry of at-spi2-core: a pyatspi client walks the tree, checks each cell
+# AT-SPI bus and registry of at-spi2-core: the bridge loads only once the desktop's setting
+# (org.a11y.Status) turns accessibility on; a pyatspi client walks the tree, checks each cell
 # against the screen (its extents here against the pixels drawn there) and works the program
-# through the cells' actions (accessibility.py).
+# through the cells' actions (accessibility.py); another follows the windows' events and states
+# through a dialog worked without the mouse (accessibility_windows.py), dogtail does the same as
+# tests of accessible programs usually do (accessibility_dogtail.py), keyboard access follows the
+# screen reader setting, and a key that a client takes never reaches the program
+# (accessibility_keys.py).
 # Usage: accessibility.sh ARRAYBUTTON XCLOSE KEEP_DIR; exits 77 (skipped) only when the packages
 # are missing.
 set -uo pipefail
@@ -18,6 +23,7 @@ missing=
 command -v dbus-daemon >/dev/null || missing+=" dbus-daemon"
 [ -x "$launcher" ] || missing+=" at-spi2-core"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=" python3-pyatspi"
+/usr/bin/python3 -c 'import dogtail' 2>/dev/null || missing+=" python3-dogtail"
 if [ -n "$missing" ]; then
   echo "SKIP: not installed:$missing (scripts/setup installs them)"
   exit 77
@@ -42,6 +48,9 @@ dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$w
   2>"$work/bus.log" || abort "dbus-daemon did not start: $(cat "$work/bus.log")"
 bus_pid=$(head -n1 "$work/bus.pid")
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+# The launcher keeps the accessibility setting in GSettings: in memory here, so that the flow
+# neither writes the user's settings nor meets another flow's running beside it.
+export GSETTINGS_BACKEND=memory
 "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
 launcher_pid=$!
 a11y=
@@ -52,7 +61,33 @@ for _ in $(seq 50); do
 done
 [ -n "$a11y" ] || abort "the accessibility bus did not start: $(cat "$work/launcher.log")"
 
+# The desktop's accessibility setting, as a settings panel or a screen reader sets it.
+set_status() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status "string:$1" "variant:boolean:$2" \
+    >/dev/null || abort "could not set $1 to $2"
+}
+# Whether the program has mapped a file whose name has $1.
+maps_has() { grep -q "$1" "/proc/$app_pid/maps" 2>/dev/null; }
+wait_maps() {
+  for _ in $(seq 50); do maps_has "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+# With the setting off the bridge stays unloaded: the program follows the setting by itself, and
+# maps neither GLib, ATK nor libdbus. Turned on while the program runs, the bridge starts.
+set_status ScreenReaderEnabled false
+set_status IsEnabled false
 e2e_start_program
+sleep 1
+# (SDL2 loads libdbus for its own use.)
+unwanted="libglib libatk arraybutton-access.so"
+[ "${KIV_BACKEND:-}" = sdl ] || unwanted+=" libdbus"
+for library in $unwanted; do
+  maps_has "$library" && fail "$library is loaded while accessibility is off"
+done
+set_status IsEnabled true
+wait_maps arraybutton-access.so || fail "the bridge did not start when accessibility was turned on"
 /usr/bin/python3 -u "$here/accessibility.py" "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" "$work/cells" \
   >"$work/client.out" 2>&1
 client=$?
@@ -71,8 +106,43 @@ done <"$work/cells"
 [ ${#probes[@]} -gt 0 ] && expect_pixels "cells where their extents say" "${probes[@]}"
 e2e_close_main
 
-# With keyboard access, the focused cell is the accessibility focus, and its moves are heard.
-KIV_KEYBOARD=1 e2e_start_program
+# Without the mouse: the windows' events and states, the dialog's OK button, the panel's text.
+e2e_start_program
+/usr/bin/python3 -u "$here/accessibility_windows.py" >"$work/windows.out" 2>&1
+client=$?
+cat "$work/windows.out"
+[ "$client" -eq 0 ] || fail "the AT-SPI client's window checks failed (status $client)"
+e2e_close_main
+
+# The same through dogtail, as a test of an accessible program is usually written.
+e2e_start_program
+/usr/bin/python3 -u "$here/accessibility_dogtail.py" >"$work/dogtail.out" 2>&1
+client=$?
+cat "$work/dogtail.out"
+[ "$client" -eq 0 ] || fail "the dogtail flow failed (status $client)"
+e2e_close_main
+
+# Keyboard access follows the screen reader while the program runs, unless KIV_KEYBOARD chose.
+focusable() {
+  /usr/bin/python3 -u "$here/accessibility_focusable.py" "$1" >"$work/focusable.out" 2>&1 ||
+    fail "$2: $(cat "$work/focusable.out")"
+}
+set_status ScreenReaderEnabled false
+e2e_start_program
+focusable no "without a screen reader"
+set_status ScreenReaderEnabled true
+focusable yes "once a screen reader runs"
+set_status ScreenReaderEnabled false
+focusable no "once the screen reader stops"
+e2e_close_main
+set_status ScreenReaderEnabled true
+KIV_KEYBOARD=0 e2e_start_program
+focusable no "with a screen reader and KIV_KEYBOARD=0"
+e2e_close_main
+
+# A screen reader turns keyboard access on: the focused cell is the accessibility focus, and its
+# moves are heard.
+e2e_start_program
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
 /usr/bin/python3 -u "$here/accessibility_keys.py" >"$work/keys.out" 2>&1
 client=$?

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""An AT-SPI client over the demonstration run with KIV_KEYBOARD=1: the focus that the keys move
-between cells is the focus that assistive technologies see and hear.
+"""An AT-SPI client over the demonstration run while a screen reader runs (which turns keyboard
+access on): the focus that the keys move between cells is the focus that assistive technologies
+see and hear, and a key that an assistive technology takes never reaches the program.
 
 Usage: accessibility_keys.py
 Prints FAIL lines and exits 1 on any failed check."""
@@ -86,5 +87,36 @@ want = [("object:state-changed:focused", "save", 0),
         ("object:state-changed:focused", "pen width", 1)]
 if not spin(5, lambda: all(w in heard for w in want)):
     fail(f"the focus move to 'pen width' was not announced; heard {heard}")
+
+# A key that an assistive technology takes is its own: the program never acts on it. Taken here:
+# Down, which would move the focus from "pen width" to "colour".
+taken = []
+taking = True
+
+
+def take_down(event):
+    if event.event_string == "Down" or event.id == 0xFF54:
+        taken.append(event.type)
+        return taking
+    return False
+
+
+pyatspi.Registry.registerKeystrokeListener(
+    take_down, mask=pyatspi.allModifiers(),
+    kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True,
+    preemptive=True)
+heard.clear()
+subprocess.Popen(["xdotool", "key", "Down"])
+if not spin(5, lambda: len(taken) >= 2):
+    fail(f"the program did not hand Down to the listener: heard {taken}")
+spin(1, lambda: False)
+if any(h[0] == "object:state-changed:focused" for h in heard):
+    fail(f"the program acted on a key that a listener took: heard {heard}")
+taking = False
+
+# Not taken any more: Down moves the focus again.
+subprocess.Popen(["xdotool", "key", "Down"])
+if not spin(5, lambda: any(h[0] == "object:state-changed:focused" for h in heard)):
+    fail(f"Down did nothing once nobody took it: heard {heard}, listener saw {taken}")
 print("FAILED" if failures else "OK")
 sys.exit(1 if failures else 0)

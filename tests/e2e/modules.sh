@@ -28,9 +28,10 @@ built=$PROGRAM
 # The modules' folder relative to the program's, as the program looks for it.
 relative=$(realpath --relative-to="$(dirname "$(realpath "$built")")" "$modules")
 export E2E_PLANTED_MARK=$work/planted-ran
-# A bus that nobody serves: the bridge's module loads, finds no bus and stays quiet.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
-unset AT_SPI_BUS_ADDRESS
+# An accessibility bus named explicitly, which nobody serves: the bridge's module loads, finds no
+# bus and stays quiet.
+export AT_SPI_BUS_ADDRESS=unix:path=$work/no-bus
+unset DBUS_SESSION_BUS_ADDRESS
 
 # A copy of the program and its modules under ROOT: ROOT/bin/arraybutton and its modules.
 install_copy() {

@@ -57,6 +57,34 @@ bool VirtualKeyOf(SDL_Keycode sym, std::uint16_t& key) {
   }
 }
 
+// The X keysym of an SDL key, as assistive technologies name keys; 0 for one without a known
+// name. SDL names printable keys by their character, as X does, and the control characters by
+// theirs, whose keysyms are 0xFF00 above them.
+std::uint32_t KeysymOf(SDL_Keycode sym, std::uint16_t mod) {
+  if (sym >= 'a' && sym <= 'z' && ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0))
+    return std::uint32_t(sym - 'a' + 'A');
+  if (sym >= 0x20 && sym < 0x7F) return std::uint32_t(sym);
+  if (sym == SDLK_BACKSPACE || sym == SDLK_TAB || sym == SDLK_RETURN || sym == SDLK_ESCAPE)
+    return 0xFF00u | std::uint32_t(sym);
+  if (sym == SDLK_DELETE) return 0xFFFF;
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return 0xFFBEu + std::uint32_t(sym - SDLK_F1);
+  static constexpr struct {
+    SDL_Keycode sdl;
+    std::uint32_t x;
+  } kNamed[] = {
+      {SDLK_HOME, 0xFF50},     {SDLK_LEFT, 0xFF51},   {SDLK_UP, 0xFF52},
+      {SDLK_RIGHT, 0xFF53},    {SDLK_DOWN, 0xFF54},   {SDLK_PAGEUP, 0xFF55},
+      {SDLK_PAGEDOWN, 0xFF56}, {SDLK_END, 0xFF57},    {SDLK_INSERT, 0xFF63},
+      {SDLK_KP_ENTER, 0xFF8D}, {SDLK_LSHIFT, 0xFFE1}, {SDLK_RSHIFT, 0xFFE2},
+      {SDLK_LCTRL, 0xFFE3},    {SDLK_RCTRL, 0xFFE4},  {SDLK_CAPSLOCK, 0xFFE5},
+      {SDLK_LALT, 0xFFE9},     {SDLK_RALT, 0xFFEA},   {SDLK_LGUI, 0xFFEB},
+      {SDLK_RGUI, 0xFFEC},     {SDLK_MENU, 0xFF67},
+  };
+  for (const auto& n : kNamed)
+    if (n.sdl == sym) return n.x;
+  return 0;
+}
+
 }  // namespace
 
 bool SdlInput::Translate(const SDL_Event& sdl, InputEvent& e) {
@@ -120,7 +148,15 @@ bool SdlInput::TranslateMouse(const SDL_Event& sdl, InputEvent& e) {
 }
 
 bool SdlInput::TranslateKey(const SDL_Event& sdl, InputEvent& e) {
-  if (!VirtualKeyOf(sdl.key.keysym.sym, e.key)) return false;
+  // Every key goes on, for assistive technologies hear them all; the windows act only on those
+  // with a virtual key. SDL tells no hardware code that X would know; the text is the keysym's
+  // when it is a printable character.
+  e.key = 0;
+  VirtualKeyOf(sdl.key.keysym.sym, e.key);
+  e.keysym = KeysymOf(sdl.key.keysym.sym, sdl.key.keysym.mod);
+  e.keycode = 0;
+  e.time = sdl.key.timestamp;
+  if (e.keysym >= 0x20 && e.keysym < 0x7F) e.text[0] = char(e.keysym);
   e.kind = sdl.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
   e.window = lookup_(sdl.key.windowID);
   e.shift = TShiftState(held_ | ModifiersOf(sdl.key.keysym.mod));

@@ -1,7 +1,9 @@
 #include "platform/backends/x11/x11_input.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 TShiftState ShiftOf(unsigned int state) {
@@ -128,8 +130,17 @@ bool X11Input::TranslateButton(const XButtonEvent& b, InputEvent& e) {
 }
 
 bool X11Input::TranslateKey(XKeyEvent& k, InputEvent& e) {
-  // The key's first keysym, whatever the modifiers: Shift+Tab is Tab with ssShift.
-  if (!VirtualKeyOf(XLookupKeysym(&k, 0), e.key)) return false;
+  // Every key goes on, for assistive technologies hear them all; the windows act only on those
+  // with a virtual key. That is the key's first keysym, whatever the modifiers: Shift+Tab is Tab
+  // with ssShift. The keysym they hear is the one the modifiers make, as typed.
+  e.key = 0;
+  VirtualKeyOf(XLookupKeysym(&k, 0), e.key);
+  KeySym typed = NoSymbol;
+  const int length = XLookupString(&k, e.text, int(sizeof e.text) - 1, &typed, nullptr);
+  e.text[std::clamp(length, 0, int(sizeof e.text) - 1)] = '\0';
+  e.keysym = std::uint32_t(typed);
+  e.keycode = std::uint16_t(k.keycode);
+  e.time = std::uint32_t(k.time);
   e.kind = k.type == KeyPress ? InputEvent::KeyDown : InputEvent::KeyUp;
   e.shift = ShiftOf(k.state);
   return true;

@@ -221,28 +221,28 @@ log_start=$(wc -l <"$orca_log")
 mark
 e2e_launch_program
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
-hear "arraybutton examples" "the main window at the start" "the main window's active state"
+hear "arraybutton examples" "the main window at the start" "the main window's activation heard at the bridge's start"
 
 # A tool reached by Tab and arrows, heard by its name, pressed by Space. Orca receives the focus
 # events in any case: its log names the program's main window.
 keys Tab Tab Right Right
-hear "line" "the tool 'line' focused" "the main window's active state"
+hear "line" "the tool 'line' focused"
 grep -qF "[frame | arraybutton examples]" "$orca_log" ||
   fail "Orca's debug log never names the program's main window"
 # The keys reach Orca too, as they must for its own commands (the bridge forwards them).
 tail -n +$((log_start + 1)) "$orca_log" | grep -q "KEYBOARD_EVENT:" ||
-  not_heard "Orca's debug log shows no KEYBOARD_EVENT for the keys typed" "key event forwarding"
+  not_heard "Orca's debug log shows no KEYBOARD_EVENT for the keys typed"
 keys space
-hear "^pressed" "the tool 'line' pressed" "the main window's active state"
+hear "^pressed" "the tool 'line' pressed"
 
 # The pen-width dialog from the property column's first cell: the dialog heard when it opens, or
 # at the latest with its first focused cell; a width heard and chosen; the main window again.
 keys Tab
-hear "pen width" "the pen-width cell focused" "the main window's active state"
+hear "pen width" "the pen-width cell focused"
 keys space
 opened=$mark
 wait_window 189 238 "the pen-width dialog" || abort "Space did not open the pen-width dialog"
-hear "penwidth" "the pen-width dialog on opening" "the dialog's showing state"
+hear "penwidth" "the pen-width dialog on opening"
 keys Tab Tab Down Down
 hear "width 3" "the third width focused"
 mark=$opened
@@ -256,13 +256,13 @@ hear "arraybutton examples" "the main window after the pen-width dialog"
 keys Down space
 opened=$mark
 wait_window 211 448 "the colour mixer" || abort "Space did not open the colour mixer"
-hear "colormixer" "the colour mixer on opening" "the dialog's showing state"
+hear "colormixer" "the colour mixer on opening"
 keys Tab Tab
 hear "red" "red's column focused"
 mark=$opened
 hear "colormixer" "the colour mixer"
 keys Tab Tab Tab
-hear '\bOK\b' "OK reached by Tab" "OK and cancel in the tree, focused"
+hear '\bOK\b' "OK reached by Tab"
 keys Return
 wait_window_gone 211 448 "colour mixer (after OK by Return)"
 hear "arraybutton examples" "the main window after the colour mixer"
@@ -273,7 +273,7 @@ stop_orca
 # program. (Before it, at Orca's own start, there is no window to find.)
 tail -n +$((log_start + 1)) "$orca_log" >"$work/orca-since.txt"
 grep -q "Unable to find active window" "$work/orca-since.txt" &&
-  not_heard "Orca's debug log says 'Unable to find active window'" "the main window's active state"
+  not_heard "Orca's debug log says 'Unable to find active window'"
 errors=$(grep -iE "error|exception|traceback" "$work/orca-since.txt" | grep -i "arraybutton")
 [ -z "$errors" ] || fail "Orca's debug log has errors naming the program: $(head -c 2000 <<<"$errors")"
 e2e_report

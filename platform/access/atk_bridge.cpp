@@ -24,6 +24,9 @@
 
 namespace {
 
+// How long after the adaptor's start the windows already shown are announced (StartAdaptor).
+constexpr guint kAnnounceDelayMs = 500;
+
 // ---- Is an accessibility bus there? -----------------------------------------------------------
 // Asked before the adaptor starts, so that a program without a bus (a plain X server, a CI
 // machine) starts nothing and writes nothing to its error stream. Without a session bus address
@@ -396,6 +399,9 @@ struct AccessBridge::Impl : AccessibleListener, KeySnooper {
         if (AtkObject* object = cache.Get({&form, control.get()})) Announce(object);
   }
 
+  // The GLib source of the announcement of the windows at the start, while it waits.
+  guint announce = 0;
+
   // The windows that are there when the bridge starts, as if they had just been shown.
   void AnnounceWindows() {
     for (const auto& form : app.Forms()) {
@@ -441,7 +447,19 @@ void AccessBridge::StartAdaptor() {
   AccessibilityListener = impl_.get();
   app_.SetKeySnooper(impl_.get());
   app_.AddLoopSource(&impl_->source);
-  impl_->AnnounceWindows();
+  // The adaptor learns which events the assistive technologies listen to from the registry's
+  // answer, which comes through the loop: until then it drops every event. The windows already
+  // shown are announced once that answer has had time to come, or a screen reader that ran
+  // before the program would never hear of them.
+  impl_->announce = g_timeout_add(
+      kAnnounceDelayMs,
+      [](gpointer data) -> gboolean {
+        auto* impl = static_cast<Impl*>(data);
+        impl->announce = 0;
+        impl->AnnounceWindows();
+        return G_SOURCE_REMOVE;
+      },
+      impl_.get());
 }
 
 AccessBridge::~AccessBridge() {
@@ -450,6 +468,7 @@ AccessBridge::~AccessBridge() {
     probe_->answered = nullptr;
   }
   if (!impl_) return;
+  if (impl_->announce) g_source_remove(impl_->announce);
   AccessibilityListener = nullptr;
   if (app_.GetKeySnooper() == impl_.get()) app_.SetKeySnooper(nullptr);
   app_.RemoveLoopSource(&impl_->source);

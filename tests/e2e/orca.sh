@@ -5,13 +5,10 @@
 # and is driven by keys alone, as a blind user drives it; each expectation is a phrase searched in
 # what Orca said, within a bounded wait.
 #
-# Some checks need what the bridge does not give yet: the active state of a window that has the
-# keyboard (Orca ignores every event of a window that is not active), a dialog showing when it
-# is announced as active, the keys forwarded to Orca, and OK and cancel focused in the tree.
-# Those fail only with ORCA_EXPECT_BRIDGE=1; without it they are listed as PENDING and the rest
-# must hold: Orca speaks into the file, sees the program, hears a width, each dialog by the time
-# its first cell is focused and the main window after each dialog, and its debug log names no
-# error of the program.
+# Orca hears the main window when the program starts, each tool, cell and width as the focus comes
+# to it and "pressed" when Space presses it, each dialog as it opens and OK reached by Tab, the
+# main window again after each dialog; its debug log shows the keys typed (the bridge forwards
+# them), finds the active window all along and names no error of the program.
 #
 # Everything lives in a temporary HOME with its own XDG folders, and every process started here
 # ends on exit.
@@ -168,26 +165,14 @@ mark() { mark=$(wc -l <"$speech"); }
 heard() { tail -n +$((mark + 1)) "$speech"; }
 
 # Waits up to ten seconds for PHRASE (an extended regular expression, any case) in what Orca said
-# since the mark. A check that
-# needs a fix of the bridge (NEEDS says which) fails only with ORCA_EXPECT_BRIDGE=1; without it, a
-# phrase not heard is listed as pending and the flow goes on.
-pending=0
+# since the mark.
 hear() {
-  local phrase=$1 what=$2 needs=${3:-}
+  local phrase=$1 what=$2
   for _ in $(seq 100); do
     heard | grep -qiE -- "$phrase" && return 0
     sleep 0.1
   done
-  not_heard "$what: '$phrase' not heard; heard since: $(heard | tr '\n' '|' | grep . || echo nothing)" "$needs"
-}
-not_heard() {
-  local message=$1 needs=$2
-  if [ -n "$needs" ] && [ "${ORCA_EXPECT_BRIDGE:-0}" != 1 ]; then
-    pending=$((pending + 1))
-    echo "PENDING (needs $needs): $message"
-  else
-    fail "$message"
-  fi
+  fail "$what: '$phrase' not heard; heard since: $(heard | tr '\n' '|' | grep . || echo nothing)"
   return 1
 }
 
@@ -207,8 +192,6 @@ e2e_report() {
     echo "--- the tail of Orca's debug log"
     tail -n 60 "$orca_log"
   fi
-  [ "$pending" -ne 0 ] &&
-    echo "$pending check(s) pending on the bridge (ORCA_EXPECT_BRIDGE=1 turns them on)"
   e2e_report_plain
 }
 
@@ -221,7 +204,7 @@ log_start=$(wc -l <"$orca_log")
 mark
 e2e_launch_program
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
-hear "arraybutton examples" "the main window at the start" "the main window's activation heard at the bridge's start"
+hear "arraybutton examples" "the main window at the start"
 
 # A tool reached by Tab and arrows, heard by its name, pressed by Space. Orca receives the focus
 # events in any case: its log names the program's main window.
@@ -231,7 +214,7 @@ grep -qF "[frame | arraybutton examples]" "$orca_log" ||
   fail "Orca's debug log never names the program's main window"
 # The keys reach Orca too, as they must for its own commands (the bridge forwards them).
 tail -n +$((log_start + 1)) "$orca_log" | grep -q "KEYBOARD_EVENT:" ||
-  not_heard "Orca's debug log shows no KEYBOARD_EVENT for the keys typed"
+  fail "Orca's debug log shows no KEYBOARD_EVENT for the keys typed"
 keys space
 hear "^pressed" "the tool 'line' pressed"
 
@@ -273,7 +256,7 @@ stop_orca
 # program. (Before it, at Orca's own start, there is no window to find.)
 tail -n +$((log_start + 1)) "$orca_log" >"$work/orca-since.txt"
 grep -q "Unable to find active window" "$work/orca-since.txt" &&
-  not_heard "Orca's debug log says 'Unable to find active window'"
+  fail "Orca's debug log says 'Unable to find active window'"
 errors=$(grep -iE "error|exception|traceback" "$work/orca-since.txt" | grep -i "arraybutton")
 [ -z "$errors" ] || fail "Orca's debug log has errors naming the program: $(head -c 2000 <<<"$errors")"
 e2e_report

@@ -93,7 +93,10 @@ using Eight = PixelValue __attribute__((vector_size(32)));
 // Rows of a control are a few dozen to a few hundred pixels: whole rows of eight-pixel stores,
 // the last one to seven pixels stored by the eight that end the row, some of them again. The
 // machines that have AVX2 get a clone with 32-byte stores, chosen once when the library loads.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+// Only with g++: clang refuses to make a function declared in a header multiversioned here, and
+// the sanitizers' builds keep one plain version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
 #define KIV_WIDE_STORES __attribute__((target_clones("avx2", "default")))
 #else
 #define KIV_WIDE_STORES

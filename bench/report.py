@@ -140,6 +140,37 @@ def growth():
 
 
 # 2. Start-up and peak memory.
+# Within this share of the row without a bus, a session with accessibility off costs nothing.
+BUS_OFF_LIMIT = 1.05
+SESSIONS = {"@off": "session bus, accessibility off", "@on": "session bus, accessibility on"}
+
+
+def bus_rows(ours, med):
+    """The rows of a desktop session: a session bus and the AT-SPI bus, no screen reader, with the
+    setting off and on; ours held to the row without a bus when it is off."""
+    if not any(name + "@off" in med for name in ours + PEERS):
+        return
+    print(f"\nThe same programs with a private session bus and the AT-SPI bus running")
+    for name in ours + PEERS:
+        for tag, label in SESSIONS.items():
+            if name + tag in med:
+                ms, mib = med[name + tag]
+                row(f"{NAMES[name]}: {label}", f"{ms:.1f} ms {mib:.1f} MiB", "", None)
+    for name in ours:
+        if name + "@off" not in med:
+            continue
+        ms, mib = med[name]
+        off_ms, off_mib = med[name + "@off"]
+        row(f"{NAMES[name]}: first frame, accessibility off vs no bus", f"{off_ms / ms:.2f}x",
+            f"<= {BUS_OFF_LIMIT:.2f}x (same run)", off_ms <= BUS_OFF_LIMIT * ms)
+        row(f"{NAMES[name]}: peak memory, accessibility off vs no bus", f"{off_mib / mib:.2f}x",
+            f"<= {BUS_OFF_LIMIT:.2f}x (same run)", off_mib <= BUS_OFF_LIMIT * mib)
+        if name + "@on" in med:
+            on_ms, on_mib = med[name + "@on"]
+            row(f"{NAMES[name]}: first frame, memory, accessibility on vs no bus",
+                f"{on_ms / ms:.2f}x {on_mib / mib:.2f}x", "(reported)", None)
+
+
 def startup_and_memory(path):
     startup = {}
     with open(path) as f:
@@ -159,6 +190,7 @@ def startup_and_memory(path):
         ms, mib = med[name]
         goal = "" if name not in goals else f"(earlier here: {goals[name][0]} ms, {goals[name][1]} MiB)"
         row(f"{NAMES[name]}: first frame, memory", f"{ms:.1f} ms {mib:.1f} MiB", goal, None)
+    bus_rows(ours, med)
     fltk_ms, fltk_mib = med["fltk"]
     limit_mib = PEAK_BEFORE_MIB - SECOND_COPY_MIB
     for name in ours:

@@ -3,6 +3,8 @@
 #include "app/plugins.h"
 #include "platform/access/access_bridge.h"
 
+using namespace kiv;
+
 extern "C" AccessBridge* kiv_start_access_bridge(TApplication& app) {
   return new AccessBridge(app);
 }

@@ -6,6 +6,8 @@
 
 #include "platform/ui/device_scale.h"
 
+using namespace kiv;
+
 std::string ShownValue(std::string_view value) {
   constexpr std::size_t Shown = 40;
   std::string shown = "'";

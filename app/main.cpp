@@ -12,6 +12,8 @@
 #include "platform/backends/x11/x11_backend.h"
 #include "platform/ui/application.h"
 
+using namespace kiv;
+
 namespace {
 
 bool Named(const char* variable) {

@@ -14,6 +14,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
 
+using namespace kiv;
+
 namespace {
 
 // Loads a module of the program's folder, checked before the loader sees it (module_file.h). A

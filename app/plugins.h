@@ -11,21 +11,23 @@
 #include <functional>
 #include <memory>
 
+namespace kiv {
 class AccessBridge;
 class AccessibilityStatus;
 class Backend;
 class TApplication;
+}  // namespace kiv
 
 // The modules' entry points, with C names so that dlsym finds them. The program never calls
 // them by name, only through what dlsym answers.
 extern "C" {
 // A new SDL2 backend at a device scale (0: the screen's), started; throws what SdlBackend
 // throws.
-Backend* kiv_make_sdl_backend(std::int32_t scale);
+kiv::Backend* kiv_make_sdl_backend(std::int32_t scale);
 // A new accessibility bridge of `app`, which starts when an accessibility bus answers
 // (access_bridge.h) and stays idle otherwise.
-AccessBridge* kiv_start_access_bridge(TApplication& app);
-void kiv_stop_access_bridge(AccessBridge* bridge);
+kiv::AccessBridge* kiv_start_access_bridge(kiv::TApplication& app);
+void kiv_stop_access_bridge(kiv::AccessBridge* bridge);
 }
 inline constexpr char kSdlPlugin[] = "arraybutton-sdl.so";
 inline constexpr char kAccessPlugin[] = "arraybutton-access.so";
@@ -33,7 +35,7 @@ inline constexpr char kAccessPlugin[] = "arraybutton-access.so";
 // The SDL2 backend at a device scale (0: the screen's), started: loads its module. Throws
 // std::runtime_error when the module cannot be loaded, and what the backend throws when it cannot
 // start.
-std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale);
+std::unique_ptr<kiv::Backend> MakeSdlBackend(std::int32_t scale);
 
 // The accessibility bridge of an application, loaded and started when assistive technologies
 // ask for it, and never before the first frame is presented (they cannot read it any sooner than
@@ -45,7 +47,7 @@ std::unique_ptr<Backend> MakeSdlBackend(std::int32_t scale);
 // on the error stream, and the program runs without it.
 class LateAccessBridge {
  public:
-  LateAccessBridge(TApplication& app, std::function<void(bool on)> screen_reader);
+  LateAccessBridge(kiv::TApplication& app, std::function<void(bool on)> screen_reader);
   ~LateAccessBridge();
   LateAccessBridge(const LateAccessBridge&) = delete;
   LateAccessBridge& operator=(const LateAccessBridge&) = delete;
@@ -55,11 +57,11 @@ class LateAccessBridge {
   void StartBridge();
   void StatusChanged(bool is_enabled, bool screen_reader_enabled);
 
-  TApplication& app_;
+  kiv::TApplication& app_;
   std::function<void(bool on)> screen_reader_;
-  AccessBridge* bridge_ = nullptr;
+  kiv::AccessBridge* bridge_ = nullptr;
   decltype(&kiv_stop_access_bridge) stop_ = nullptr;
-  std::unique_ptr<AccessibilityStatus> status_;
+  std::unique_ptr<kiv::AccessibilityStatus> status_;
   // Watched by the queued start, which the loop may never run before this goes.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

@@ -7,6 +7,8 @@
 
 #include "platform/ui/program_icon.h"
 
+using namespace kiv;
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: write_icon <out.png>\n");

@@ -18,6 +18,8 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/ui/application.h"
 
+using namespace kiv;
+
 namespace {
 
 // The demonstration's three windows on a headless screen, the main one shown and painted.

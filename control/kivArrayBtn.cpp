@@ -6,6 +6,8 @@
 #include "platform/ui/bind.h"
 #include "platform/ui/form.h"
 
+namespace kiv {
+
 TKivArrayBtn::TKivArrayBtn(TComponent* AOwner) : TGraphicControl(AOwner) {
   // The canvas takes the default font once; the font the control later takes from its parent
   // does not reach the canvas.
@@ -305,22 +307,22 @@ void TKivArrayBtn::KeyDown(std::uint16_t key, TShiftState shift) {
   const std::int32_t column = n % FColumns;
   const std::int32_t row = n / FColumns;
   switch (key) {
-    case VK_LEFT:
+    case Key::Left:
       if (column > 0) MoveFocus(Byte(n - 1));
       return;
-    case VK_RIGHT:
+    case Key::Right:
       if (column < FColumns - 1) MoveFocus(Byte(n + 1));
       return;
-    case VK_UP:
+    case Key::Up:
       if (row > 0) MoveFocus(Byte(n - FColumns));
       return;
-    case VK_DOWN:
+    case Key::Down:
       if (row < FRows - 1) MoveFocus(Byte(n + FColumns));
       return;
-    case VK_HOME: MoveFocus(0); return;
-    case VK_END: MoveFocus(Byte(BtnCount() - 1)); return;
-    case VK_SPACE:
-    case VK_RETURN: KeyPress(n); return;
+    case Key::Home: MoveFocus(0); return;
+    case Key::End: MoveFocus(Byte(BtnCount() - 1)); return;
+    case Key::Space:
+    case Key::Return: KeyPress(n); return;
     default: return;
   }
 }
@@ -370,3 +372,5 @@ void TKivArrayBtn::DescribeCell(std::int32_t index, AccessibleCell& cell) const 
   Raise(onBtnName, const_cast<TKivArrayBtn*>(this), n, cell.name, cell.description);
   if (cell.name.empty()) cell.name = "button " + std::to_string(index);
 }
+
+}  // namespace kiv

@@ -12,6 +12,8 @@
 #include "platform/graphics/types.h"
 #include "platform/ui/control.h"
 
+namespace kiv {
+
 constexpr Byte MaxBtns = 48;
 // The number that means "no button". It indexes the last slot of the state array, which stays
 // hidden for the control's whole life.
@@ -200,3 +202,5 @@ class TKivArrayBtn : public TGraphicControl {
   bool FTabStop = false;
   bool FFocused = false;
 };
+
+}  // namespace kiv

@@ -3,6 +3,8 @@
 #include "control/kivArrayBtn.h"
 #include "platform/ui/loader.h"
 
+namespace kiv {
+
 namespace {
 
 TKivArrayBtn& Self(TControl& c) { return static_cast<TKivArrayBtn&>(c); }
@@ -65,3 +67,5 @@ void RegisterKivArrayBtn() {
   }();
   (void)registered;
 }
+
+}  // namespace kiv

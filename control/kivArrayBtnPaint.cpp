@@ -5,6 +5,8 @@
 #include "control/kivArrayBtn.h"
 #include "platform/ui/bind.h"
 
+namespace kiv {
+
 void TKivArrayBtn::Paint() {
   // Every button is about to be drawn in its stored status, so none is highlighted any more.
   FHotBtn = NoBtn;
@@ -109,3 +111,5 @@ void TKivArrayBtn::PaintFocusMark(Byte BtnNr) {
   for (std::int32_t x = f.Right - 2; x >= f.Left; --x) dot(x, f.Bottom - 1);
   for (std::int32_t y = f.Bottom - 2; y > f.Top; --y) dot(f.Left, y);
 }
+
+}  // namespace kiv

@@ -6,6 +6,8 @@
 #include "platform/ui/bind.h"
 #include "platform/ui/loader.h"
 
+using namespace kiv;
+
 TForm1* Form1 = nullptr;
 const std::array<std::string_view, 7> ToolCaptions = {"load",    "save", "line",     "circle",
                                                       "ellipse", "rect", "roundrect"};

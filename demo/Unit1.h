@@ -10,21 +10,25 @@
 #include "platform/ui/form.h"
 #include "platform/ui/paintbox.h"
 
-class TForm1 : public TForm {
+class TForm1 : public kiv::TForm {
  public:
-  explicit TForm1(TComponent* AOwner);
+  explicit TForm1(kiv::TComponent* AOwner);
 
-  TKivArrayBtn* mainbtn = nullptr;
-  TPaintBox* PaintBox1 = nullptr;
-  TKivArrayBtn* propbtn = nullptr;
+  kiv::TKivArrayBtn* mainbtn = nullptr;
+  kiv::TPaintBox* PaintBox1 = nullptr;
+  kiv::TKivArrayBtn* propbtn = nullptr;
 
-  void mainbtnBtnPaint(TObject* sender, Byte BtnNr, TBtnStatus status);
-  void mainbtnBtnChange(TObject* sender, Byte BtnNr, TBtnStatus status, TMouseButton button);
-  void propbtnBtnPaint(TObject* sender, Byte BtnNr, TBtnStatus status);
-  void PaintBox1Paint(TObject* Sender);
-  void propbtnBtnChange(TObject* sender, Byte BtnNr, TBtnStatus status, TMouseButton button);
-  void mainbtnBtnName(TObject* sender, Byte BtnNr, std::string& Name, std::string& Description);
-  void propbtnBtnName(TObject* sender, Byte BtnNr, std::string& Name, std::string& Description);
+  void mainbtnBtnPaint(kiv::TObject* sender, kiv::Byte BtnNr, kiv::TBtnStatus status);
+  void mainbtnBtnChange(kiv::TObject* sender, kiv::Byte BtnNr, kiv::TBtnStatus status,
+                        kiv::TMouseButton button);
+  void propbtnBtnPaint(kiv::TObject* sender, kiv::Byte BtnNr, kiv::TBtnStatus status);
+  void PaintBox1Paint(kiv::TObject* Sender);
+  void propbtnBtnChange(kiv::TObject* sender, kiv::Byte BtnNr, kiv::TBtnStatus status,
+                        kiv::TMouseButton button);
+  void mainbtnBtnName(kiv::TObject* sender, kiv::Byte BtnNr, std::string& Name,
+                      std::string& Description);
+  void propbtnBtnName(kiv::TObject* sender, kiv::Byte BtnNr, std::string& Name,
+                      std::string& Description);
 };
 
 extern TForm1* Form1;
@@ -32,10 +36,10 @@ extern TForm1* Form1;
 // Caption of tool button n.
 extern const std::array<std::string_view, 7> ToolCaptions;
 // The tool whose button was pressed last, 0 to 6; 7 means no tool.
-extern Byte SelectedTool;
+extern kiv::Byte SelectedTool;
 // The property cell pressed last, 0 or 1; 2 means none.
-extern Byte SelectedProp;
+extern kiv::Byte SelectedProp;
 // The pen width, 1 to 6; 0 means not yet chosen.
-extern Byte PenWidth;
+extern kiv::Byte PenWidth;
 // The colour, 0x00BBGGRR.
-extern TColor PenColor;
+extern kiv::TColor PenColor;

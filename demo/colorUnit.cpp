@@ -7,6 +7,8 @@
 #include "platform/ui/bind.h"
 #include "platform/ui/loader.h"
 
+using namespace kiv;
+
 Tcolorform* colorform = nullptr;
 const std::array<Byte, 20> ColorLevels = {0,   32,  64,  96,  112, 128, 144, 160, 168, 176,
                                           184, 192, 200, 208, 216, 224, 232, 240, 248, 255};

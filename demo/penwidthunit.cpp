@@ -5,6 +5,8 @@
 #include "platform/ui/bind.h"
 #include "platform/ui/loader.h"
 
+using namespace kiv;
+
 Tpenwidthform* penwidthform = nullptr;
 Byte PenWidthChoice = 10;
 

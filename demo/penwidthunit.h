@@ -8,23 +8,25 @@
 #include "platform/ui/bitbtn.h"
 #include "platform/ui/form.h"
 
-class Tpenwidthform : public TForm {
+class Tpenwidthform : public kiv::TForm {
  public:
-  explicit Tpenwidthform(TComponent* AOwner);
+  explicit Tpenwidthform(kiv::TComponent* AOwner);
 
-  TKivArrayBtn* penwidthBtn = nullptr;
-  TBitBtn* BitBtn1 = nullptr;
-  TBitBtn* BitBtn2 = nullptr;
+  kiv::TKivArrayBtn* penwidthBtn = nullptr;
+  kiv::TBitBtn* BitBtn1 = nullptr;
+  kiv::TBitBtn* BitBtn2 = nullptr;
 
-  void penwidthBtnBtnChange(TObject* sender, Byte BtnNr, TBtnStatus status, TMouseButton button);
-  void penwidthBtnBtnPaint(TObject* sender, Byte BtnNr, TBtnStatus status);
-  void penwidthBtnBtnName(TObject* sender, Byte BtnNr, std::string& Name, std::string& Description);
+  void penwidthBtnBtnChange(kiv::TObject* sender, kiv::Byte BtnNr, kiv::TBtnStatus status,
+                            kiv::TMouseButton button);
+  void penwidthBtnBtnPaint(kiv::TObject* sender, kiv::Byte BtnNr, kiv::TBtnStatus status);
+  void penwidthBtnBtnName(kiv::TObject* sender, kiv::Byte BtnNr, std::string& Name,
+                          std::string& Description);
 };
 
 extern Tpenwidthform* penwidthform;
 // The chosen row, 0 to 5 (row n stands for width n+1); 10 means no row.
-extern Byte PenWidthChoice;
+extern kiv::Byte PenWidthChoice;
 
 // Shows the dialog beside the main window's property column with the current width preselected.
 // Returns true when a width was chosen, and only then writes it into Width.
-bool SelectPenWidth(Byte& Width);
+bool SelectPenWidth(kiv::Byte& Width);

@@ -4,6 +4,8 @@
 #include "demo/colorUnit.h"
 #include "demo/penwidthunit.h"
 
+using namespace kiv;
+
 void SetDemoKeyboard(TApplication& app, bool on) {
   for (const auto& form : app.Forms())
     for (const auto& control : form->Controls())

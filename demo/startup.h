@@ -6,8 +6,8 @@
 // Initializes the application and creates the three windows in their order: the main window
 // Form1 first (so it becomes the main window), then the pen-width dialog and the colour mixer,
 // which stay hidden until the property column asks for them.
-void CreateDemoWindows(TApplication& app);
+void CreateDemoWindows(kiv::TApplication& app);
 
 // Keyboard access for every grid of the demonstration's windows (TKivArrayBtn::TabStop), on or
 // off. It may be called at any time, also while the windows are shown or a dialog runs.
-void SetDemoKeyboard(TApplication& app, bool on);
+void SetDemoKeyboard(kiv::TApplication& app, bool on);

@@ -19,6 +19,8 @@
 #include "platform/ui/form.h"
 #include "platform/ui/paintbox.h"
 
+using namespace kiv;
+
 namespace {
 
 constexpr Byte kNoColour = 15;  // the toggle cell

@@ -15,6 +15,8 @@
 #include "platform/access/dbus_wire.h"
 #include "platform/ui/application.h"
 
+namespace kiv {
+
 namespace {
 
 constexpr int kBusAnswerMs = 3000;
@@ -165,3 +167,5 @@ AccessibilityStatus::~AccessibilityStatus() {
   watch_->heard = nullptr;
   watch_->Stop();
 }
+
+}  // namespace kiv

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace kiv {
+
 class TApplication;
 class StatusWatch;
 
@@ -38,3 +40,5 @@ class AccessibilityStatus {
   // Watched by the queued answers, which may come after this is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
+
+}  // namespace kiv

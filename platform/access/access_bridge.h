@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace kiv {
+
 class TApplication;
 class BusProbe;
 
@@ -38,3 +40,5 @@ class AccessBridge {
   // Watched by the answer and the queued start, which may come after this is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
+
+}  // namespace kiv

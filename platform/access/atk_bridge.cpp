@@ -22,6 +22,8 @@
 #include "platform/access/glib_source.h"
 #include "platform/ui/application.h"
 
+namespace kiv {
+
 namespace {
 
 // How long after the adaptor's start the windows already shown are announced (StartAdaptor).
@@ -233,17 +235,17 @@ void RemoveKeyEventListener(guint id) { key_listeners.erase(id); }
 // The X keysym of a virtual key, for a backend that names none of its own.
 std::uint32_t KeysymOfVirtualKey(std::uint16_t key) {
   switch (key) {
-    case VK_TAB: return 0xFF09;
-    case VK_RETURN: return 0xFF0D;
-    case VK_ESCAPE: return 0xFF1B;
-    case VK_SPACE: return 0x20;
-    case VK_END: return 0xFF57;
-    case VK_HOME: return 0xFF50;
-    case VK_LEFT: return 0xFF51;
-    case VK_UP: return 0xFF52;
-    case VK_RIGHT: return 0xFF53;
-    case VK_DOWN: return 0xFF54;
-    case VK_F4: return 0xFFC1;
+    case Key::Tab: return 0xFF09;
+    case Key::Return: return 0xFF0D;
+    case Key::Escape: return 0xFF1B;
+    case Key::Space: return 0x20;
+    case Key::End: return 0xFF57;
+    case Key::Home: return 0xFF50;
+    case Key::Left: return 0xFF51;
+    case Key::Up: return 0xFF52;
+    case Key::Right: return 0xFF53;
+    case Key::Down: return 0xFF54;
+    case Key::F4: return 0xFFC1;
     default: return 0;
   }
 }
@@ -475,3 +477,5 @@ AccessBridge::~AccessBridge() {
   atk_bridge_adaptor_cleanup();
   util_cache = nullptr;
 }
+
+}  // namespace kiv

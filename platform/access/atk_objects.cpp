@@ -2,6 +2,8 @@
 
 #include "platform/ui/form.h"
 
+namespace kiv {
+
 namespace {
 
 AtkObjectCache* cache = nullptr;  // the one cache, which every object reads through
@@ -248,3 +250,5 @@ void AtkObjectCache::Drop(const AccessibleRef& ref) {
   atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
   g_object_unref(object);
 }
+
+}  // namespace kiv

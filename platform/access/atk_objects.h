@@ -12,6 +12,8 @@
 
 #include "platform/ui/accessible.h"
 
+namespace kiv {
+
 // What an object last announced.
 struct AccessNode {
   AccessibleRef ref;
@@ -54,3 +56,5 @@ struct StatePair {
 };
 extern const StatePair kStatePairs[];
 extern const std::size_t kStatePairCount;
+
+}  // namespace kiv

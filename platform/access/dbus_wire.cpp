@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 
+namespace kiv {
+
 namespace dbus_wire {
 
 namespace {
@@ -331,3 +333,5 @@ std::optional<Message> TakeMessage(std::string& in, bool& alive) {
 }
 
 }  // namespace dbus_wire
+
+}  // namespace kiv

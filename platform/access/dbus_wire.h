@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kiv {
+
 namespace dbus_wire {
 
 // A message as read: the header fields that matter here and the body's bytes.
@@ -57,3 +59,5 @@ class Connection {
 };
 
 }  // namespace dbus_wire
+
+}  // namespace kiv

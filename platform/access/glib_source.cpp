@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kiv {
+
 // The loop's thread owns the context for the program's whole life, as a GLib main loop would.
 GLibSource::GLibSource() : context_(g_main_context_default()) { g_main_context_acquire(context_); }
 
@@ -31,3 +33,5 @@ bool GLibSource::Check(const pollfd* fds, std::size_t count) {
 }
 
 void GLibSource::Dispatch() { g_main_context_dispatch(context_); }
+
+}  // namespace kiv

@@ -8,6 +8,8 @@
 
 #include "platform/ui/loop_source.h"
 
+namespace kiv {
+
 class GLibSource : public LoopSource {
  public:
   GLibSource();
@@ -24,3 +26,5 @@ class GLibSource : public LoopSource {
   gint priority_ = 0;
   std::vector<GPollFD> polled_;
 };
+
+}  // namespace kiv

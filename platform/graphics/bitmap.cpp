@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+namespace kiv {
+
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, TColor fill, PixelOrder order)
     : order_(order) {
   Resize(width, height, fill);
@@ -139,3 +141,5 @@ KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t
 }
 
 void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) { FillPixelRect(p, 0, n, 1, c); }
+
+}  // namespace kiv

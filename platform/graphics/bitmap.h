@@ -10,6 +10,8 @@
 
 #include "platform/graphics/types.h"
 
+namespace kiv {
+
 // A pixel as stored in a bitmap: 0x00RRGGBB or 0x00BBGGRR, as the bitmap's PixelOrder says.
 using PixelValue = std::uint32_t;
 
@@ -103,3 +105,5 @@ inline void FillPixels(PixelValue* p, std::size_t n, PixelValue v) {
   if (n >= 8) return FillPixelRun(p, n, v);
   for (std::size_t i = 0; i < n; ++i) p[i] = v;
 }
+
+}  // namespace kiv

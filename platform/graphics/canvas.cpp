@@ -10,6 +10,8 @@
 #include "platform/graphics/raster.h"
 #include "platform/graphics/text.h"
 
+namespace kiv {
+
 // Observer lines, one per call, with colours as eight hex digits (0x00BBGGRR):
 //   Pen.Color=00808080  Pen.Width=2  Brush.Color=00C0C0C0  Brush.Style=bsClear
 //   Font=<name>,<height>,<style>,<color>  Font.Name=Arial  Font.Height=20  Font.Style=1
@@ -272,3 +274,5 @@ TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) {
   if (bx < area.Left || bx >= area.Right || by < area.Top || by >= area.Bottom) return clBlack;
   return bitmap.Pixel(std::int32_t(bx), std::int32_t(by));
 }
+
+}  // namespace kiv

@@ -37,6 +37,8 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/types.h"
 
+namespace kiv {
+
 enum TBrushStyle : Byte { bsSolid = 0, bsClear = 1 };
 
 class TPen {
@@ -162,3 +164,5 @@ class TCanvas {
   mutable TFont scaled_font_;  // font_ at scaled_font_scale_ times its size, 0: not made yet
   mutable std::int32_t scaled_font_scale_ = 0;
 };
+
+}  // namespace kiv

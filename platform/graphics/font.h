@@ -6,6 +6,8 @@
 
 #include "platform/graphics/types.h"
 
+namespace kiv {
+
 enum TFontStyle : Byte { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = Byte;  // a set of TFontStyle bits; 0 is the empty set
 
@@ -45,3 +47,5 @@ class TFont {
   TColor color_ = clWindowText;
   Byte charset_ = DEFAULT_CHARSET;
 };
+
+}  // namespace kiv

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace kiv {
+
 namespace text {
 
 namespace {
@@ -158,3 +160,5 @@ FT_Face FontCache::Open(const FaceFile& match, std::string_view name) {
 }
 
 }  // namespace text
+
+}  // namespace kiv

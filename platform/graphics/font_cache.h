@@ -23,6 +23,8 @@
 #include "platform/graphics/font_match.h"
 #include "platform/graphics/sized_face.h"
 
+namespace kiv {
+
 namespace text {
 
 // Opens face INDEX of a font file, read in the parts that FreeType asks for rather than mapped
@@ -84,3 +86,5 @@ class FontCache {
 };
 
 }  // namespace text
+
+}  // namespace kiv

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <stdexcept>
 
+namespace kiv {
+
 namespace text {
 
 namespace {
@@ -139,3 +141,5 @@ std::optional<FaceFile> FontconfigFace(FcConfig* config, std::string_view name,
 }
 
 }  // namespace text
+
+}  // namespace kiv

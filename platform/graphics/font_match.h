@@ -15,6 +15,8 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/sized_face.h"
 
+namespace kiv {
+
 namespace text {
 
 // A face: its file, its index in the file, and what has to be synthesised on it.
@@ -58,3 +60,5 @@ const FontconfigLibrary& Fontconfig();
 std::optional<FaceFile> FontconfigFace(FcConfig* config, std::string_view name, TFontStyles styles);
 
 }  // namespace text
+
+}  // namespace kiv

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace kiv {
+
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::string& path, const std::string& reason) {
@@ -94,3 +96,5 @@ Bitmap ReadPng(const std::string& path) {
   }
   return bitmap;
 }
+
+}  // namespace kiv

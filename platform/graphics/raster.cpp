@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace kiv {
+
 // Every figure is a region of whole pixels, described row by row as one span per row, so that
 // drawing is a run of std::fill calls and the same integer tests give the same pixels on every
 // machine. The region of an ellipse is exact: pixel (x, y) of bounds W x H lies inside when its
@@ -831,3 +833,5 @@ TRect RoundRect(const ScaledTarget& t, const TRect& bounds, std::int32_t corner_
 }
 
 }  // namespace raster
+
+}  // namespace kiv

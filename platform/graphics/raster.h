@@ -12,6 +12,8 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/types.h"
 
+namespace kiv {
+
 namespace raster {
 
 struct Target {
@@ -101,3 +103,5 @@ TRect RoundRect(const Target& t, const TRect& bounds, std::int32_t corner_w, std
 }  // namespace general
 
 }  // namespace raster
+
+}  // namespace kiv

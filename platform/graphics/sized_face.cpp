@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace kiv {
+
 namespace text {
 
 namespace {
@@ -136,3 +138,5 @@ const Glyph& SizedFace::Render(FT_UInt index) {
 }
 
 }  // namespace text
+
+}  // namespace kiv

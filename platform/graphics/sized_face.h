@@ -17,6 +17,8 @@
 
 #include "platform/graphics/types.h"
 
+namespace kiv {
+
 namespace text {
 
 // A rendered glyph: anti-aliased coverage, 0 to 255, one byte per pixel, rows top to bottom.
@@ -96,3 +98,5 @@ class SizedFace {
 };
 
 }  // namespace text
+
+}  // namespace kiv

@@ -9,6 +9,8 @@
 
 #include "platform/graphics/font_cache.h"
 
+namespace kiv {
+
 namespace text {
 
 namespace {
@@ -364,3 +366,5 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
 }
 
 }  // namespace text
+
+}  // namespace kiv

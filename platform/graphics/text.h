@@ -8,6 +8,8 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/raster.h"
 
+namespace kiv {
+
 namespace text {
 
 // The sum of the advances of the text's glyphs, in pixels.
@@ -19,3 +21,5 @@ std::int32_t Height(const TFont& font, std::string_view utf8);
 TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_view utf8);
 
 }  // namespace text
+
+}  // namespace kiv

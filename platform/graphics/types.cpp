@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace kiv {
+
 namespace {
 
 // The system table: one light grey look, as the demonstration's windows expect.
@@ -23,3 +25,5 @@ TColor ColorToRGB(TColor color) {
   if ((color & clSystemColor) != clSystemColor) return color & 0x00FFFFFF;
   return kSystemColors[color & 0x1F];
 }
+
+}  // namespace kiv

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ostream>
 
+namespace kiv {
+
 using Byte = std::uint8_t;
 
 // A colour laid out 0x00BBGGRR (red in the low byte), or a system colour: a value with the top
@@ -115,3 +117,5 @@ inline std::ostream& operator<<(std::ostream& os, const TRect& r) {
 inline std::ostream& operator<<(std::ostream& os, const TPoint& p) {
   return os << "(" << p.X << ", " << p.Y << ")";
 }
+
+}  // namespace kiv

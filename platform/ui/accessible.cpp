@@ -4,6 +4,8 @@
 
 #include "platform/ui/application.h"
 
+namespace kiv {
+
 AccessibleListener* AccessibilityListener = nullptr;
 
 namespace {
@@ -157,3 +159,5 @@ void AccessibleTree::Click(const AccessibleRef& ref) {
   control.MouseUp(mbLeft, 0, x, y);
   control.MouseLeave();
 }
+
+}  // namespace kiv

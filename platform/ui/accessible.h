@@ -9,6 +9,8 @@
 
 #include "platform/ui/accessible_types.h"
 
+namespace kiv {
+
 class TApplication;
 
 // Names one object of the tree. Forms and controls are held weakly: every read checks that they
@@ -52,3 +54,5 @@ class AccessibleTree {
  private:
   TApplication& app_;
 };
+
+}  // namespace kiv

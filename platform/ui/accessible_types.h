@@ -8,6 +8,8 @@
 
 #include "platform/graphics/types.h"
 
+namespace kiv {
+
 enum TAccRole : Byte {
   arApplication,
   arFrame,
@@ -70,3 +72,5 @@ class AccessibleListener {
 };
 
 extern AccessibleListener* AccessibilityListener;
+
+}  // namespace kiv

@@ -4,6 +4,8 @@
 
 #include "platform/ui/bind.h"
 
+namespace kiv {
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -297,3 +299,5 @@ void TApplication::DestroyFirst(std::size_t count) {
   forms_.erase(forms_.begin(), forms_.begin() + std::ptrdiff_t(count));
   while (!going.empty()) going.pop_back();
 }
+
+}  // namespace kiv

@@ -14,6 +14,8 @@
 #include "platform/ui/key_snooper.h"
 #include "platform/ui/loop_source.h"
 
+namespace kiv {
+
 class TApplication : public TComponent {
  public:
   // The first application created becomes `Application` until it is destroyed. The backend must
@@ -119,3 +121,5 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
+
+}  // namespace kiv

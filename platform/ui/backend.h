@@ -12,6 +12,8 @@
 #include "platform/ui/loop_source.h"
 #include "platform/ui/native_window.h"
 
+namespace kiv {
+
 class TForm;
 
 class Backend {
@@ -61,3 +63,5 @@ class Backend {
     (void)height;
   }
 };
+
+}  // namespace kiv

@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+namespace kiv {
+
 class TApplication;
 
 // Marks code of the host running inside an operation of the platform or a control, for as long as
@@ -42,3 +44,5 @@ void Raise(const std::function<void(Params...)>& slot, Args&&... args) {
   const HandlerRunning mark;
   running(std::forward<Args>(args)...);
 }
+
+}  // namespace kiv

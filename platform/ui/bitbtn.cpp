@@ -2,6 +2,8 @@
 
 #include "platform/ui/bind.h"
 
+namespace kiv {
+
 // The look is a function of three bits: pressed_ && inside_ (sunken), focused_ (focus frame),
 // and Enabled (grey caption). A click is a left press and a left release both inside the
 // button, or Space or Enter while it has the focus.
@@ -28,7 +30,7 @@ void TBitBtn::Click() {
 }
 
 void TBitBtn::KeyDown(std::uint16_t key, TShiftState) {
-  if (key == VK_SPACE || key == VK_RETURN) Click();
+  if (key == Key::Space || key == Key::Return) Click();
 }
 
 void TBitBtn::FocusChanged(bool focused) {
@@ -111,3 +113,5 @@ void TBitBtn::Paint() {
     }
   }
 }
+
+}  // namespace kiv

@@ -7,6 +7,8 @@
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
 
+namespace kiv {
+
 class TBitBtn : public TGraphicControl {
  public:
   explicit TBitBtn(TComponent* AOwner);
@@ -52,3 +54,5 @@ class TBitBtn : public TGraphicControl {
   bool inside_ = false;   // the pointer is over the button while pressed_
   bool focused_ = false;
 };
+
+}  // namespace kiv

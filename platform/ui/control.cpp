@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace kiv {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -147,3 +149,5 @@ Bitmap& TGraphicControl::Target(TPoint& origin, TRect& clip) {
 void TGraphicControl::Damaged(const TRect& area) {
   if (Parent()) Parent()->AreaDrawn(area);
 }
+
+}  // namespace kiv

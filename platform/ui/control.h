@@ -13,6 +13,8 @@
 #include "platform/ui/accessible_types.h"
 #include "platform/ui/input.h"
 
+namespace kiv {
+
 class TObject {
  public:
   virtual ~TObject() = default;
@@ -207,3 +209,5 @@ class TGraphicControl : public TControl, private CanvasSurface {
   TRect paint_clip_;  // control coordinates, while a repaint runs
   bool painting_ = false;
 };
+
+}  // namespace kiv

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 
+namespace kiv {
+
 LoadError::LoadError(int line, const std::string& reason)
     : std::runtime_error("line " + std::to_string(line) + ": " + reason),
       line_(line),
@@ -314,3 +316,5 @@ ObjectNode ParseDescription(std::string_view text) {
         1, "description longer than " + std::to_string(kMaxDescriptionLength) + " characters");
   return Parser(text).Document();
 }
+
+}  // namespace kiv

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kiv {
+
 class LoadError : public std::runtime_error {
  public:
   LoadError(int line, const std::string& reason);
@@ -60,3 +62,5 @@ constexpr std::size_t kMaxDescriptionLength = 1 << 20;
 
 // Parses one top-level object and nothing after it, or throws LoadError.
 ObjectNode ParseDescription(std::string_view text);
+
+}  // namespace kiv

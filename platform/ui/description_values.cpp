@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace kiv {
+
 namespace {
 
 constexpr NamedConstant kColors[] = {
@@ -143,3 +145,5 @@ TModalResult ModalResultValue(const PropertyValue& v) {
   return TModalResult(
       ConstantValue(v, kModalResults, "a modal result", -2147483648LL, 2147483647LL));
 }
+
+}  // namespace kiv

@@ -11,6 +11,8 @@
 #include "platform/ui/description_parser.h"
 #include "platform/ui/form.h"
 
+namespace kiv {
+
 struct NamedConstant {
   std::string_view name;
   std::int64_t value;
@@ -35,3 +37,5 @@ TPosition PositionValue(const PropertyValue& v);
 // htKeyword or htContext; read only to be checked.
 void CheckHelpTypeValue(const PropertyValue& v);
 TModalResult ModalResultValue(const PropertyValue& v);
+
+}  // namespace kiv

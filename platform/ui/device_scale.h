@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace kiv {
+
 constexpr std::int32_t MaxScale = 3;
 // The scale, when it is one; else std::invalid_argument naming WHAT ("screen scale 4 out of
 // range 1 to 3").
@@ -92,3 +94,5 @@ constexpr std::int32_t ToLogical(std::int32_t device, std::int32_t scale) {
   return device >= 0 ? device / scale : -((-device + scale - 1) / scale);
 }
 static_assert(ToLogical(3, 2) == 1 && ToLogical(-1, 2) == -1 && ToLogical(-2, 2) == -1);
+
+}  // namespace kiv

@@ -8,6 +8,8 @@
 #include "platform/ui/bitbtn.h"
 #include "platform/ui/placement.h"
 
+namespace kiv {
+
 // Property writes, ownership of controls and the backing store first; then showing, the modal
 // loop, and the routing of input to controls.
 
@@ -523,22 +525,22 @@ void TForm::HandleWindowChange(const InputEvent& e) {
 }
 
 void TForm::HandleKey(std::uint16_t key, TShiftState shift) {
-  if (key == VK_F4 && (shift & ssAlt)) {
+  if (key == Key::F4 && (shift & ssAlt)) {
     Close();
     return;
   }
-  if (key == VK_TAB) {
+  if (key == Key::Tab) {
     SelectNext((shift & ssShift) == 0);
     return;
   }
   // Escape clicks the cancel button; Enter clicks the default button unless a control has the
   // focus (a button, or a grid whose host made it focusable), which then takes Enter itself.
   const bool control_focused = focused_ && focused_->CanFocus();
-  if (key == VK_ESCAPE || (key == VK_RETURN && !control_focused)) {
+  if (key == Key::Escape || (key == Key::Return && !control_focused)) {
     for (const auto& c : controls_) {
       auto* btn = dynamic_cast<TBitBtn*>(c.get());
       if (!btn || !btn->Visible() || !btn->Enabled()) continue;
-      if (key == VK_ESCAPE ? btn->Cancel() : btn->Default()) {
+      if (key == Key::Escape ? btn->Cancel() : btn->Default()) {
         btn->Click();
         return;
       }
@@ -546,3 +548,5 @@ void TForm::HandleKey(std::uint16_t key, TShiftState shift) {
   }
   if (focused_) focused_->KeyDown(key, shift);
 }
+
+}  // namespace kiv

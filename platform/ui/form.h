@@ -18,6 +18,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/native_window.h"
 
+namespace kiv {
+
 class Backend;
 class TApplication;
 
@@ -246,3 +248,5 @@ class TForm : public TComponent, public ControlParent {
   TRect repainting_;  // the device area that RepaintDirty is painting, already counted as changed
   std::vector<TRect> changed_;
 };
+
+}  // namespace kiv

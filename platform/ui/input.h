@@ -7,6 +7,8 @@
 
 #include "platform/graphics/types.h"
 
+namespace kiv {
+
 class NativeWindow;
 
 enum TMouseButton : Byte { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
@@ -32,17 +34,19 @@ constexpr TCursor crArrow = -2;
 constexpr TCursor crHandPoint = -21;
 
 // Virtual key codes.
-constexpr std::uint16_t VK_TAB = 0x09;
-constexpr std::uint16_t VK_RETURN = 0x0D;
-constexpr std::uint16_t VK_ESCAPE = 0x1B;
-constexpr std::uint16_t VK_SPACE = 0x20;
-constexpr std::uint16_t VK_END = 0x23;
-constexpr std::uint16_t VK_HOME = 0x24;
-constexpr std::uint16_t VK_LEFT = 0x25;
-constexpr std::uint16_t VK_UP = 0x26;
-constexpr std::uint16_t VK_RIGHT = 0x27;
-constexpr std::uint16_t VK_DOWN = 0x28;
-constexpr std::uint16_t VK_F4 = 0x73;
+namespace Key {
+inline constexpr std::uint16_t Tab = 0x09;
+inline constexpr std::uint16_t Return = 0x0D;
+inline constexpr std::uint16_t Escape = 0x1B;
+inline constexpr std::uint16_t Space = 0x20;
+inline constexpr std::uint16_t End = 0x23;
+inline constexpr std::uint16_t Home = 0x24;
+inline constexpr std::uint16_t Left = 0x25;
+inline constexpr std::uint16_t Up = 0x26;
+inline constexpr std::uint16_t Right = 0x27;
+inline constexpr std::uint16_t Down = 0x28;
+inline constexpr std::uint16_t F4 = 0x73;
+}  // namespace Key
 
 // One input event from a backend, in the client coordinates of its window. The last kinds
 // report what the window system did to a window by itself: Moved carries the new screen position
@@ -80,3 +84,5 @@ struct InputEvent {
   std::uint32_t time = 0;
   char text[8] = {};
 };
+
+}  // namespace kiv

@@ -4,6 +4,8 @@
 
 #include "platform/ui/input.h"
 
+namespace kiv {
+
 class KeySnooper {
  public:
   virtual ~KeySnooper() = default;
@@ -11,3 +13,5 @@ class KeySnooper {
   // key is taken: the windows then never see it.
   virtual bool Snoop(const InputEvent& key) = 0;
 };
+
+}  // namespace kiv

@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+namespace kiv {
+
 namespace {
 
 ControlClassMap& Classes() {
@@ -301,3 +303,5 @@ void LoadForm(TForm& form, std::string_view form_class, std::string_view descrip
   form.SetName(root.name);
   Apply(form, root, writes, &fields);
 }
+
+}  // namespace kiv

@@ -46,6 +46,8 @@
 #include "platform/ui/description_values.h"
 #include "platform/ui/form.h"
 
+namespace kiv {
+
 // Writes one property of a control. `form` gives the handler table for events. A writer checks
 // its value (throwing LoadError, or any std::exception, which becomes one on the property's line)
 // and may depend only on its control and the value: each runs twice, first on a rehearsal window
@@ -95,3 +97,5 @@ template <class E> E FindHandler(TForm& form, const PropertyValue& v) {
 // last, after the controls). Every field of `fields` needs a control of that name.
 void LoadForm(TForm& form, std::string_view form_class, std::string_view description,
               const FieldTable& fields);
+
+}  // namespace kiv

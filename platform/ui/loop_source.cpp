@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kiv {
+
 bool WaitForInput(int connection, const LoopSources& sources) {
   // One list for every wait: the program waits on one thread, and the memory is kept.
   static thread_local std::vector<pollfd> fds;
@@ -35,3 +37,5 @@ bool WaitForInput(int connection, const LoopSources& sources) {
     if (std::find(sources.begin(), sources.end(), due[k]) != sources.end()) due[k]->Dispatch();
   return input;
 }
+
+}  // namespace kiv

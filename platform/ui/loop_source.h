@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace kiv {
+
 class LoopSource {
  public:
   virtual ~LoopSource() = default;
@@ -31,3 +33,5 @@ using LoopSources = std::vector<LoopSource*>;
 // sources woke it (their work may have queued something for the loop). An interrupted wait
 // returns false, having dispatched nothing.
 bool WaitForInput(int connection, const LoopSources& sources);
+
+}  // namespace kiv

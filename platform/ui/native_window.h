@@ -12,6 +12,8 @@
 #include "platform/graphics/types.h"
 #include "platform/ui/input.h"
 
+namespace kiv {
+
 class TForm;
 
 class NativeWindow {
@@ -56,3 +58,5 @@ class NativeWindow {
  private:
   TForm& form_;
 };
+
+}  // namespace kiv

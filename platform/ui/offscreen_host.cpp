@@ -2,6 +2,8 @@
 
 #include "platform/ui/device_scale.h"
 
+namespace kiv {
+
 OffscreenHost::OffscreenHost(std::int32_t width, std::int32_t height, TColor color, TColor fill,
                              std::int32_t scale)
     : bitmap_(width * CheckedScale(scale), height * scale, fill), scale_(scale), color_(color) {}
@@ -23,3 +25,5 @@ void OffscreenHost::ClearRecord() {
   drawn_.clear();
   cursors_.clear();
 }
+
+}  // namespace kiv

@@ -11,6 +11,8 @@
 #include "platform/graphics/font.h"
 #include "platform/ui/control.h"
 
+namespace kiv {
+
 class OffscreenHost : public ControlParent {
  public:
   // The bitmap starts filled with `fill`, an RGB value. Width and height are logical: at a scale
@@ -61,3 +63,5 @@ class OffscreenHost : public ControlParent {
   std::vector<TRect> drawn_;
   std::vector<TCursor> cursors_;
 };
+
+}  // namespace kiv

@@ -2,6 +2,8 @@
 
 #include "platform/ui/bind.h"
 
+namespace kiv {
+
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
 
 void TPaintBox::Paint() {
@@ -10,3 +12,5 @@ void TPaintBox::Paint() {
   canvas.SetBrushColor(Color());  // which also makes a clear brush solid
   Raise(OnPaint, this);
 }
+
+}  // namespace kiv

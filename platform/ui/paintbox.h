@@ -5,6 +5,8 @@
 
 #include "platform/ui/control.h"
 
+namespace kiv {
+
 class TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* AOwner);
@@ -20,3 +22,5 @@ class TPaintBox : public TGraphicControl {
  private:
   TAccRole accessible_role_ = arCanvas;
 };
+
+}  // namespace kiv

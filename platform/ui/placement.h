@@ -10,6 +10,8 @@
 #include "platform/graphics/types.h"
 #include "platform/ui/device_scale.h"
 
+namespace kiv {
+
 // The top-left nearest to `at` at which a window of width x height lies inside `area`. On an axis
 // where the window is larger than the area it starts at the area's start, so that its top-left
 // (the title, the first controls) stays reachable. An empty area (nothing known of the screen)
@@ -31,3 +33,5 @@ constexpr TRect LogicalArea(const TRect& device, std::int32_t scale) {
           ToLogical(device.Right, scale), ToLogical(device.Bottom, scale)};
 }
 static_assert(LogicalArea({1, 0, 1921, 1080}, 2) == TRect{1, 0, 960, 540});
+
+}  // namespace kiv

@@ -1,5 +1,7 @@
 #include "platform/ui/program_icon.h"
 
+namespace kiv {
+
 namespace {
 
 constexpr std::uint32_t Opaque(std::uint32_t rgb) { return 0xFF000000u | rgb; }
@@ -61,3 +63,5 @@ IconPixels ProgramIconPixels(std::int32_t scale) {
   DrawButton(p, scale, second, second, false);
   return p;
 }
+
+}  // namespace kiv

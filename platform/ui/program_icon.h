@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kiv {
+
 constexpr std::int32_t IconSize = 32;  // at scale 1
 
 // Pixels 0xAARRGGBB, rows top to bottom; the gaps between the buttons are transparent.
@@ -13,3 +15,5 @@ using IconPixels = std::vector<std::uint32_t>;
 // The icon IconSize * scale pixels square, for a screen of that device scale: every edge and gap
 // is `scale` pixels wide, as the windows' own bevels are.
 IconPixels ProgramIconPixels(std::int32_t scale = 1);
+
+}  // namespace kiv

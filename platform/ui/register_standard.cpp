@@ -3,6 +3,8 @@
 #include "platform/ui/loader.h"
 #include "platform/ui/paintbox.h"
 
+namespace kiv {
+
 namespace {
 
 constexpr NamedConstant kBitBtnKinds[] = {
@@ -56,3 +58,5 @@ void RegisterStandardClasses(ControlClassMap& classes) {
   classes.insert_or_assign("TPaintBox", PaintBoxClass());
   classes.insert_or_assign("TBitBtn", BitBtnClass());
 }
+
+}  // namespace kiv

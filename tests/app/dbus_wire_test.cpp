@@ -9,6 +9,8 @@
 
 #include "platform/access/dbus_wire.h"
 
+using namespace kiv;
+
 namespace {
 
 // Little-endian bytes, aligned from the start of what is written.

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+using namespace kiv;
+
 namespace {
 
 // A listening Unix socket at `name` (a leading '@' makes it abstract), which answers each

@@ -7,6 +7,8 @@
 // After the test framework: Xlib's macros (None, Bool, ...) would break its headers.
 #include "platform/backends/x11/x11_input.h"
 
+using namespace kiv;
+
 namespace {
 
 TEST(X11Input, StateBitsBecomeShiftFlags) {

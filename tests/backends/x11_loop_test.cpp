@@ -18,6 +18,8 @@
 
 #include "platform/backends/x11/x11_backend.h"
 
+using namespace kiv;
+
 namespace {
 
 // A paint box that counts the pointer moves over it and repaints after each; every paint

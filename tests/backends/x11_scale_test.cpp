@@ -8,6 +8,8 @@
 // After the test framework: Xlib's macros (None, Bool, ...) would break its headers.
 #include "platform/backends/x11/x11_scale.h"
 
+using namespace kiv;
+
 namespace {
 
 TEST(X11Scale, XftDpiToTheNearestMultipleOf96) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kiv;
+
 namespace {
 
 TEST(X11Text, Latin1WhenEveryCharacterFits) {

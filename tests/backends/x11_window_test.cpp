@@ -13,6 +13,8 @@
 // After the test framework: Xlib's macros (None, Bool, ...) would break its headers.
 #include "platform/backends/x11/x11_backend.h"
 
+using namespace kiv;
+
 namespace {
 
 class X11WindowTest : public ::testing::Test {

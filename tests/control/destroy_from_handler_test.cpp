@@ -8,6 +8,8 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/ui/application.h"
 
+using namespace kiv;
+
 namespace {
 
 // The default 2 x 2 grid at the top left of a 200 x 100 window; button 0's middle is (30, 25).

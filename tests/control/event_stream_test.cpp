@@ -8,6 +8,8 @@
 
 #include "tests/support/event_stream.h"
 
+using namespace kiv;
+
 TEST(EventStream, InvariantsHoldOverRandomStreams) {
   constexpr std::uint32_t kSequences = 1000;
   constexpr std::size_t kBytes = 600;  // about 250 steps

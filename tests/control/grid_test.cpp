@@ -8,9 +8,13 @@
 
 #include "tests/support/array_btn_fixture.h"
 
+using namespace kiv;
+
+namespace kiv {
 void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
 }
+}  // namespace kiv
 
 TEST(Grid, NewControlHasDefaults) {
   TestHost host;

@@ -9,6 +9,8 @@
 
 #include "tests/support/array_btn_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 // A 3 x 4 grid (cells 0 to 11, row by row) that has the focus.
@@ -35,15 +37,15 @@ struct MoveCase {
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 const MoveCase kMoves[] = {
-    {"RightAlongTheRow", 0, {VK_RIGHT, VK_RIGHT}, 2},
-    {"RightStopsAtTheRowsEnd", 2, {VK_RIGHT, VK_RIGHT, VK_RIGHT}, 3},
-    {"LeftStopsAtTheRowsStart", 5, {VK_LEFT, VK_LEFT}, 4},
-    {"DownAlongTheColumn", 1, {VK_DOWN}, 5},
-    {"DownStopsAtTheLastRow", 1, {VK_DOWN, VK_DOWN, VK_DOWN}, 9},
-    {"UpStopsAtTheFirstRow", 10, {VK_UP, VK_UP, VK_UP}, 2},
-    {"HomeGoesToTheFirstCell", 10, {VK_HOME}, 0},
-    {"EndGoesToTheLastCell", 1, {VK_END}, 11},
-    {"OtherKeysMoveNothing", 6, {VK_TAB, VK_ESCAPE, VK_F4}, 6},
+    {"RightAlongTheRow", 0, {Key::Right, Key::Right}, 2},
+    {"RightStopsAtTheRowsEnd", 2, {Key::Right, Key::Right, Key::Right}, 3},
+    {"LeftStopsAtTheRowsStart", 5, {Key::Left, Key::Left}, 4},
+    {"DownAlongTheColumn", 1, {Key::Down}, 5},
+    {"DownStopsAtTheLastRow", 1, {Key::Down, Key::Down, Key::Down}, 9},
+    {"UpStopsAtTheFirstRow", 10, {Key::Up, Key::Up, Key::Up}, 2},
+    {"HomeGoesToTheFirstCell", 10, {Key::Home}, 0},
+    {"EndGoesToTheLastCell", 1, {Key::End}, 11},
+    {"OtherKeysMoveNothing", 6, {Key::Tab, Key::Escape, Key::F4}, 6},
 };
 
 class KeyMoves : public ::testing::TestWithParam<MoveCase> {};
@@ -53,8 +55,8 @@ class KeyMoves : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(KeyMoves, MoveTheFocusedCellWithinTheGrid) {
   const MoveCase& c = GetParam();
   FocusedRig rig;
-  for (Byte i = 0; i < c.from % 4; ++i) rig.btn.KeyDown(VK_RIGHT, 0);
-  for (Byte i = 0; i < c.from / 4; ++i) rig.btn.KeyDown(VK_DOWN, 0);
+  for (Byte i = 0; i < c.from % 4; ++i) rig.btn.KeyDown(Key::Right, 0);
+  for (Byte i = 0; i < c.from / 4; ++i) rig.btn.KeyDown(Key::Down, 0);
   ASSERT_EQ(rig.btn.FocusBtn(), c.from);
   rig.Keys(c.keys);
   EXPECT_EQ(rig.btn.FocusBtn(), c.to);
@@ -80,16 +82,16 @@ struct PressCase {
 void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 const PressCase kPresses[] = {
-    {"PushSpacePressesAndReleases", bmPush, VK_SPACE, 1,
+    {"PushSpacePressesAndReleases", bmPush, Key::Space, 1,
      "change 1 stDown mbLeft | change 1 stFlat mbLeft", stFlat},
-    {"PushReturnTwice", bmPush, VK_RETURN, 2,
+    {"PushReturnTwice", bmPush, Key::Return, 2,
      "change 1 stDown mbLeft | change 1 stFlat mbLeft | change 1 stDown mbLeft | "
      "change 1 stFlat mbLeft",
      stFlat},
-    {"LatchStaysDown", bmLatch, VK_SPACE, 1, "change 1 stDown mbLeft", stDown},
-    {"LatchPressedAgainDoesNothing", bmLatch, VK_SPACE, 2, "change 1 stDown mbLeft", stDown},
-    {"ToggleGoesDown", bmToggle, VK_SPACE, 1, "change 1 stDown mbLeft", stDown},
-    {"ToggleGoesDownThenUp", bmToggle, VK_RETURN, 2,
+    {"LatchStaysDown", bmLatch, Key::Space, 1, "change 1 stDown mbLeft", stDown},
+    {"LatchPressedAgainDoesNothing", bmLatch, Key::Space, 2, "change 1 stDown mbLeft", stDown},
+    {"ToggleGoesDown", bmToggle, Key::Space, 1, "change 1 stDown mbLeft", stDown},
+    {"ToggleGoesDownThenUp", bmToggle, Key::Return, 2,
      "change 1 stDown mbLeft | change 1 stFlat mbLeft", stFlat},
 };
 
@@ -112,7 +114,7 @@ TEST_P(KeyPresses, DoWhatALeftClickDoes) {
 
   FocusedRig rig;
   rig.btn.SetBtnMode(1, c.mode);
-  rig.Keys({VK_RIGHT});
+  rig.Keys({Key::Right});
   rig.log.Clear();
   for (int i = 0; i < c.presses; ++i) rig.btn.KeyDown(c.key, 0);
   std::string by_key;
@@ -131,11 +133,11 @@ TEST(Keyboard, APressLetsUpTheOthersOfItsGroupOnly) {
   for (Byte n : {0, 1, 2}) rig.btn.SetBtnGroup(n, 1);
   rig.btn.PressBtn(0);
   rig.btn.PressBtn(5);  // group 0
-  rig.Keys({VK_RIGHT, VK_SPACE});
+  rig.Keys({Key::Right, Key::Space});
   EXPECT_EQ(rig.btn.GetBtnStatus(0), stFlat);
   EXPECT_EQ(rig.btn.GetBtnStatus(1), stDown);
   EXPECT_EQ(rig.btn.GetBtnStatus(5), stDown);
-  rig.Keys({VK_RIGHT, VK_RETURN});
+  rig.Keys({Key::Right, Key::Return});
   EXPECT_EQ(rig.btn.GetBtnStatus(1), stFlat);
   EXPECT_EQ(rig.btn.GetBtnStatus(2), stDown);
 }
@@ -144,7 +146,8 @@ TEST(Keyboard, WithoutTabStopOrFocusKeysDoNothing) {
   ArrayBtnRig rig;
   rig.btn.SetBtnMode(0, bmPush);
   EXPECT_FALSE(rig.btn.CanFocus());
-  for (std::uint16_t k : {VK_RIGHT, VK_DOWN, VK_END, VK_SPACE, VK_RETURN}) rig.btn.KeyDown(k, 0);
+  for (std::uint16_t k : {Key::Right, Key::Down, Key::End, Key::Space, Key::Return})
+    rig.btn.KeyDown(k, 0);
   EXPECT_EQ(rig.btn.FocusBtn(), NoBtn);
   EXPECT_EQ(rig.btn.AccessibleFocusCell(), -1);
   EXPECT_EQ(rig.Take(), "");
@@ -152,13 +155,13 @@ TEST(Keyboard, WithoutTabStopOrFocusKeysDoNothing) {
   // Focusable but not focused: still nothing.
   rig.btn.SetTabStop(true);
   EXPECT_TRUE(rig.btn.CanFocus());
-  for (std::uint16_t k : {VK_RIGHT, VK_SPACE}) rig.btn.KeyDown(k, 0);
+  for (std::uint16_t k : {Key::Right, Key::Space}) rig.btn.KeyDown(k, 0);
   EXPECT_EQ(rig.Take(), "");
   // Alt or Ctrl with a key leaves it to the window.
   rig.btn.FocusChanged(true);
   rig.log.Clear();
-  rig.btn.KeyDown(VK_SPACE, ssAlt);
-  rig.btn.KeyDown(VK_RIGHT, ssCtrl);
+  rig.btn.KeyDown(Key::Space, ssAlt);
+  rig.btn.KeyDown(Key::Right, ssCtrl);
   EXPECT_EQ(rig.Take(), "");
   EXPECT_EQ(rig.btn.FocusBtn(), 0);
 }
@@ -172,7 +175,7 @@ TEST(Keyboard, AHandlerThatRegridsDuringAKeyPress) {
     rig.log.Add("change " + std::to_string(n) + " " + StatusName(s));
     if (s == stDown) rig.btn.SetColumns(2);  // 3 x 2: cell 6 is gone
   };
-  rig.Keys({VK_DOWN, VK_RIGHT, VK_RIGHT, VK_SPACE});
+  rig.Keys({Key::Down, Key::Right, Key::Right, Key::Space});
   std::string changes;
   for (const auto& l : rig.log.lines)
     if (l.starts_with("change")) changes += l + ";";
@@ -180,7 +183,7 @@ TEST(Keyboard, AHandlerThatRegridsDuringAKeyPress) {
   EXPECT_EQ(rig.btn.FocusBtn(), 0);
   for (Byte n = 0; n < 6; ++n) EXPECT_EQ(rig.btn.GetBtnStatus(n), stFlat);
   EXPECT_EQ(rig.btn.GetBtnStatus(6), stHidden);
-  rig.Keys({VK_END});
+  rig.Keys({Key::End});
   EXPECT_EQ(rig.btn.FocusBtn(), 5);
 }
 
@@ -196,7 +199,7 @@ TEST(Keyboard, APaintHandlerThatRegridsWhileTheFocusMoves) {
       rig.btn.SetRows(1);
     }
   };
-  rig.Keys({VK_DOWN});  // 0 -> 4, but drawing 0 makes a 1 x 4 grid
+  rig.Keys({Key::Down});  // 0 -> 4, but drawing 0 makes a 1 x 4 grid
   EXPECT_EQ(rig.btn.FocusBtn(), 0);
   EXPECT_EQ(rig.log.Text().find("paint 4"), std::string::npos);
 }
@@ -209,18 +212,18 @@ TEST(Keyboard, AThrowingHandlerLeavesTheControlUsable) {
   rig.btn.onBtnChange = [](TObject*, Byte, TBtnStatus s, TMouseButton) {
     if (s == stDown) throw std::runtime_error("handler failed");
   };
-  rig.Keys({VK_RIGHT});
-  EXPECT_THROW(rig.btn.KeyDown(VK_SPACE, 0), std::runtime_error);
+  rig.Keys({Key::Right});
+  EXPECT_THROW(rig.btn.KeyDown(Key::Space, 0), std::runtime_error);
   EXPECT_EQ(rig.btn.GetBtnStatus(1), stDown);
   rig.btn.onBtnChange = nullptr;
-  rig.Keys({VK_RIGHT, VK_SPACE});
+  rig.Keys({Key::Right, Key::Space});
   EXPECT_EQ(rig.btn.FocusBtn(), 2);
   EXPECT_EQ(rig.btn.GetBtnStatus(2), stDown);
 }
 
 TEST(Keyboard, FocusIsKeptWhileAwayAndDroppedWithTabStop) {
   FocusedRig rig;
-  rig.Keys({VK_END});
+  rig.Keys({Key::End});
   rig.btn.FocusChanged(false);
   EXPECT_EQ(rig.btn.AccessibleFocusCell(), -1);
   rig.btn.FocusChanged(true);

@@ -8,6 +8,8 @@
 #include "control/kivArrayBtnClass.h"
 #include "platform/ui/loader.h"
 
+using namespace kiv;
+
 namespace {
 
 struct Loaded {

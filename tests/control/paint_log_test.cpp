@@ -7,6 +7,8 @@
 
 #include "tests/support/array_btn_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 // One row of two 12 x 10 buttons, 2 apart, inside a border of 1: 28 x 12 pixels.

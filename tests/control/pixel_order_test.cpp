@@ -5,6 +5,8 @@
 #include "tests/support/array_btn_fixture.h"
 #include "tests/support/padded_rows.h"
 
+using namespace kiv;
+
 namespace {
 
 constexpr std::int32_t W = 150, H = 50;

@@ -6,6 +6,8 @@
 
 #include "tests/support/array_btn_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 constexpr TColor kBackground = 0x00336699;

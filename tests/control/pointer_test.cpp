@@ -7,6 +7,8 @@
 
 #include "tests/support/array_btn_fixture.h"
 
+using namespace kiv;
+
 class Pointer : public ::testing::Test {
  protected:
   ArrayBtnRig rig;

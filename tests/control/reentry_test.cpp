@@ -9,6 +9,8 @@
 #include "tests/support/array_btn_fixture.h"
 #include "tests/support/self_rewriting_handler.h"
 
+using namespace kiv;
+
 namespace {
 
 // ---- A handler rewriting its own slot --------------------------------------------------------

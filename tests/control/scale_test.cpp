@@ -9,6 +9,8 @@
 #include "tests/support/array_btn_fixture.h"
 #include "tests/support/scale_check.h"
 
+using namespace kiv;
+
 namespace {
 
 struct Look {

@@ -7,6 +7,8 @@
 #include "platform/ui/accessible.h"
 #include "tests/demo/demo_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 std::string Names(const AccessibleTree& tree, const AccessibleRef& ref) {

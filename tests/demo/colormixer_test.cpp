@@ -1,6 +1,8 @@
 // The colour mixer: the live preview, commits on press, state kept between showings.
 #include "tests/demo/demo_fixture.h"
 
+using namespace kiv;
+
 class ColorMixer : public DemoTest {
  protected:
   void Press(int channel, int row) { ClickAt(*colorform, LevelRow(channel, row)); }

@@ -2,6 +2,8 @@
 
 #include "demo/startup.h"
 
+using namespace kiv;
+
 void DemoTest::SetUp() {
   // The program's unit-level state starts afresh for every scenario.
   SelectedTool = 7;

@@ -23,25 +23,29 @@ class DemoTest : public ::testing::Test {
   // Where things are, in client coordinates of their windows: the middle of a cell as the
   // control itself places it, or of a whole control. Taken from the live controls, so a test
   // clicks where the window really has the cell, and no layout number is written twice.
-  static TPoint CellCentre(const TKivArrayBtn& control, Byte n);
-  static TPoint Centre(const TControl& control);
-  static TPoint ToolButton(int n) { return CellCentre(*Form1->mainbtn, Byte(n)); }
-  static TPoint PropCell(int n) { return CellCentre(*Form1->propbtn, Byte(n)); }
-  static TPoint WidthRow(int n) { return CellCentre(*penwidthform->penwidthBtn, Byte(n)); }
-  static TPoint LevelRow(int channel, int n) { return CellCentre(Column(channel), Byte(n)); }
-  static TKivArrayBtn& Column(int channel) {
-    TKivArrayBtn* columns[] = {colorform->redbtn, colorform->greenbtn, colorform->bluebtn};
+  static kiv::TPoint CellCentre(const kiv::TKivArrayBtn& control, kiv::Byte n);
+  static kiv::TPoint Centre(const kiv::TControl& control);
+  static kiv::TPoint ToolButton(int n) { return CellCentre(*Form1->mainbtn, kiv::Byte(n)); }
+  static kiv::TPoint PropCell(int n) { return CellCentre(*Form1->propbtn, kiv::Byte(n)); }
+  static kiv::TPoint WidthRow(int n) {
+    return CellCentre(*penwidthform->penwidthBtn, kiv::Byte(n));
+  }
+  static kiv::TPoint LevelRow(int channel, int n) {
+    return CellCentre(Column(channel), kiv::Byte(n));
+  }
+  static kiv::TKivArrayBtn& Column(int channel) {
+    kiv::TKivArrayBtn* columns[] = {colorform->redbtn, colorform->greenbtn, colorform->bluebtn};
     return *columns[channel];
   }
-  static TPoint WidthOk() { return Centre(*penwidthform->BitBtn1); }
-  static TPoint WidthCancel() { return Centre(*penwidthform->BitBtn2); }
-  static TPoint ColorOk() { return Centre(*colorform->BitBtn1); }
-  static TPoint ColorCancel() { return Centre(*colorform->BitBtn2); }
+  static kiv::TPoint WidthOk() { return Centre(*penwidthform->BitBtn1); }
+  static kiv::TPoint WidthCancel() { return Centre(*penwidthform->BitBtn2); }
+  static kiv::TPoint ColorOk() { return Centre(*colorform->BitBtn1); }
+  static kiv::TPoint ColorCancel() { return Centre(*colorform->BitBtn2); }
 
-  void ClickAt(TForm& form, TPoint p, TMouseButton button = mbLeft) {
+  void ClickAt(kiv::TForm& form, kiv::TPoint p, kiv::TMouseButton button = kiv::mbLeft) {
     backend.Click(form, p.X, p.Y, button);
   }
-  void MoveTo(TForm& form, TPoint p) { backend.Move(form, p.X, p.Y); }
+  void MoveTo(kiv::TForm& form, kiv::TPoint p) { backend.Move(form, p.X, p.Y); }
   // Opens a dialog from the property column: pen width (cell 0) or colour (cell 1).
   void OpenPenWidth() { ClickAt(*Form1, PropCell(0)); }
   void OpenColor() { ClickAt(*Form1, PropCell(1)); }
@@ -55,8 +59,8 @@ class DemoTest : public ::testing::Test {
     });
   }
 
-  HeadlessBackend backend;
-  std::unique_ptr<TApplication> app;
+  kiv::HeadlessBackend backend;
+  std::unique_ptr<kiv::TApplication> app;
 
  private:
   int checks_queued_ = 0;

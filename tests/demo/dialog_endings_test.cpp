@@ -7,6 +7,8 @@
 
 #include "tests/demo/demo_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 enum class Dialog { PenWidth, Colour };
@@ -87,10 +89,10 @@ TEST_P(DialogEnding, EndsAsTheUserAsked) {
             step.button);
         break;
       // Keys go to the focused window, the dialog that was shown last.
-      case Step::Enter: backend.Key(VK_RETURN); break;
-      case Step::Tab: backend.Key(VK_TAB); break;
-      case Step::Escape: backend.Key(VK_ESCAPE); break;
-      case Step::AltF4: backend.Key(VK_F4, ssAlt); break;
+      case Step::Enter: backend.Key(Key::Return); break;
+      case Step::Tab: backend.Key(Key::Tab); break;
+      case Step::Escape: backend.Key(Key::Escape); break;
+      case Step::AltF4: backend.Key(Key::F4, ssAlt); break;
       case Step::StillOpen:
         Check([&dialog] {
           EXPECT_TRUE(dialog.Visible());

@@ -8,6 +8,8 @@
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/test_host.h"
 
+using namespace kiv;
+
 namespace {
 
 // What one call of a button paint handler did.

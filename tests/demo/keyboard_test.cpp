@@ -9,15 +9,17 @@
 #include "platform/ui/accessible.h"
 #include "tests/demo/demo_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 struct K {
   std::uint16_t key;
   TShiftState shift = 0;
 };
-constexpr K kTab{VK_TAB}, kBackTab{VK_TAB, ssShift}, kLeft{VK_LEFT}, kRight{VK_RIGHT}, kUp{VK_UP},
-    kDown{VK_DOWN}, kHome{VK_HOME}, kEnd{VK_END}, kSpace{VK_SPACE}, kEnter{VK_RETURN},
-    kEscape{VK_ESCAPE};
+constexpr K kTab{Key::Tab}, kBackTab{Key::Tab, ssShift}, kLeft{Key::Left}, kRight{Key::Right},
+    kUp{Key::Up}, kDown{Key::Down}, kHome{Key::Home}, kEnd{Key::End}, kSpace{Key::Space},
+    kEnter{Key::Return}, kEscape{Key::Escape};
 
 std::vector<TColor> PixelsOf(const Bitmap& b) {
   std::vector<TColor> pixels;

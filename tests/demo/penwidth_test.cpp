@@ -1,6 +1,8 @@
 // The pen-width dialog: placement, preselection and every way a showing ends.
 #include "tests/demo/demo_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 enum class Ending { PressRow, Ok, Cancel, CloseBox };

@@ -1,6 +1,8 @@
 // The property column: its pictograms, and the dialogs it opens inside its press.
 #include "tests/demo/demo_fixture.h"
 
+using namespace kiv;
+
 class PropertyColumn : public DemoTest {
  protected:
   // A pixel of the property column, in the column's coordinates.

@@ -12,6 +12,8 @@
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/scale_check.h"
 
+using namespace kiv;
+
 namespace {
 
 class ScaledDemoTest : public DemoTest {

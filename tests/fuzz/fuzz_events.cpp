@@ -8,6 +8,8 @@
 
 #include "tests/support/event_stream.h"
 
+using namespace kiv;
+
 namespace {
 
 long total_steps = 0;

@@ -14,6 +14,8 @@
 #include "control/kivArrayBtnClass.h"
 #include "platform/ui/loader.h"
 
+using namespace kiv;
+
 namespace {
 
 void Check(bool ok) {

@@ -4,6 +4,8 @@
 #include "platform/ui/bitbtn.h"
 #include "tests/platform/window_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 class BitBtnLook : public WindowTest {
@@ -55,7 +57,7 @@ TEST_F(BitBtnLook, ClickRaisesOnClickThenCopiesModalResult) {
   EXPECT_EQ(log.Text(), "click, form result 0\n");
   EXPECT_EQ(main->ModalResult(), mrRetry);
   btn->SetModalResult(mrNone);  // no result: the form's is left alone
-  backend.Key(VK_SPACE);
+  backend.Key(Key::Space);
   RunScript();
   EXPECT_EQ(main->ModalResult(), mrRetry);
   EXPECT_EQ(log.lines.size(), 2u);

@@ -5,6 +5,8 @@
 #include "platform/graphics/canvas.h"
 #include "tests/support/test_host.h"
 
+using namespace kiv;
+
 TEST(Brush, SettingColourMakesClearBrushSolid) {
   TBrush b;
   b.SetStyle(bsClear);

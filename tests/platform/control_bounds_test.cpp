@@ -11,6 +11,8 @@
 
 #include "tests/platform/window_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 constexpr std::int32_t Min = INT32_MIN;

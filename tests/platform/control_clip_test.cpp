@@ -8,6 +8,8 @@
 
 #include "tests/platform/window_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 // Draws `draw` on each repaint, in a colour that differs from the previous call's, so that a

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+using namespace kiv;
+
 TEST(DescriptionParser, ReadsNestedObjectsWithLinesAndValues) {
   const ObjectNode root = ParseDescription(
       "object Form1: TForm1\n"

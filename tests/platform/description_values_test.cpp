@@ -6,6 +6,8 @@
 
 #include "platform/ui/description_values.h"
 
+using namespace kiv;
+
 namespace {
 
 PropertyValue Stored(const std::string& text) {

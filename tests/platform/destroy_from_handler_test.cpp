@@ -7,6 +7,8 @@
 #include "platform/ui/paintbox.h"
 #include "tests/platform/window_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 class DestroyFromHandler : public WindowTest {
@@ -55,7 +57,7 @@ const DestroyCase kCases[] = {
        TBitBtn& b = t.Button(*t.main);
        b.OnClick = [&t](TObject*) { t.Destroy(); };
        b.SetModalResult(mrOk);  // the click reads the button again after the handler
-       t.backend.Key(*t.main, VK_SPACE);
+       t.backend.Key(*t.main, Key::Space);
      },
      1},
     {"PaintBoxPainting",

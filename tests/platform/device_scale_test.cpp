@@ -9,6 +9,8 @@
 
 #include "platform/ui/program_icon.h"
 
+using namespace kiv;
+
 namespace {
 
 TEST(DeviceScale, DpiToTheNearestWholeScale) {

@@ -9,6 +9,8 @@
 #include "tests/support/self_rewriting_handler.h"
 #include "tests/support/test_host.h"
 
+using namespace kiv;
+
 namespace {
 
 // One raised event of a platform control, on a window of its own.

@@ -13,14 +13,16 @@
 #include "platform/graphics/font_cache.h"
 #include "platform/graphics/font_match.h"
 
-namespace text {
+using namespace kiv;
+
+namespace kiv::text {
 
 void PrintTo(const FaceFile& f, std::ostream* os) {
   *os << f.file << " #" << f.index << (f.synthesis.embolden ? " emboldened" : "")
       << (f.synthesis.oblique ? " slanted" : "");
 }
 
-}  // namespace text
+}  // namespace kiv::text
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "platform/ui/paintbox.h"
 #include "tests/platform/window_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 // Two overlapping controls: b, created later, lies on top of a where they meet (x 40 to 49).
@@ -172,7 +174,7 @@ TEST_F(TabOrder, FocusFollowsTabOrderAmongFocusableControls) {
     std::uint16_t key;
     TShiftState shift;
     TControl* focus;
-  } steps[] = {{VK_TAB, 0, &z}, {VK_TAB, 0, &x}, {VK_TAB, 0, &y}, {VK_TAB, ssShift, &x}};
+  } steps[] = {{Key::Tab, 0, &z}, {Key::Tab, 0, &x}, {Key::Tab, 0, &y}, {Key::Tab, ssShift, &x}};
   for (const Step& s : steps) {
     backend.Key(s.key, s.shift);
     RunScript();
@@ -184,9 +186,9 @@ TEST_F(TabOrder, SpaceAndEnterGoToTheFocusedControl) {
   auto& k = Add(*main, "k", {0, 0, 20, 20});
   k.focusable = true;
   main->Show();
-  backend.Key(VK_SPACE);
-  backend.Key(VK_RETURN);
-  backend.Key(VK_ESCAPE);  // no cancel button: the focused control gets it too
+  backend.Key(Key::Space);
+  backend.Key(Key::Return);
+  backend.Key(Key::Escape);  // no cancel button: the focused control gets it too
   RunScript();
   EXPECT_EQ(log.Only({"k key"}), (std::vector<std::string>{"k key 32", "k key 13", "k key 27"}));
 }
@@ -258,7 +260,7 @@ TEST(FormWindow, AWindowlessFormMakesItsPixelsWhenFirstAskedFor) {
 TEST_F(Routing, InputForDestroyedWindowsIsDropped) {
   main->Show();
   backend.Action([&] { app.DestroyForms(); });
-  backend.Key(*main, VK_SPACE);
+  backend.Key(*main, Key::Space);
   backend.CloseWindow(*main);
   backend.Click(150, 80);
   RunScript();

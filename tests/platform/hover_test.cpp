@@ -7,6 +7,8 @@
 
 #include "tests/platform/modal_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 // Logs "<name> stale enter" for a MouseEnter that comes while another control, or none, is the

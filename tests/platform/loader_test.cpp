@@ -12,6 +12,8 @@
 #include "platform/ui/bitbtn.h"
 #include "platform/ui/paintbox.h"
 
+using namespace kiv;
+
 namespace {
 
 // Records what happens to it, but only on the form under test: the loader rehearses every

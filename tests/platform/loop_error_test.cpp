@@ -7,6 +7,8 @@
 
 #include "tests/platform/window_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 class LoopError : public WindowTest {

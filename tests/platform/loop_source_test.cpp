@@ -11,6 +11,8 @@
 
 #include "platform/ui/loop_source.h"
 
+using namespace kiv;
+
 namespace {
 
 struct Pipe {

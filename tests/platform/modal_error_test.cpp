@@ -8,6 +8,8 @@
 
 #include "tests/platform/modal_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 // The dialog also holds `spot` (right of OK) and `nest` (right of cancel), whose press shows
@@ -120,7 +122,7 @@ TEST_P(ModalFailure, ReachesTheCallerAfterTheShowingEnded) {
   spot_leave_throws = f.spot_leave;
   opener_leave_throws = f.opener_leave;
   backend.Move(*dialog, 90, 20);  // onto spot
-  backend.Key(VK_RETURN);
+  backend.Key(Key::Return);
   EXPECT_EQ(RunCatching(), f.error);
   const auto lines = log.Only({"spot", "opener leave", "result"});
   ASSERT_FALSE(lines.empty());
@@ -178,7 +180,7 @@ TEST_F(ModalError, LeaveHandlerShowsAnotherDialogWhileTheShowingEnds) {
     EXPECT_TRUE(dialog->Enabled());  // the inner showing disabled it and enabled it again
   };
   backend.Move(*dialog, 90, 20);  // onto spot
-  backend.Key(VK_RETURN);
+  backend.Key(Key::Return);
   backend.Action([this] {
     EXPECT_EQ(app.ActiveModal(), inner);
     EXPECT_FALSE(main->Enabled());

@@ -20,20 +20,20 @@ class Modal : public WindowTest {
     dialog->SetTop(300);
     dialog->SetClientWidth(100);
     dialog->SetClientHeight(80);
-    ok = &Add<TBitBtn>(*dialog, "ok", {10, 10, 85, 35});
+    ok = &Add<kiv::TBitBtn>(*dialog, "ok", {10, 10, 85, 35});
     ok->SetCaption("OK");
-    ok->SetModalResult(mrOk);
+    ok->SetModalResult(kiv::mrOk);
     ok->SetTabOrder(0);
-    cancel = &Add<TBitBtn>(*dialog, "cancel", {10, 40, 85, 65});
+    cancel = &Add<kiv::TBitBtn>(*dialog, "cancel", {10, 40, 85, 65});
     cancel->SetCaption("cancel");
-    cancel->SetModalResult(mrCancel);
+    cancel->SetModalResult(kiv::mrCancel);
     cancel->SetTabOrder(1);
     opener->OnDown = [this] {
       log.Add("main enabled " + std::to_string(main->Enabled()));
-      const TModalResult r = dialog->ShowModal();
+      const kiv::TModalResult r = dialog->ShowModal();
       log.Add("result " + std::to_string(r));
     };
-    ok->OnClick = [this](TObject*) {
+    ok->OnClick = [this](kiv::TObject*) {
       log.Add("ok clicked, form result " + std::to_string(dialog->ModalResult()) +
               ", main enabled " + std::to_string(main->Enabled()));
     };
@@ -43,8 +43,8 @@ class Modal : public WindowTest {
   }
   std::vector<std::string> Results() const { return log.Only({"result"}); }
 
-  TForm* dialog = nullptr;
+  kiv::TForm* dialog = nullptr;
   LogControl* opener = nullptr;
-  TBitBtn* ok = nullptr;
-  TBitBtn* cancel = nullptr;
+  kiv::TBitBtn* ok = nullptr;
+  kiv::TBitBtn* cancel = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include "tests/platform/modal_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 TEST_F(Modal, ShowingResetsResultDisablesOthersAndGivesFocusBack) {
@@ -44,16 +46,16 @@ struct Ending {
 const Ending kEndings[] = {
     {"ClickOk", [](HeadlessBackend& b, TForm& d) { b.Click(d, 20, 20); }, mrOk},
     {"ClickCancel", [](HeadlessBackend& b, TForm& d) { b.Click(d, 20, 50); }, mrCancel},
-    {"EnterOnFocusedOk", [](HeadlessBackend& b, TForm&) { b.Key(VK_RETURN); }, mrOk},
+    {"EnterOnFocusedOk", [](HeadlessBackend& b, TForm&) { b.Key(Key::Return); }, mrOk},
     {"TabThenSpace",
      [](HeadlessBackend& b, TForm&) {
-       b.Key(VK_TAB);
-       b.Key(VK_SPACE);
+       b.Key(Key::Tab);
+       b.Key(Key::Space);
      },
      mrCancel},
     {"EscapeDoesNothingWithoutCancelButton",
      [](HeadlessBackend& b, TForm& d) {
-       b.Key(VK_ESCAPE);
+       b.Key(Key::Escape);
        b.Click(d, 20, 20);
      },
      mrOk},
@@ -72,7 +74,7 @@ const Ending kEndings[] = {
      },
      mrCancel},
     {"CloseBox", [](HeadlessBackend& b, TForm& d) { b.CloseWindow(d); }, mrCancel},
-    {"AltF4", [](HeadlessBackend& b, TForm&) { b.Key(VK_F4, ssAlt); }, mrCancel},
+    {"AltF4", [](HeadlessBackend& b, TForm&) { b.Key(Key::F4, ssAlt); }, mrCancel},
     {"ScriptEnds", [](HeadlessBackend&, TForm&) {}, mrCancel},
 };
 
@@ -136,7 +138,7 @@ TEST_F(Modal, EndingUnderThePointerGivesTheArrowBack) {
   backend.Click(*main, 20, 20);
   backend.Move(*dialog, 90, 20);
   backend.Action([this] { EXPECT_EQ(backend.Cursor(), crHandPoint); });
-  backend.Key(VK_RETURN);  // OK has the focus
+  backend.Key(Key::Return);  // OK has the focus
   RunScript();
   EXPECT_EQ(Results(), std::vector<std::string>{"result 1"});
   EXPECT_EQ(backend.Cursor(), crArrow);

@@ -12,6 +12,8 @@
 #include "platform/graphics/png.h"
 #include "tests/support/padded_rows.h"
 
+using namespace kiv;
+
 namespace {
 
 constexpr std::int32_t W = 96, H = 64;

@@ -12,6 +12,8 @@
 #include "platform/backends/headless/virtual_screen.h"
 #include "platform/ui/application.h"
 
+using namespace kiv;
+
 namespace {
 
 TEST(Placement, KeepInsideMovesTheLeastDistance) {

@@ -9,6 +9,8 @@
 
 #include "platform/graphics/png.h"
 
+using namespace kiv;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 
 #include "tests/platform/window_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 // One event's drawing: direct fills and invalidations of the 200 x 100 main window, in order.

@@ -8,6 +8,8 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/ui/application.h"
 
+using namespace kiv;
+
 namespace {
 
 // A backend whose first wait is ended by a source that queues work, as the accessibility

@@ -12,6 +12,8 @@
 #include "platform/graphics/raster.h"
 #include "tests/support/bitmap_surface.h"
 
+using namespace kiv;
+
 namespace {
 
 // The blend as it is defined, one channel at a time.

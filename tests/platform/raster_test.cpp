@@ -9,6 +9,8 @@
 #include "tests/support/bitmap_surface.h"
 #include "tests/support/test_host.h"
 
+using namespace kiv;
+
 namespace {
 
 constexpr TColor Paper = clWhite;

@@ -16,6 +16,8 @@
 #include "tests/support/scale_check.h"
 #include "tests/support/test_host.h"
 
+using namespace kiv;
+
 namespace {
 
 constexpr std::int32_t kW = 40, kH = 30;

@@ -13,6 +13,8 @@
 #include "platform/graphics/text.h"
 #include "tests/platform/failing_new.h"
 
+using namespace kiv;
+
 namespace {
 
 // A canvas surface over a bitmap of its own, with the origin and clip that a test sets.

@@ -12,19 +12,19 @@
 
 // Logs "<name> <notice>" for pointer and key notices and "<name> paint" for each repaint, which
 // fills the control with its colour.
-class LogControl : public TGraphicControl {
+class LogControl : public kiv::TGraphicControl {
  public:
-  LogControl(TComponent* owner, CallLog& log) : TGraphicControl(owner), log_(log) {}
+  LogControl(kiv::TComponent* owner, CallLog& log) : kiv::TGraphicControl(owner), log_(log) {}
 
-  void MouseDown(TMouseButton b, TShiftState s, std::int32_t x, std::int32_t y) override {
+  void MouseDown(kiv::TMouseButton b, kiv::TShiftState s, std::int32_t x, std::int32_t y) override {
     Note("down", b, s, x, y);
     if (OnDown) OnDown();
   }
-  void MouseMove(TShiftState s, std::int32_t x, std::int32_t y) override {
+  void MouseMove(kiv::TShiftState s, std::int32_t x, std::int32_t y) override {
     log_.Add(Name() + " move " + std::to_string(x) + "," + std::to_string(y) +
-             ((s & ssLeft) ? " L" : ""));
+             ((s & kiv::ssLeft) ? " L" : ""));
   }
-  void MouseUp(TMouseButton b, TShiftState s, std::int32_t x, std::int32_t y) override {
+  void MouseUp(kiv::TMouseButton b, kiv::TShiftState s, std::int32_t x, std::int32_t y) override {
     Note("up", b, s, x, y);
   }
   void MouseEnter() override { log_.Add(Name() + " enter"); }
@@ -32,7 +32,7 @@ class LogControl : public TGraphicControl {
     log_.Add(Name() + " leave");
     if (OnLeave) OnLeave();
   }
-  void KeyDown(std::uint16_t key, TShiftState) override {
+  void KeyDown(std::uint16_t key, kiv::TShiftState) override {
     log_.Add(Name() + " key " + std::to_string(key));
   }
   bool CanFocus() const override { return focusable; }
@@ -51,7 +51,8 @@ class LogControl : public TGraphicControl {
   }
 
  private:
-  void Note(const char* what, TMouseButton b, TShiftState, std::int32_t x, std::int32_t y) {
+  void Note(const char* what, kiv::TMouseButton b, kiv::TShiftState, std::int32_t x,
+            std::int32_t y) {
     static const char* const names[] = {"left", "right", "middle"};
     log_.Add(Name() + " " + what + " " + names[b] + " " + std::to_string(x) + "," +
              std::to_string(y));
@@ -73,7 +74,7 @@ class WindowTest : public testing::Test {
     main->SetClientHeight(100);
   }
 
-  template <class T = LogControl> T& Add(TForm& form, const std::string& name, TRect r) {
+  template <class T = LogControl> T& Add(kiv::TForm& form, const std::string& name, kiv::TRect r) {
     std::unique_ptr<T> c;
     if constexpr (std::is_same_v<T, LogControl>)
       c = std::make_unique<T>(&form, log);
@@ -101,8 +102,8 @@ class WindowTest : public testing::Test {
     return s;
   }
 
-  CallLog log;              // the controls log into it until the end
-  HeadlessBackend backend;  // outlives the application's windows
-  TApplication app;
-  TForm* main = nullptr;
+  CallLog log;                   // the controls log into it until the end
+  kiv::HeadlessBackend backend;  // outlives the application's windows
+  kiv::TApplication app;
+  kiv::TForm* main = nullptr;
 };

@@ -5,6 +5,8 @@
 
 #include "tests/platform/window_fixture.h"
 
+using namespace kiv;
+
 namespace {
 
 // Two controls side by side in the main window at (100, 50): a at x 10 to 49, b at 50 to 89.

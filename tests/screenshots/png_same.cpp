@@ -6,6 +6,8 @@
 
 #include "platform/graphics/png.h"
 
+using namespace kiv;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: png_same EXPECTED.png ACTUAL.png\n");

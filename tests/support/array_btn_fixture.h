@@ -10,35 +10,37 @@
 #include "control/kivArrayBtn.h"
 #include "tests/support/test_host.h"
 
-inline const char* StatusName(TBtnStatus s) {
+inline const char* StatusName(kiv::TBtnStatus s) {
   switch (s) {
-    case stHidden: return "stHidden";
-    case stFlat: return "stFlat";
-    case stDown: return "stDown";
-    case stHI: return "stHI";
+    case kiv::stHidden: return "stHidden";
+    case kiv::stFlat: return "stFlat";
+    case kiv::stDown: return "stDown";
+    case kiv::stHI: return "stHI";
   }
   return "st?";
 }
 
-inline const char* MouseButtonName(TMouseButton b) {
-  return b == mbLeft ? "mbLeft" : b == mbRight ? "mbRight" : "mbMiddle";
+inline const char* MouseButtonName(kiv::TMouseButton b) {
+  return b == kiv::mbLeft ? "mbLeft" : b == kiv::mbRight ? "mbRight" : "mbMiddle";
 }
 
+namespace kiv {
 inline void PrintTo(TBtnStatus s, std::ostream* os) { *os << StatusName(s); }
+}  // namespace kiv
 
 // Reaches the drawing operations that only the control itself calls.
-class ArrayBtnProbe : public TKivArrayBtn {
+class ArrayBtnProbe : public kiv::TKivArrayBtn {
  public:
-  using TKivArrayBtn::PaintAllBtns;
-  using TKivArrayBtn::PaintBtn;
-  using TKivArrayBtn::TKivArrayBtn;
+  using kiv::TKivArrayBtn::PaintAllBtns;
+  using kiv::TKivArrayBtn::PaintBtn;
+  using kiv::TKivArrayBtn::TKivArrayBtn;
 };
 
 // A window that also writes each cursor change into a log.
 class LoggingHost : public TestHost {
  public:
   using TestHost::TestHost;
-  void CursorChanged(TControl& control) override {
+  void CursorChanged(kiv::TControl& control) override {
     TestHost::CursorChanged(control);
     if (log) log->Add("Cursor=" + std::to_string(control.Cursor()));
   }
@@ -51,28 +53,28 @@ class LoggingHost : public TestHost {
 //   enter / leave        OnEnter / OnLeave
 struct ArrayBtnRig {
   explicit ArrayBtnRig(std::int32_t width = 200, std::int32_t height = 150, std::int32_t scale = 1)
-      : host(width, height, clBtnFace, scale), btn(nullptr) {
+      : host(width, height, kiv::clBtnFace, scale), btn(nullptr) {
     host.log = &log;
     btn.SetParent(&host);
-    btn.onBtnPaint = [this](TObject*, Byte n, TBtnStatus s) {
+    btn.onBtnPaint = [this](kiv::TObject*, kiv::Byte n, kiv::TBtnStatus s) {
       log.Add("paint " + std::to_string(n) + " " + StatusName(s));
     };
-    btn.onBtnChange = [this](TObject*, Byte n, TBtnStatus s, TMouseButton b) {
+    btn.onBtnChange = [this](kiv::TObject*, kiv::Byte n, kiv::TBtnStatus s, kiv::TMouseButton b) {
       log.Add("change " + std::to_string(n) + " " + StatusName(s) + " " + MouseButtonName(b));
     };
-    btn.OnEnter = [this](TObject*) { log.Add("enter"); };
-    btn.OnLeave = [this](TObject*) { log.Add("leave"); };
+    btn.OnEnter = [this](kiv::TObject*) { log.Add("enter"); };
+    btn.OnLeave = [this](kiv::TObject*) { log.Add("leave"); };
   }
 
   // Watches the canvas too, from now on.
   void ObserveCanvas() { btn.Canvas().SetObserver(&log); }
 
   // The centre of a button, where the pointer is sure to hit it.
-  void MoveTo(Byte n) {
-    const TRect r = btn.GetBtnRect(n);
+  void MoveTo(kiv::Byte n) {
+    const kiv::TRect r = btn.GetBtnRect(n);
     btn.MouseMove(0, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
   }
-  void Click(Byte n, TMouseButton b = mbLeft) {
+  void Click(kiv::Byte n, kiv::TMouseButton b = kiv::mbLeft) {
     MoveTo(n);
     btn.MouseDown(b, 0, 0, 0);
     btn.MouseUp(b, 0, 0, 0);

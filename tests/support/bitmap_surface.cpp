@@ -1,5 +1,7 @@
 #include "tests/support/bitmap_surface.h"
 
+using namespace kiv;
+
 Bitmap& BitmapSurface::Target(TPoint& o, TRect& c) {
   o = origin;
   c = clip;

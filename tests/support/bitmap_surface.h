@@ -9,26 +9,26 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 
-class BitmapSurface : public CanvasSurface {
+class BitmapSurface : public kiv::CanvasSurface {
  public:
-  explicit BitmapSurface(std::int32_t width, std::int32_t height, TColor fill = clWhite,
+  explicit BitmapSurface(std::int32_t width, std::int32_t height, kiv::TColor fill = kiv::clWhite,
                          std::int32_t device_scale = 1)
       : bitmap(width * device_scale, height * device_scale, fill),
         clip{0, 0, width, height},
         scale(device_scale) {}
 
-  Bitmap& Target(TPoint& o, TRect& c) override;
-  void Damaged(const TRect& area) override { damaged.push_back(area); }
+  kiv::Bitmap& Target(kiv::TPoint& o, kiv::TRect& c) override;
+  void Damaged(const kiv::TRect& area) override { damaged.push_back(area); }
   std::int32_t Scale() const override { return scale; }
 
   // The union of every recorded area.
-  TRect DamagedArea() const;
+  kiv::TRect DamagedArea() const;
   // The bounding box of the pixels that differ from `background`.
-  TRect InkBounds(TColor background) const;
+  kiv::TRect InkBounds(kiv::TColor background) const;
 
-  Bitmap bitmap;
-  TPoint origin;
-  TRect clip;
+  kiv::Bitmap bitmap;
+  kiv::TPoint origin;
+  kiv::TRect clip;
   std::int32_t scale;
-  std::vector<TRect> damaged;
+  std::vector<kiv::TRect> damaged;
 };

@@ -26,16 +26,16 @@ namespace event_stream {
 // Small, because drawing costs by the pixel, dearly under the fuzzer's instrumentation: the
 // default grid's first button lies inside it, the rest is clipped. Streams may share one window;
 // what one leaves in its pixels does not matter to the next.
-class Window : public OffscreenHost {
+class Window : public kiv::OffscreenHost {
  public:
-  Window() : OffscreenHost(64, 64) {}
+  Window() : kiv::OffscreenHost(64, 64) {}
 };
 
 class Bytes {
  public:
   Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool Empty() const { return at_ >= size_; }
-  Byte Next() { return at_ < size_ ? data_[at_++] : 0; }
+  kiv::Byte Next() { return at_ < size_ ? data_[at_++] : 0; }
   std::int32_t Next32() {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v = v << 8 | Next();
@@ -63,7 +63,7 @@ class Runner {
 
   std::string Run(Bytes in) {
     for (int step = 0; !in.Empty(); ++step) {
-      const Byte op = in.Next();
+      const kiv::Byte op = in.Next();
       ++steps_;
       std::string broken;
       try {
@@ -84,17 +84,17 @@ class Runner {
     return "";
   }
 
-  const TKivArrayBtn& Control() const { return btn_; }
+  const kiv::TKivArrayBtn& Control() const { return btn_; }
   // The steps run so far, the one that broke an invariant included.
   long Steps() const { return steps_; }
 
  private:
   static constexpr int kOps = 21;
 
-  std::string Step(Byte op, Bytes& in) {
+  std::string Step(kiv::Byte op, Bytes& in) {
     switch (op % kOps) {
       case 0: {  // onto a cell, possibly outside the grid
-        const TRect r = btn_.GetBtnRect(Byte(in.Next() % 50));
+        const kiv::TRect r = btn_.GetBtnRect(kiv::Byte(in.Next() % 50));
         btn_.MouseMove(0, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         break;
       }
@@ -109,8 +109,8 @@ class Runner {
       }
       case 3: btn_.MouseMove(0, in.Next32(), in.Next32()); break;
       case 4:
-      case 5: return Press(TMouseButton(in.Next() % 3));
-      case 6: btn_.MouseUp(TMouseButton(in.Next() % 3), 0, in.Next32(), in.Next32()); break;
+      case 5: return Press(kiv::TMouseButton(in.Next() % 3));
+      case 6: btn_.MouseUp(kiv::TMouseButton(in.Next() % 3), 0, in.Next32(), in.Next32()); break;
       case 7: btn_.MouseEnter(); break;
       case 8: btn_.MouseLeave(); break;
       case 9:
@@ -118,28 +118,28 @@ class Runner {
         return Painted([this] { btn_.PaintArea(btn_.ClientRect()); });
       case 10: return WriteProperty(in.Next(), in.Next());
       case 11: {
-        const Byte n = Number(in);
-        const TBtnStatus before = btn_.GetBtnStatus(n);
+        const kiv::Byte n = Number(in);
+        const kiv::TBtnStatus before = btn_.GetBtnStatus(n);
         btn_.PressBtn(n);
-        return before == stFlat ? GroupHasOneDown(n) : "";
+        return before == kiv::stFlat ? GroupHasOneDown(n) : "";
       }
       case 12: btn_.ReleaseBtn(Number(in)); break;
       case 13: {
-        const Byte n = Number(in);
-        const auto mode = TBtnMode(in.Next() % 4);
-        const Byte before = btn_.StateByte(n);
+        const kiv::Byte n = Number(in);
+        const auto mode = kiv::TBtnMode(in.Next() % 4);
+        const kiv::Byte before = btn_.StateByte(n);
         try {
           btn_.SetBtnMode(n, mode);
-          if (mode > bmToggle) return "mode 3 accepted";
+          if (mode > kiv::bmToggle) return "mode 3 accepted";
         } catch (const std::invalid_argument&) {
-          if (mode <= bmToggle) return "valid mode refused";
+          if (mode <= kiv::bmToggle) return "valid mode refused";
           if (btn_.StateByte(n) != before) return "refused mode changed the state";
         }
         break;
       }
       case 14: {
-        const Byte n = Number(in);
-        const Byte group = in.Next() % 20;
+        const kiv::Byte n = Number(in);
+        const kiv::Byte group = in.Next() % 20;
         try {
           btn_.SetBtnGroup(n, group);
           if (group > 15) return "group above 15 accepted";
@@ -155,32 +155,33 @@ class Runner {
         period_ = 1 + in.Next() % 8;
         new_rows_ = in.Next() % 8;
         new_columns_ = in.Next() % 8;
-        new_mode_ = TBtnMode(in.Next() % 3);
+        new_mode_ = kiv::TBtnMode(in.Next() % 3);
         InstallHandlers();
         break;
       case 16: window_.SetHasStore(!window_.HasStore()); break;
       case 17: btn_.SetDesigning(in.Next() % 4 == 0); break;
       case 18: {  // a whole click on a button of the grid, whose handlers get more chances
-        const TRect r = btn_.GetBtnRect(Number(in));
+        const kiv::TRect r = btn_.GetBtnRect(Number(in));
         btn_.MouseMove(0, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        const TMouseButton b = TMouseButton(in.Next() % 3);
+        const kiv::TMouseButton b = kiv::TMouseButton(in.Next() % 3);
         if (std::string broken = Press(b); !broken.empty()) return broken;
         btn_.MouseUp(b, 0, 0, 0);
         break;
       }
       case 19: {
-        const Byte v = in.Next();
+        const kiv::Byte v = in.Next();
         btn_.SetTabStop(v & 1);
         btn_.FocusChanged(v & 2);
         break;
       }
       case 20: {
-        static constexpr std::uint16_t keys[] = {VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,
-                                                 VK_HOME, VK_END,   VK_SPACE, VK_RETURN};
+        static constexpr std::uint16_t keys[] = {kiv::Key::Left,  kiv::Key::Right, kiv::Key::Up,
+                                                 kiv::Key::Down,  kiv::Key::Home,  kiv::Key::End,
+                                                 kiv::Key::Space, kiv::Key::Return};
         const std::uint16_t key = keys[in.Next() % 8];
-        const Byte n = btn_.FocusBtn();
-        const bool press = btn_.Focused() && (key == VK_SPACE || key == VK_RETURN) &&
-                           btn_.GetBtnStatus(n) == stFlat;
+        const kiv::Byte n = btn_.FocusBtn();
+        const bool press = btn_.Focused() && (key == kiv::Key::Space || key == kiv::Key::Return) &&
+                           btn_.GetBtnStatus(n) == kiv::stFlat;
         btn_.KeyDown(key, 0);
         return press ? GroupHasOneDown(n) : "";
       }
@@ -189,31 +190,32 @@ class Runner {
   }
 
   // Half the numbers name a button of the grid, the others any byte, NoBtn and above included.
-  Byte Number(Bytes& in) {
-    if (in.Next() % 2) return Byte(in.Next() % (btn_.Rows() * btn_.Columns()));
+  kiv::Byte Number(Bytes& in) {
+    if (in.Next() % 2) return kiv::Byte(in.Next() % (btn_.Rows() * btn_.Columns()));
     return in.Next();
   }
 
-  std::string Press(TMouseButton b) {
-    const Byte hot = btn_.HotBtn();
-    const TBtnStatus before = btn_.GetBtnStatus(hot);
+  std::string Press(kiv::TMouseButton b) {
+    const kiv::Byte hot = btn_.HotBtn();
+    const kiv::TBtnStatus before = btn_.GetBtnStatus(hot);
     btn_.MouseDown(b, 0, 0, 0);
-    if (hot != NoBtn && before == stFlat) return GroupHasOneDown(hot);
+    if (hot != kiv::NoBtn && before == kiv::stFlat) return GroupHasOneDown(hot);
     return "";
   }
 
   // After a press of n at most one button of its group is down: n, or the one that a handler
   // pressed instead.
-  std::string GroupHasOneDown(Byte n) {
+  std::string GroupHasOneDown(kiv::Byte n) {
     int down = 0;
     for (int j = 0; j < btn_.Rows() * btn_.Columns(); ++j)
-      if (btn_.GetBtnGroup(Byte(j)) == btn_.GetBtnGroup(n) && btn_.GetBtnStatus(Byte(j)) == stDown)
+      if (btn_.GetBtnGroup(kiv::Byte(j)) == btn_.GetBtnGroup(n) &&
+          btn_.GetBtnStatus(kiv::Byte(j)) == kiv::stDown)
         ++down;
     return down <= 1 ? ""
                      : std::to_string(down) + " buttons down in the group of " + std::to_string(n);
   }
 
-  std::string WriteProperty(Byte which, Byte v) {
+  std::string WriteProperty(kiv::Byte which, kiv::Byte v) {
     switch (which % 10) {
       case 0: btn_.SetBorder(v); break;
       case 1: btn_.SetBtnHeight(v); break;
@@ -221,12 +223,12 @@ class Runner {
       case 3: btn_.SetBtnWidth(v); break;
       case 4: btn_.SetColumns(v % 64); break;
       case 5: btn_.SetRows(v % 64); break;
-      case 6: btn_.SetBtnShape(TBtnShape(v % 2)); return "";
+      case 6: btn_.SetBtnShape(kiv::TBtnShape(v % 2)); return "";
       case 7:
         return Painted([&] {
           try {
             btn_.SetBtnEdge(v);
-          } catch (const EInvalidOperation&) {
+          } catch (const kiv::EInvalidOperation&) {
             if (window_.HasStore()) throw;
           }
         });
@@ -253,9 +255,9 @@ class Runner {
     return States() == before ? "" : "painting changed a status";
   }
 
-  std::array<Byte, NoBtn + 1> States() const {
-    std::array<Byte, NoBtn + 1> s{};
-    for (int i = 0; i <= NoBtn; ++i) s[std::size_t(i)] = btn_.StateByte(Byte(i));
+  std::array<kiv::Byte, kiv::NoBtn + 1> States() const {
+    std::array<kiv::Byte, kiv::NoBtn + 1> s{};
+    for (int i = 0; i <= kiv::NoBtn; ++i) s[std::size_t(i)] = btn_.StateByte(kiv::Byte(i));
     return s;
   }
 
@@ -281,10 +283,13 @@ class Runner {
 
   void InstallChange() {
     if (change_action_ != cReplace && change_action_ != cEmpty) {
-      btn_.onBtnChange = [this](TObject*, Byte n, TBtnStatus, TMouseButton) { OnChange(n); };
+      btn_.onBtnChange = [this](kiv::TObject*, kiv::Byte n, kiv::TBtnStatus, kiv::TMouseButton) {
+        OnChange(n);
+      };
       return;
     }
-    btn_.onBtnChange = [this, guard = kGuard](TObject*, Byte n, TBtnStatus, TMouseButton) {
+    btn_.onBtnChange = [this, guard = kGuard](kiv::TObject*, kiv::Byte n, kiv::TBtnStatus,
+                                              kiv::TMouseButton) {
       OnChange(n);
       if (change_action_ == cReplace)
         InstallChange();
@@ -296,10 +301,10 @@ class Runner {
 
   void InstallPaint() {
     if (paint_action_ != pReplace && paint_action_ != pEmpty) {
-      btn_.onBtnPaint = [this](TObject*, Byte n, TBtnStatus) { OnPaint(n); };
+      btn_.onBtnPaint = [this](kiv::TObject*, kiv::Byte n, kiv::TBtnStatus) { OnPaint(n); };
       return;
     }
-    btn_.onBtnPaint = [this, guard = kGuard](TObject*, Byte n, TBtnStatus) {
+    btn_.onBtnPaint = [this, guard = kGuard](kiv::TObject*, kiv::Byte n, kiv::TBtnStatus) {
       OnPaint(n);
       if (paint_action_ == pReplace)
         InstallPaint();
@@ -309,12 +314,12 @@ class Runner {
     };
   }
 
-  void InstallNotify(TNotifyEvent& slot) {
+  void InstallNotify(kiv::TNotifyEvent& slot) {
     if (notify_action_ != nReplace && notify_action_ != nEmpty) {
-      slot = [this](TObject*) { OnNotify(); };
+      slot = [this](kiv::TObject*) { OnNotify(); };
       return;
     }
-    slot = [this, &slot, guard = kGuard](TObject*) {
+    slot = [this, &slot, guard = kGuard](kiv::TObject*) {
       if (notify_action_ == nReplace)
         InstallNotify(slot);
       else
@@ -329,7 +334,7 @@ class Runner {
   }
 
   // Events and drawings must name buttons of the grid as it is when they are raised.
-  void Named(Byte n, const char* event) {
+  void Named(kiv::Byte n, const char* event) {
     if (n < btn_.Rows() * btn_.Columns() || !violation_.empty()) return;
     violation_ = std::string(event) + " named button " + std::to_string(n) + " outside the " +
                  std::to_string(btn_.Rows()) + "x" + std::to_string(btn_.Columns()) + " grid";
@@ -344,28 +349,28 @@ class Runner {
     btn_.SetColumns(single ? 1 : new_columns_);
     btn_.SetRows(single ? 1 : new_rows_);
     // As a host that builds a new grid sets its modes again.
-    for (int j = 0; j < btn_.Rows() * btn_.Columns(); ++j) btn_.SetBtnMode(Byte(j), new_mode_);
+    for (int j = 0; j < btn_.Rows() * btn_.Columns(); ++j) btn_.SetBtnMode(kiv::Byte(j), new_mode_);
     size_written_ = false;  // the grid sized the control again
   }
 
-  void OnChange(Byte n) {
+  void OnChange(kiv::Byte n) {
     Named(n, "onBtnChange");
     switch (change_action_) {
       case cRelease: btn_.ReleaseBtn(n); break;
       case cLeave:  // a modal window took the pointer
         btn_.MouseLeave();
         break;
-      case cPressNext: btn_.PressBtn(Byte((n + 1) % (btn_.Rows() * btn_.Columns()))); break;
+      case cPressNext: btn_.PressBtn(kiv::Byte((n + 1) % (btn_.Rows() * btn_.Columns()))); break;
       case cRegrid: Regrid(); break;
       case cThrow: throw HandlerFailure{};
     }
   }
 
-  void OnPaint(Byte n) {
+  void OnPaint(kiv::Byte n) {
     Named(n, "onBtnPaint");
     switch (paint_action_) {
       case pMessCanvas:
-        btn_.Canvas().SetBrushStyle(bsClear);
+        btn_.Canvas().SetBrushStyle(kiv::bsClear);
         btn_.Canvas().SetPenWidth(6);
         break;
       case pRegrid:
@@ -387,29 +392,32 @@ class Runner {
   std::string Check() const {
     if (!violation_.empty()) return violation_;
     const int rows = btn_.Rows(), columns = btn_.Columns(), k = rows * columns;
-    if (rows < 1 || columns < 1 || k > MaxBtns)
+    if (rows < 1 || columns < 1 || k > kiv::MaxBtns)
       return "grid " + std::to_string(rows) + "x" + std::to_string(columns);
     if (btn_.BtnWidth() < 10 || btn_.BtnHeight() < 10) return "button below 10 pixels";
     if (btn_.BtnEdge() < 1 || btn_.BtnEdge() > 2)
       return "BtnEdge " + std::to_string(btn_.BtnEdge());
-    for (int i = 0; i <= NoBtn; ++i) {
-      const Byte b = btn_.StateByte(Byte(i));
+    for (int i = 0; i <= kiv::NoBtn; ++i) {
+      const kiv::Byte b = btn_.StateByte(kiv::Byte(i));
       if (i >= k && b != 0)
         return "slot " + std::to_string(i) + " beyond the grid is " + std::to_string(b);
-      if (i < k && StatusOf(b) != stFlat && StatusOf(b) != stDown)
-        return "slot " + std::to_string(i) + " has status " + std::to_string(StatusOf(b));
-      if (i < k && ModeOf(b) > bmToggle) return "slot " + std::to_string(i) + " has mode 3";
+      if (i < k && kiv::StatusOf(b) != kiv::stFlat && kiv::StatusOf(b) != kiv::stDown)
+        return "slot " + std::to_string(i) + " has status " + std::to_string(kiv::StatusOf(b));
+      if (i < k && kiv::ModeOf(b) > kiv::bmToggle)
+        return "slot " + std::to_string(i) + " has mode 3";
     }
-    if (btn_.HotBtn() != NoBtn && btn_.HotBtn() >= k)
+    if (btn_.HotBtn() != kiv::NoBtn && btn_.HotBtn() >= k)
       return "hot button " + std::to_string(btn_.HotBtn()) + " outside the grid";
-    if (btn_.ReleaseBtnNr() != NoBtn && btn_.ReleaseBtnNr() >= k)
+    if (btn_.ReleaseBtnNr() != kiv::NoBtn && btn_.ReleaseBtnNr() >= k)
       return "armed button outside the grid";
-    if (btn_.FocusBtn() != NoBtn && btn_.FocusBtn() >= k) return "focused cell outside the grid";
-    if (btn_.Focused() && (!btn_.TabStop() || btn_.FocusBtn() == NoBtn))
+    if (btn_.FocusBtn() != kiv::NoBtn && btn_.FocusBtn() >= k)
+      return "focused cell outside the grid";
+    if (btn_.Focused() && (!btn_.TabStop() || btn_.FocusBtn() == kiv::NoBtn))
       return "focused without TabStop or without a focused cell";
-    if (btn_.HotBtn() != NoBtn && btn_.Cursor() != crHandPoint && !shape_lags_)
+    if (btn_.HotBtn() != kiv::NoBtn && btn_.Cursor() != kiv::crHandPoint && !shape_lags_)
       return "hot button without the hand cursor";
-    if (btn_.Cursor() != crDefault && btn_.Cursor() != crArrow && btn_.Cursor() != crHandPoint)
+    if (btn_.Cursor() != kiv::crDefault && btn_.Cursor() != kiv::crArrow &&
+        btn_.Cursor() != kiv::crHandPoint)
       return "unknown cursor";
     if (!size_written_) {
       const int w =
@@ -422,18 +430,18 @@ class Runner {
   }
 
   Window& window_;
-  TKivArrayBtn btn_;
+  kiv::TKivArrayBtn btn_;
   int change_action_ = cNone;
   int paint_action_ = pNone;
   int notify_action_ = nNone;
   int period_ = 1;
   unsigned calls_ = 0;
-  Byte new_rows_ = 1, new_columns_ = 1;
-  TBtnMode new_mode_ = bmLatch;
+  kiv::Byte new_rows_ = 1, new_columns_ = 1;
+  kiv::TBtnMode new_mode_ = kiv::bmLatch;
   unsigned regrids_ = 0;
   std::string violation_;
   bool shape_lags_ = false;
-  Byte lagging_hot_ = NoBtn;
+  kiv::Byte lagging_hot_ = kiv::NoBtn;
   long steps_ = 0;
   bool size_written_ = false;
 };

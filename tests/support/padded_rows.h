@@ -13,10 +13,10 @@
 
 class PaddedRows {
  public:
-  static constexpr std::size_t kPad = 5;              // pixels after each row
-  static constexpr PixelValue kPadding = 0xA55AC33C;  // what they hold throughout
+  static constexpr std::size_t kPad = 5;                   // pixels after each row
+  static constexpr kiv::PixelValue kPadding = 0xA55AC33C;  // what they hold throughout
 
-  PaddedRows(std::int32_t width, std::int32_t height, TColor background)
+  PaddedRows(std::int32_t width, std::int32_t height, kiv::TColor background)
       : width_(width), height_(height), rows_(Stride() * std::size_t(height) + kPad, kPadding) {
     View().Fill({0, 0, width, height}, background);
   }
@@ -25,20 +25,20 @@ class PaddedRows {
 
   std::size_t Stride() const { return std::size_t(width_) + kPad; }
   // A bitmap that draws into the rows.
-  Bitmap View() {
-    return Bitmap::Wrapping(rows_.data(), width_, height_, Stride(), PixelOrder::Rgb);
+  kiv::Bitmap View() {
+    return kiv::Bitmap::Wrapping(rows_.data(), width_, height_, Stride(), kiv::PixelOrder::Rgb);
   }
 
   // Every pixel of the rows is the pixel of `bgr` with red and blue swapped (so Pixel reads the
   // same colour and the top byte is the same), and every padding value is untouched.
-  ::testing::AssertionResult SameAs(const Bitmap& bgr) const {
-    if (bgr.Width() != width_ || bgr.Height() != height_ || bgr.Order() != PixelOrder::Bgr)
+  ::testing::AssertionResult SameAs(const kiv::Bitmap& bgr) const {
+    if (bgr.Width() != width_ || bgr.Height() != height_ || bgr.Order() != kiv::PixelOrder::Bgr)
       return ::testing::AssertionFailure() << "not a bitmap of TColor's order of the same size";
     char at[96];
     for (std::int32_t y = 0; y < height_; ++y) {
-      const PixelValue* row = rows_.data() + std::size_t(y) * Stride();
+      const kiv::PixelValue* row = rows_.data() + std::size_t(y) * Stride();
       for (std::int32_t x = 0; x < width_; ++x)
-        if (row[x] != SwapRedBlue(bgr.Row(y)[x])) {
+        if (row[x] != kiv::SwapRedBlue(bgr.Row(y)[x])) {
           std::snprintf(at, sizeof at, "pixel (%d, %d) is %08X in 0x00RRGGBB, %08X in 0x00BBGGRR",
                         x, y, row[x], bgr.Row(y)[x]);
           return ::testing::AssertionFailure() << at;
@@ -55,11 +55,11 @@ class PaddedRows {
 
  private:
   std::int32_t width_, height_;
-  std::vector<PixelValue> rows_;
+  std::vector<kiv::PixelValue> rows_;
 };
 
 // The pixels of `b` that are not `background`: a scene that draws nearly nothing proves nothing.
-inline std::int64_t InkPixels(const Bitmap& b, TColor background) {
+inline std::int64_t InkPixels(const kiv::Bitmap& b, kiv::TColor background) {
   std::int64_t n = 0;
   for (std::int32_t y = 0; y < b.Height(); ++y)
     for (std::int32_t x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) != background;

@@ -21,18 +21,19 @@ using ScaleMask = std::function<bool(std::int32_t x, std::int32_t y)>;
 
 // Compares `area` (logical pixels of `one`) with its blocks in `scaled`. Returns "" when every
 // block matches, else how many logical pixels do not and where the first one is.
-inline std::string BlockMismatches(const Bitmap& one, const Bitmap& scaled, std::int32_t scale,
-                                   const TRect& area, const ScaleMask& skip = {}) {
+inline std::string BlockMismatches(const kiv::Bitmap& one, const kiv::Bitmap& scaled,
+                                   std::int32_t scale, const kiv::TRect& area,
+                                   const ScaleMask& skip = {}) {
   std::int64_t bad = 0, checked = 0;
   std::ostringstream first;
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     for (std::int32_t x = area.Left; x < area.Right; ++x) {
       if (skip && skip(x, y)) continue;
       ++checked;
-      const TColor want = one.Pixel(x, y);
+      const kiv::TColor want = one.Pixel(x, y);
       for (std::int32_t dy = 0; dy < scale; ++dy) {
         for (std::int32_t dx = 0; dx < scale; ++dx) {
-          const TColor got = scaled.Pixel(x * scale + dx, y * scale + dy);
+          const kiv::TColor got = scaled.Pixel(x * scale + dx, y * scale + dy);
           if (got == want) continue;
           if (bad++ == 0)
             first << std::hex << "first at logical (" << std::dec << x << "," << y << "), device +("
@@ -53,20 +54,20 @@ inline std::string BlockMismatches(const Bitmap& one, const Bitmap& scaled, std:
 // curves), the pen-grown bounds of ellipses, the box of each slanted line, and text cells as large
 // as at either scale (text is rendered at each scale's own font size, and its cell is measured
 // there). Everything else a canvas draws is axis-aligned.
-class CurveMask : public CanvasObserver {
+class CurveMask : public kiv::CanvasObserver {
  public:
-  CurveMask(TCanvas& canvas, TPoint offset, std::int32_t scale)
+  CurveMask(kiv::TCanvas& canvas, kiv::TPoint offset, std::int32_t scale)
       : canvas_(canvas), offset_(offset), scale_(scale) {
     canvas.SetObserver(this);
   }
   ~CurveMask() override { canvas_.SetObserver(nullptr); }
 
   bool operator()(std::int32_t x, std::int32_t y) const {
-    for (const TRect& r : boxes_)
+    for (const kiv::TRect& r : boxes_)
       if (r.Contains(x, y)) return true;
     return false;
   }
-  const std::vector<TRect>& Boxes() const { return boxes_; }
+  const std::vector<kiv::TRect>& Boxes() const { return boxes_; }
 
   void OnCanvasCall(std::string_view call) override {
     const std::string c(call);
@@ -74,8 +75,8 @@ class CurveMask : public CanvasObserver {
     const std::int32_t grow = (std::max(canvas_.Pen().Width(), 1) - 1) / 2;
     const std::int32_t pen = std::max(canvas_.Pen().Width(), 1);
     if (std::sscanf(c.c_str(), "RoundRect(%d,%d,%d,%d,%d,%d)", &a, &b, &r, &d, &cw, &ch) == 6) {
-      const TRect g{std::min(a, r) - grow, std::min(b, d) - grow, std::max(a, r) + grow,
-                    std::max(b, d) + grow};
+      const kiv::TRect g{std::min(a, r) - grow, std::min(b, d) - grow, std::max(a, r) + grow,
+                         std::max(b, d) + grow};
       const std::int32_t w = std::min(cw + 2 * grow, g.Width()),
                          h = std::min(ch + 2 * grow, g.Height());
       Add({g.Left, g.Top, g.Left + w, g.Top + h});
@@ -86,30 +87,30 @@ class CurveMask : public CanvasObserver {
       Add({std::min(a, r) - grow, std::min(b, d) - grow, std::max(a, r) + grow,
            std::max(b, d) + grow});
     } else if (std::sscanf(c.c_str(), "LineTo(%d,%d)", &a, &b) == 2) {
-      const TPoint from = canvas_.PenPos();
+      const kiv::TPoint from = canvas_.PenPos();
       if (from.X != a && from.Y != b)
         Add({std::min(from.X, a) - pen, std::min(from.Y, b) - pen, std::max(from.X, a) + pen + 1,
              std::max(from.Y, b) + pen + 1});
     } else if (std::sscanf(c.c_str(), "TextOut(%d,%d,", &a, &b) == 2) {
       const std::size_t open = c.find('"'), close = c.rfind('"');
       const std::string_view text = std::string_view(c).substr(open + 1, close - open - 1);
-      TFont big = canvas_.Font();
+      kiv::TFont big = canvas_.Font();
       big.SetHeight(canvas_.Font().Height() * scale_);
       const auto up = [this](std::int32_t v) { return (v + scale_ - 1) / scale_; };
       const std::int32_t w =
-          std::max(text::Width(canvas_.Font(), text), up(text::Width(big, text)));
+          std::max(kiv::text::Width(canvas_.Font(), text), up(kiv::text::Width(big, text)));
       const std::int32_t h =
-          std::max(text::Height(canvas_.Font(), text), up(text::Height(big, text)));
+          std::max(kiv::text::Height(canvas_.Font(), text), up(kiv::text::Height(big, text)));
       // Glyphs may reach a pixel or two past their cell (bearings, anti-aliasing).
       Add({a - 2, b - 2, a + w + 2, b + h + 2});
     }
   }
 
  private:
-  void Add(const TRect& r) { boxes_.push_back(r.Offset(offset_.X, offset_.Y)); }
+  void Add(const kiv::TRect& r) { boxes_.push_back(r.Offset(offset_.X, offset_.Y)); }
 
-  TCanvas& canvas_;
-  TPoint offset_;
+  kiv::TCanvas& canvas_;
+  kiv::TPoint offset_;
   std::int32_t scale_;
-  std::vector<TRect> boxes_;
+  std::vector<kiv::TRect> boxes_;
 };

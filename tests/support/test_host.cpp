@@ -1,5 +1,7 @@
 #include "tests/support/test_host.h"
 
+using namespace kiv;
+
 TestHost::TestHost(std::int32_t width, std::int32_t height, TColor color, std::int32_t scale)
     : OffscreenHost(width, height, color, 0x00123456, scale) {
   TFont font;

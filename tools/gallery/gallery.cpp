@@ -13,6 +13,8 @@
 #include "platform/graphics/text.h"
 #include "platform/ui/offscreen_host.h"
 
+using namespace kiv;
+
 namespace {
 
 // Shows the hidden look, which no button of a grid takes through the published operations.

@@ -29,6 +29,8 @@
 #include "platform/ui/application.h"
 #include "tools/replay/script.h"
 
+using namespace kiv;
+
 namespace {
 
 TForm* Window(std::string_view name) {

@@ -6,6 +6,8 @@
 
 #include "platform/backends/headless/headless_backend.h"
 
+using namespace kiv;
+
 namespace {
 
 // Blank-separated words of a line, up to a '#'.
@@ -51,18 +53,18 @@ struct Key {
 };
 
 Key KeyOf(std::string_view word, int line) {
-  if (word == "tab") return {VK_TAB, 0};
-  if (word == "space") return {VK_SPACE, 0};
-  if (word == "enter") return {VK_RETURN, 0};
-  if (word == "escape") return {VK_ESCAPE, 0};
-  if (word == "alt+f4") return {VK_F4, ssAlt};
-  if (word == "shift+tab") return {VK_TAB, ssShift};
-  if (word == "left") return {VK_LEFT, 0};
-  if (word == "right") return {VK_RIGHT, 0};
-  if (word == "up") return {VK_UP, 0};
-  if (word == "down") return {VK_DOWN, 0};
-  if (word == "home") return {VK_HOME, 0};
-  if (word == "end") return {VK_END, 0};
+  if (word == "tab") return {kiv::Key::Tab, 0};
+  if (word == "space") return {kiv::Key::Space, 0};
+  if (word == "enter") return {kiv::Key::Return, 0};
+  if (word == "escape") return {kiv::Key::Escape, 0};
+  if (word == "alt+f4") return {kiv::Key::F4, ssAlt};
+  if (word == "shift+tab") return {kiv::Key::Tab, ssShift};
+  if (word == "left") return {kiv::Key::Left, 0};
+  if (word == "right") return {kiv::Key::Right, 0};
+  if (word == "up") return {kiv::Key::Up, 0};
+  if (word == "down") return {kiv::Key::Down, 0};
+  if (word == "home") return {kiv::Key::Home, 0};
+  if (word == "end") return {kiv::Key::End, 0};
   throw ScriptError(line, Quoted(word) +
                               " is not a key (tab, shift+tab, space, enter, escape, alt+f4, left, "
                               "right, up, down, home or end)");

@@ -27,8 +27,10 @@
 #include <string>
 #include <string_view>
 
+namespace kiv {
 class HeadlessBackend;
 class TForm;
+}  // namespace kiv
 
 class ScriptError : public std::runtime_error {
  public:
@@ -41,7 +43,7 @@ constexpr std::int32_t kMaxScriptCoordinate = 32767;
 constexpr std::size_t kMaxScriptLine = 4096;
 
 // Finds a window by name, or returns null.
-using WindowLookup = std::function<TForm*(std::string_view name)>;
+using WindowLookup = std::function<kiv::TForm*(std::string_view name)>;
 
 // Reads the whole script and checks every line; throws ScriptError naming the first bad one.
 // Each line read is also written to `copy` when given (standard input is read only once).
@@ -51,4 +53,4 @@ void CheckScript(std::istream& script, const WindowLookup& windows, std::ostream
 // everything queued before it, so only one command is held at a time. `script` must stay open
 // until the loop ends; run CheckScript on the same text first, as a bad line found here stops the
 // loop with ScriptError after the commands before it have run.
-void RunScript(std::istream& script, HeadlessBackend& backend, const WindowLookup& windows);
+void RunScript(std::istream& script, kiv::HeadlessBackend& backend, const WindowLookup& windows);

@@ -19,6 +19,8 @@
 #include "platform/backends/x11/x11_backend.h"
 #include "platform/ui/form.h"
 
+using namespace kiv;
+
 namespace {
 
 class Swatch : public TGraphicControl {
@@ -175,15 +177,16 @@ int Run(Backend& backend, const std::string& title) {
                   int(e.shift), int(e.key));
       router.Route(e);
       const bool key_down = e.kind == InputEvent::KeyDown;
-      if (key_down && (e.key == VK_SPACE || e.key == VK_RETURN)) left.Toggle();
-      if (key_down && e.key == VK_TAB) {
+      if (key_down && (e.key == Key::Space || e.key == Key::Return)) left.Toggle();
+      if (key_down && e.key == Key::Tab) {
         form.SetLeft(form.Left() + 20);
         window.Move({form.Left(), form.Top()});
         form.SetCaption(title + " → moved");
         window.SetTitle(form.Caption());
       }
       done = e.kind == InputEvent::Close || e.kind == InputEvent::Quit ||
-             (key_down && e.key == VK_ESCAPE) || (key_down && e.key == VK_F4 && (e.shift & ssAlt));
+             (key_down && e.key == Key::Escape) ||
+             (key_down && e.key == Key::F4 && (e.shift & ssAlt));
     } while (!done && backend.PollEvent(e));
     // The queue is empty: repaint and present what changed, then block again.
     std::fflush(stdout);

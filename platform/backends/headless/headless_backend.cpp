@@ -7,6 +7,8 @@
 #include "platform/graphics/png.h"
 #include "platform/ui/device_scale.h"
 
+namespace kiv {
+
 // A window on the virtual screen. Every request goes to the backend, which hands it to the part
 // that keeps the matter.
 class HeadlessBackend::Window : public VirtualScreen::Window {
@@ -160,3 +162,5 @@ void HeadlessBackend::SaveWindow(const TForm& form, const std::string& path) con
 }
 
 void HeadlessBackend::SaveScreen(const std::string& path) const { WritePng(ScreenImage(), path); }
+
+}  // namespace kiv

@@ -22,6 +22,8 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
 
+namespace kiv {
+
 class HeadlessBackend : public Backend {
  public:
   // The screen's size is logical, like every position given to or reported by the backend.
@@ -124,3 +126,5 @@ class HeadlessBackend : public Backend {
   InputScript script_{screen_};
   ScreenRecorder recorder_;
 };
+
+}  // namespace kiv

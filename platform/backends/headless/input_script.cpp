@@ -4,6 +4,8 @@
 
 #include "platform/ui/form.h"
 
+namespace kiv {
+
 void InputScript::Add(const InputEvent& e, Target target, TForm* form) {
   script_.push_back({e, form, target, batching_, {}});
 }
@@ -169,3 +171,5 @@ bool InputScript::Poll(InputEvent& e) {
   while (ready_.empty() && !script_.empty() && script_.front().joined) Take();
   return Hand(e);
 }
+
+}  // namespace kiv

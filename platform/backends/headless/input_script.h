@@ -20,6 +20,8 @@
 #include "platform/backends/headless/virtual_screen.h"
 #include "platform/ui/input.h"
 
+namespace kiv {
+
 class TForm;
 
 class InputScript {
@@ -85,3 +87,5 @@ class InputScript {
   std::deque<InputEvent> ready_;  // resolved, waiting to be taken
   bool batching_ = false;
 };
+
+}  // namespace kiv

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kiv {
+
 namespace {
 
 // Copies the part of `area` (source coordinates) that lies in both bitmaps, to `at` in `dst`.
@@ -75,3 +77,5 @@ Bitmap ScreenRecorder::ScreenImage(const VirtualScreen& screen) const {
   }
   return image;
 }
+
+}  // namespace kiv

@@ -11,6 +11,8 @@
 #include "platform/backends/headless/virtual_screen.h"
 #include "platform/graphics/bitmap.h"
 
+namespace kiv {
+
 class ScreenRecorder {
  public:
   struct Frame {
@@ -42,3 +44,5 @@ class ScreenRecorder {
   std::int64_t present_count_ = 0;
   std::int64_t presented_pixels_ = 0;
 };
+
+}  // namespace kiv

@@ -4,6 +4,8 @@
 
 #include "platform/ui/form.h"
 
+namespace kiv {
+
 TRect VirtualScreen::Window::ScreenBounds() const {
   return {at_.X, at_.Y, SaturatingAdd(at_.X, image_.Width() / scale_),
           SaturatingAdd(at_.Y, image_.Height() / scale_)};
@@ -118,3 +120,5 @@ VirtualScreen::Window* VirtualScreen::WindowAt(std::int32_t x, std::int32_t y) c
     if (!(*it)->minimised_ && (*it)->ScreenBounds().Contains(x, y)) return *it;
   return nullptr;
 }
+
+}  // namespace kiv

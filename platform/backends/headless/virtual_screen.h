@@ -10,6 +10,8 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/native_window.h"
 
+namespace kiv {
+
 class VirtualScreen {
  public:
   // A window that this screen can show. Its image is the form's backing store, `scale` device
@@ -111,3 +113,5 @@ class VirtualScreen {
   std::int32_t cursor_changes_ = 0;
   std::int32_t move_calls_ = 0;
 };
+
+}  // namespace kiv

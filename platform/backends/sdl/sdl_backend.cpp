@@ -19,6 +19,8 @@
 #include "platform/ui/placement.h"
 #include "platform/ui/program_icon.h"
 
+namespace kiv {
+
 namespace {
 
 // The icon at the screen's scale (SDL sets a single icon).
@@ -501,3 +503,5 @@ void SdlBackend::FitMainWindow(std::int32_t width, std::int32_t height) {
   if (icon_) SDL_FreeSurface(icon_);
   icon_ = CreateIcon(scale_);
 }
+
+}  // namespace kiv

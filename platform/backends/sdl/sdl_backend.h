@@ -22,6 +22,8 @@ struct SDL_Surface;
 struct SDL_Rect;
 union SDL_Event;
 
+namespace kiv {
+
 // Thrown when the backend cannot start, with a message fit to show the user.
 class ESdlBackend : public std::runtime_error {
  public:
@@ -82,3 +84,5 @@ class SdlBackend : public Backend {
   // In place before SDL_Init and after SDL_Quit, which is where a late wakeup's error comes in.
   X11WakeupErrors x11_errors_;
 };
+
+}  // namespace kiv

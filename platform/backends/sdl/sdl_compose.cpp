@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace kiv {
+
 namespace {
 
 constexpr const char* LocaleFolder = "/usr/share/X11/locale/";
@@ -52,3 +54,5 @@ std::optional<std::string> ComposeTableOverride(const char* locale) {
       return table;
   return std::string(LocaleFolder) + "en_US.UTF-8/Compose";
 }
+
+}  // namespace kiv

@@ -8,6 +8,8 @@
 
 #include "platform/ui/device_scale.h"
 
+namespace kiv {
+
 namespace {
 
 // The X display and window behind an SDL window; false where SDL does not run on X11.
@@ -136,3 +138,5 @@ double XftDpiOfDisplay() {
   close(d);
   return dpi;
 }
+
+}  // namespace kiv

@@ -8,6 +8,8 @@
 struct SDL_Window;
 union SDL_Event;
 
+namespace kiv {
+
 // The X connection's descriptor, found through one of the program's windows; -1 where SDL does
 // not run on X11 (the loop then waits in SDL alone and other sources are not served).
 int ConnectionDescriptor(SDL_Window* window);
@@ -44,3 +46,5 @@ void KeepClientAreaInPlace(SDL_Window* window);
 // misreported screen lacks, and ignores the resource that desktops set for their density).
 // The density in dots per inch, or 0 when there is no X display, no libX11 or no such resource.
 double XftDpiOfDisplay();
+
+}  // namespace kiv

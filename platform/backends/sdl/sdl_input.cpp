@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace kiv {
+
 namespace {
 
 TShiftState ModifiersOf(std::uint16_t mod) {
@@ -41,18 +43,18 @@ bool ButtonOf(std::uint8_t sdl_button, TMouseButton& button, TShiftState& bit) {
 
 bool VirtualKeyOf(SDL_Keycode sym, std::uint16_t& key) {
   switch (sym) {
-    case SDLK_TAB: key = VK_TAB; return true;
+    case SDLK_TAB: key = Key::Tab; return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: key = VK_RETURN; return true;
-    case SDLK_SPACE: key = VK_SPACE; return true;
-    case SDLK_ESCAPE: key = VK_ESCAPE; return true;
-    case SDLK_F4: key = VK_F4; return true;
-    case SDLK_LEFT: key = VK_LEFT; return true;
-    case SDLK_RIGHT: key = VK_RIGHT; return true;
-    case SDLK_UP: key = VK_UP; return true;
-    case SDLK_DOWN: key = VK_DOWN; return true;
-    case SDLK_HOME: key = VK_HOME; return true;
-    case SDLK_END: key = VK_END; return true;
+    case SDLK_KP_ENTER: key = Key::Return; return true;
+    case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_ESCAPE: key = Key::Escape; return true;
+    case SDLK_F4: key = Key::F4; return true;
+    case SDLK_LEFT: key = Key::Left; return true;
+    case SDLK_RIGHT: key = Key::Right; return true;
+    case SDLK_UP: key = Key::Up; return true;
+    case SDLK_DOWN: key = Key::Down; return true;
+    case SDLK_HOME: key = Key::Home; return true;
+    case SDLK_END: key = Key::End; return true;
     default: return false;
   }
 }
@@ -162,3 +164,5 @@ bool SdlInput::TranslateKey(const SDL_Event& sdl, InputEvent& e) {
   e.shift = TShiftState(held_ | ModifiersOf(sdl.key.keysym.mod));
   return e.window != nullptr;
 }
+
+}  // namespace kiv

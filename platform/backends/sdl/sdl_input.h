@@ -11,6 +11,8 @@
 
 union SDL_Event;
 
+namespace kiv {
+
 class SdlInput {
  public:
   using WindowLookup = std::function<NativeWindow*(std::uint32_t window_id)>;
@@ -29,3 +31,5 @@ class SdlInput {
   // so that a press reports its own button and a release no longer does.
   TShiftState held_ = 0;
 };
+
+}  // namespace kiv

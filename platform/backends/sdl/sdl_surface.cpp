@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+namespace kiv {
+
 namespace {
 
 // The order of red and blue in the 32-bit formats that X11 visuals give, if `format` is one.
@@ -78,3 +80,5 @@ TRect CopyToSurface(const Bitmap& bitmap, const TRect& area, SDL_Surface& surfac
   if (lock) SDL_UnlockSurface(&surface);
   return a;
 }
+
+}  // namespace kiv

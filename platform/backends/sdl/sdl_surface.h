@@ -6,6 +6,10 @@
 
 struct SDL_Surface;
 
+namespace kiv {
+
 // Copies `area` of `bitmap` to the same place on `surface`, clipped to both. Returns the part
 // copied (empty when none).
 TRect CopyToSurface(const Bitmap& bitmap, const TRect& area, SDL_Surface& surface);
+
+}  // namespace kiv

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace kiv {
+
 namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
@@ -65,3 +67,5 @@ void X11WakeupErrors::WindowMade(unsigned long x_window) {
   if (own_windows.size() >= 256) own_windows.erase(own_windows.begin());
   own_windows.push_back(x_window);
 }
+
+}  // namespace kiv

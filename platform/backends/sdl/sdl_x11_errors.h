@@ -12,6 +12,8 @@
 // destroyed: SDL goes on asking things of it until the platform lets it go, and such errors can
 // come before the news of the destruction.
 
+namespace kiv {
+
 class X11WakeupErrors {
  public:
   // Does nothing where libX11 is not installed.
@@ -27,3 +29,5 @@ class X11WakeupErrors {
  private:
   void* library_ = nullptr;  // libX11, loaded ahead of SDL, which then shares it
 };
+
+}  // namespace kiv

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+namespace kiv {
+
 namespace {
 
 int Hex(char c) {
@@ -100,3 +102,5 @@ bool SessionBusSilent(std::string_view address, int bound_ms) {
   close(fd);
   return silent;
 }
+
+}  // namespace kiv

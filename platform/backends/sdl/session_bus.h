@@ -7,8 +7,12 @@
 
 #include <string_view>
 
+namespace kiv {
+
 // True when `address` (a D-Bus address list; its first entry counts) is a Unix socket that takes
 // the connection but does not answer the authentication's first line within `bound_ms`. Any
 // answer, a refused connection or an address of another kind answers false: libdbus either talks
 // to it or fails at once.
 bool SessionBusSilent(std::string_view address, int bound_ms);
+
+}  // namespace kiv

@@ -13,6 +13,8 @@
 #include "platform/backends/x11/x11_window.h"
 #include "platform/ui/placement.h"
 
+namespace kiv {
+
 X11Backend::X11Backend(std::int32_t scale)
     : x_(std::make_unique<X11Display>()),
       input_(std::make_unique<X11Input>()),
@@ -166,3 +168,5 @@ void X11Backend::FitMainWindow(std::int32_t width, std::int32_t height) {
       FittedScaleNote(scale_, fitting, width, height, area.Width(), area.Height()).c_str());
   scale_ = fitting;
 }
+
+}  // namespace kiv

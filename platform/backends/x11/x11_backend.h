@@ -16,6 +16,8 @@
 #include "platform/backends/x11/x11_error.h"
 #include "platform/ui/backend.h"
 
+namespace kiv {
+
 class X11Display;
 class X11Input;
 class X11Window;
@@ -70,3 +72,5 @@ class X11Backend : public Backend {
   // manager, or with one that keeps its word, that is their stacking on the screen.
   std::vector<X11Window*> stacking_;
 };
+
+}  // namespace kiv

@@ -18,6 +18,8 @@
 #include "platform/backends/x11/x11_error.h"
 #include "platform/backends/x11/x11_image.h"
 
+namespace kiv {
+
 // The handlers are the process's own (Xlib has one of each), so what they need lives here.
 namespace {
 
@@ -276,3 +278,5 @@ void X11Display::ImageGone(const X11Image& image) {
   if (!arrow_) arrow_ = XCreateFontCursor(display_, XC_left_ptr);
   return arrow_;
 }
+
+}  // namespace kiv

@@ -22,6 +22,8 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
+namespace kiv {
+
 // How the red and blue bytes of a 32-bit pixel lie in the images of the chosen visual. Green is
 // bits 8-15 in both, the top byte is unused; pixels are words in the machine's byte order.
 class X11Image;
@@ -126,3 +128,5 @@ class X11Display {
   std::deque<SentFrame> sent_;
   std::int32_t torn_ = 0;
 };
+
+}  // namespace kiv

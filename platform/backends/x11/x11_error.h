@@ -4,8 +4,12 @@
 
 #include <stdexcept>
 
+namespace kiv {
+
 // Thrown when the backend cannot start, with a message fit to show the user.
 class EX11Backend : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+}  // namespace kiv

@@ -9,6 +9,8 @@
 
 #include "platform/backends/x11/x11_error.h"
 
+namespace kiv {
+
 namespace {
 
 int HostByteOrder() {
@@ -118,3 +120,5 @@ std::uint64_t X11Image::Sum(const std::vector<TRect>& areas) const {
         h = (h ^ Bytes(y)[i]) * 0x100000001b3u;
   return h;
 }
+
+}  // namespace kiv

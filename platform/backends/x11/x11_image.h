@@ -13,6 +13,8 @@
 
 #include <X11/extensions/XShm.h>  // after Xlib, which it needs
 
+namespace kiv {
+
 class X11Image {
  public:
   // Width and height of at least 1.
@@ -56,3 +58,5 @@ class X11Image {
   bool shared_ = false;
   std::vector<TRect> audited_;  // the areas of the frame being put, when the puts are audited
 };
+
+}  // namespace kiv

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace kiv {
+
 TShiftState ShiftOf(unsigned int state) {
   TShiftState s = 0;
   if (state & ShiftMask) s |= ssShift;
@@ -38,24 +40,24 @@ bool ButtonOf(unsigned int x_button, TMouseButton& button, TShiftState& bit) {
 bool VirtualKeyOf(KeySym sym, std::uint16_t& key) {
   switch (sym) {
     case XK_Tab:
-    case XK_ISO_Left_Tab: key = VK_TAB; return true;
+    case XK_ISO_Left_Tab: key = Key::Tab; return true;
     case XK_Return:
-    case XK_KP_Enter: key = VK_RETURN; return true;
-    case XK_space: key = VK_SPACE; return true;
-    case XK_Escape: key = VK_ESCAPE; return true;
-    case XK_F4: key = VK_F4; return true;
+    case XK_KP_Enter: key = Key::Return; return true;
+    case XK_space: key = Key::Space; return true;
+    case XK_Escape: key = Key::Escape; return true;
+    case XK_F4: key = Key::F4; return true;
     case XK_Left:
-    case XK_KP_Left: key = VK_LEFT; return true;
+    case XK_KP_Left: key = Key::Left; return true;
     case XK_Right:
-    case XK_KP_Right: key = VK_RIGHT; return true;
+    case XK_KP_Right: key = Key::Right; return true;
     case XK_Up:
-    case XK_KP_Up: key = VK_UP; return true;
+    case XK_KP_Up: key = Key::Up; return true;
     case XK_Down:
-    case XK_KP_Down: key = VK_DOWN; return true;
+    case XK_KP_Down: key = Key::Down; return true;
     case XK_Home:
-    case XK_KP_Home: key = VK_HOME; return true;
+    case XK_KP_Home: key = Key::Home; return true;
     case XK_End:
-    case XK_KP_End: key = VK_END; return true;
+    case XK_KP_End: key = Key::End; return true;
     default: return false;
   }
 }
@@ -145,3 +147,5 @@ bool X11Input::TranslateKey(XKeyEvent& k, InputEvent& e) {
   e.shift = ShiftOf(k.state);
   return true;
 }
+
+}  // namespace kiv

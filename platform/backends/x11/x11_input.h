@@ -11,6 +11,8 @@
 
 #include <X11/Xlib.h>
 
+namespace kiv {
+
 // The modifiers and mouse buttons of an X event's state field.
 TShiftState ShiftOf(unsigned int state);
 // The buttons the platform knows: 1 left, 2 middle, 3 right. The wheel (4 and 5) and the rest are
@@ -47,3 +49,5 @@ class X11Input {
 
   DoubleClicks clicks_;
 };
+
+}  // namespace kiv

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kiv {
+
 std::int32_t ScaleOfResources(const char* resources) {
   if (!resources) return 1;
   XrmInitialize();
@@ -71,3 +73,5 @@ TRect WorkAreaOfDisplay(::Display* d, int screen, const WorkAreaAtoms& atoms) {
   const unsigned long count = ReadCardinals(d, root, atoms.workarea, desktop * 4, 4, entry);
   return WorkAreaOfEntry(entry, count, DisplayWidth(d, screen), DisplayHeight(d, screen));
 }
+
+}  // namespace kiv

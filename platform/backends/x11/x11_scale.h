@@ -12,6 +12,8 @@
 
 #include <X11/Xlib.h>
 
+namespace kiv {
+
 // From the text of the server's resource database (XResourceManagerString), null when it has
 // none.
 std::int32_t ScaleOfResources(const char* resources);
@@ -31,3 +33,5 @@ struct WorkAreaAtoms {
   Atom current_desktop = 0, workarea = 0;  // _NET_CURRENT_DESKTOP and _NET_WORKAREA
 };
 TRect WorkAreaOfDisplay(::Display* d, int screen, const WorkAreaAtoms& atoms);
+
+}  // namespace kiv

@@ -1,5 +1,7 @@
 #include "platform/backends/x11/x11_text.h"
 
+namespace kiv {
+
 bool ToLatin1(std::string_view utf8, std::string& latin1) {
   latin1.clear();
   for (std::size_t i = 0; i < utf8.size();) {
@@ -23,3 +25,5 @@ bool ToLatin1(std::string_view utf8, std::string& latin1) {
   }
   return true;
 }
+
+}  // namespace kiv

@@ -14,6 +14,8 @@
 #include "platform/ui/device_scale.h"
 #include "platform/ui/program_icon.h"
 
+namespace kiv {
+
 namespace {
 
 constexpr long EventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
@@ -446,3 +448,5 @@ bool X11Window::Received(XEvent& x, InputEvent& e) {
     default: return false;
   }
 }
+
+}  // namespace kiv

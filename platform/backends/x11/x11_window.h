@@ -10,6 +10,8 @@
 #include "platform/backends/x11/x11_display.h"
 #include "platform/backends/x11/x11_image.h"
 
+namespace kiv {
+
 class X11Backend;
 
 class X11Window : public NativeWindow {
@@ -66,3 +68,5 @@ class X11Window : public NativeWindow {
   ::Cursor cursor_ = 0;
   bool grabbed_ = false;
 };
+
+}  // namespace kiv

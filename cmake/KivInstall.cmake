@@ -17,18 +17,48 @@ set(kiv_includedir ${CMAKE_INSTALL_INCLUDEDIR}/kivarraybtn)
 
 install(TARGETS ${kiv_libraries} EXPORT kivarraybtnTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
-install(DIRECTORY control/ DESTINATION ${kiv_includedir}/control COMPONENT dev
-        FILES_MATCHING PATTERN "*.h")
-# The accessibility bridge serves this tree's program and is not installed.
-set(kiv_exclude PATTERN access EXCLUDE)
-if(NOT KIV_SDL)
-  list(APPEND kiv_exclude PATTERN sdl EXCLUDE)
+# The public headers, the only ones installed: what a user includes and what those include. The
+# rest (the X11 connection and images, the font cache and matching, the rasteriser, the parser of
+# descriptions, the loop's sources, the accessibility bridge) stays inside the libraries, so that
+# no installed header brings Xlib, SDL, FreeType, fontconfig, GLib or ATK into a user's program.
+set(kiv_public_headers
+    control/kivArrayBtn.h
+    control/kivArrayBtnClass.h
+    platform/graphics/bitmap.h
+    platform/graphics/canvas.h
+    platform/graphics/font.h
+    platform/graphics/png.h
+    platform/graphics/types.h
+    platform/ui/accessible_types.h
+    platform/ui/application.h
+    platform/ui/backend.h
+    platform/ui/bind.h
+    platform/ui/bitbtn.h
+    platform/ui/control.h
+    platform/ui/description_values.h
+    platform/ui/form.h
+    platform/ui/input.h
+    platform/ui/loader.h
+    platform/ui/native_window.h
+    platform/ui/offscreen_host.h
+    platform/ui/paintbox.h
+    platform/ui/property_value.h
+    platform/backends/headless/headless_backend.h
+    platform/backends/headless/input_script.h
+    platform/backends/headless/screen_recorder.h
+    platform/backends/headless/virtual_screen.h)
+if(KIV_SDL)
+  list(APPEND kiv_public_headers platform/backends/sdl/sdl_backend.h
+       platform/backends/sdl/sdl_input.h platform/backends/sdl/sdl_x11_errors.h)
 endif()
-if(NOT KIV_X11)
-  list(APPEND kiv_exclude PATTERN x11 EXCLUDE)
+if(KIV_X11)
+  list(APPEND kiv_public_headers platform/backends/x11/x11_backend.h
+       platform/backends/x11/x11_error.h)
 endif()
-install(DIRECTORY platform/ DESTINATION ${kiv_includedir}/platform COMPONENT dev
-        FILES_MATCHING PATTERN "*.h" ${kiv_exclude})
+foreach(header ${kiv_public_headers})
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${header} DESTINATION ${kiv_includedir}/${folder} COMPONENT dev)
+endforeach()
 
 install(EXPORT kivarraybtnTargets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir} COMPONENT dev)
 configure_package_config_file(cmake/kivarraybtnConfig.cmake.in

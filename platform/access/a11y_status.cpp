@@ -14,6 +14,7 @@
 
 #include "platform/access/dbus_wire.h"
 #include "platform/ui/application.h"
+#include "platform/ui/loop_source.h"
 
 namespace kiv {
 

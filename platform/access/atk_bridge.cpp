@@ -21,6 +21,8 @@
 #include "platform/access/atk_objects.h"
 #include "platform/access/glib_source.h"
 #include "platform/ui/application.h"
+#include "platform/ui/key_snooper.h"
+#include "platform/ui/loop_source.h"
 
 namespace kiv {
 

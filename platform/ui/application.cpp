@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/bind.h"
+#include "platform/ui/key_snooper.h"
 
 namespace kiv {
 

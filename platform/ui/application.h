@@ -11,10 +11,10 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
-#include "platform/ui/key_snooper.h"
-#include "platform/ui/loop_source.h"
 
 namespace kiv {
+
+class KeySnooper;  // key_snooper.h
 
 class TApplication : public TComponent {
  public:

@@ -6,15 +6,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/types.h"
 #include "platform/ui/input.h"
-#include "platform/ui/loop_source.h"
 #include "platform/ui/native_window.h"
 
 namespace kiv {
 
+class LoopSource;  // loop_source.h
 class TForm;
+using LoopSources = std::vector<LoopSource*>;
 
 class Backend {
  public:

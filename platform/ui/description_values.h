@@ -8,8 +8,8 @@
 
 #include "platform/graphics/font.h"
 #include "platform/ui/control.h"
-#include "platform/ui/description_parser.h"
 #include "platform/ui/form.h"
+#include "platform/ui/property_value.h"
 
 namespace kiv {
 

@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/ui/description_parser.h"
+
 namespace kiv {
 
 namespace {

@@ -42,9 +42,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/description_parser.h"
 #include "platform/ui/description_values.h"
 #include "platform/ui/form.h"
+#include "platform/ui/property_value.h"
 
 namespace kiv {
 

@@ -12,6 +12,7 @@
 
 #include "control/kivArrayBtn.h"
 #include "control/kivArrayBtnClass.h"
+#include "platform/ui/description_parser.h"
 #include "platform/ui/loader.h"
 
 using namespace kiv;

@@ -6,6 +6,8 @@
 #   deb           cpack's Debian packages unpacked with dpkg-deb -x, then find_package from there
 #   subdirectory  the source tree added with add_subdirectory
 #   fetch         FetchContent from a file:// clone URL of the source tree (skipped outside git)
+#   headers       the same prefix as installed, taken up by tests/package/headers instead: every
+#                 installed header compiled alone, and all of them beside a user's own names
 set -euo pipefail
 way=$1 src=$2 build=$3 scratch=$4
 consumer=$src/examples/palette
@@ -84,6 +86,30 @@ case $way in
     # What is fetched is the last commit: uncommitted changes of the tree are not in it.
     configure_and_check -DKIV_FROM=fetch -DKIV_GIT_URL="file://$src" \
       -DKIV_GIT_TAG="$(git -C "$src" rev-parse HEAD)"
+    ;;
+  headers)
+    install_prefix
+    cmake -S "$here/headers" -B "$scratch/consumer" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_PREFIX_PATH="$scratch/prefix" >"$scratch/configure.log" ||
+      { cat "$scratch/configure.log"; exit 1; }
+    expect_package_dir "$scratch/prefix/$libdir/cmake/kivarraybtn"
+    cmake --build "$scratch/consumer" -j 2 >"$scratch/build.log" || { cat "$scratch/build.log"; exit 1; }
+    "$scratch/consumer/hostile"
+    # No macro of the library's own: every #define that the preprocessor meets in a file of the
+    # installed include folder.
+    include=$scratch/prefix/include/kivarraybtn
+    macros=$(c++ -std=c++20 -E -dD -I"$include" "$scratch/consumer/all_headers.h" |
+      awk -v dir="$include/" '/^# [0-9]+ "/ { f = $3; gsub(/"/, "", f); ours = index(f, dir) == 1; next }
+                              ours && /^#define / { print f ": " $2 }')
+    [ -z "$macros" ] || { echo "consumer.sh: installed headers define macros:"; echo "$macros"; exit 1; }
+    # No symbol of the libraries' outside kiv (nor std's and the compiler's own).
+    global=$(nm -C --defined-only "$scratch/prefix/$libdir"/lib*.a | grep -E '^[0-9a-f]+ [TDBRVW] ' |
+      cut -d' ' -f3- |
+      grep -vE '^(kiv::|std::|__gnu_cxx::|typeinfo|vtable|VTT|construction vtable|guard variable|DW\.ref|(non-)?virtual thunk)' |
+      grep -vE '^[^(]* (kiv|std|__gnu_cxx)::' || true)
+    [ -z "$global" ] || { echo "consumer.sh: the libraries define global names:"; echo "$global"; exit 1; }
+    echo "consumer.sh: headers: every installed header builds alone and beside a user's names"
+    exit 0
     ;;
   *) echo "consumer.sh: unknown way '$way'"; exit 2 ;;
 esac

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/description_parser.h"
 #include "platform/ui/description_values.h"
 
 using namespace kiv;

@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/sdl_surface.h"
 #include "platform/backends/sdl/session_bus.h"
 #include "platform/ui/device_scale.h"
+#include "platform/ui/loop_source.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/program_icon.h"
 

@@ -11,6 +11,7 @@
 #include "platform/backends/x11/x11_input.h"
 #include "platform/backends/x11/x11_scale.h"
 #include "platform/backends/x11/x11_window.h"
+#include "platform/ui/loop_source.h"
 #include "platform/ui/placement.h"
 
 namespace kiv {

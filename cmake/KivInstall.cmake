@@ -87,4 +87,29 @@ foreach(pc ${kiv_pc_names})
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 endforeach()
 
+# The toolkit integrations, each an optional component of the package with an export set, a
+# file that finds its toolkit, its public headers and a pkg-config file of its own:
+#   integrations/<name>/kivarraybtn-<name>.cmake     finds the toolkit, includes the targets
+#   integrations/<name>/kivarraybtn-<name>.pc.in
+# An integration adds itself to kiv_integrations and names its target and headers here.
+#   kiv_install_integration(<name> <target> HEADERS <header>...)
+function(kiv_install_integration name target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" HEADERS)
+  set(dir ${PROJECT_SOURCE_DIR}/integrations/${name})
+  install(TARGETS ${target} EXPORT kivarraybtn-${name}Targets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  install(EXPORT kivarraybtn-${name}Targets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir}
+          COMPONENT dev)
+  install(FILES ${dir}/kivarraybtn-${name}.cmake DESTINATION ${kiv_cmakedir} COMPONENT dev)
+  list(TRANSFORM arg_HEADERS PREPEND ${dir}/)
+  install(FILES ${arg_HEADERS} DESTINATION ${kiv_includedir}/integrations/${name} COMPONENT dev)
+  configure_file(${dir}/kivarraybtn-${name}.pc.in
+                 ${PROJECT_BINARY_DIR}/pkgconfig/kivarraybtn-${name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/kivarraybtn-${name}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+endfunction()
+if(qt IN_LIST kiv_integrations)
+  kiv_install_integration(qt kiv_qt HEADERS array_btn_widget.h)
+endif()
+
 include(cmake/KivPackage.cmake)

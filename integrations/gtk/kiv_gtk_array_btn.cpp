@@ -239,9 +239,6 @@ void OnEnterOrMotion(GtkEventControllerMotion* motion, double x, double y, gpoin
 
 void OnLeave(GtkEventControllerMotion*, gpointer widget) {
   GtkArrayBtnState& s = StateOf(widget);
-  // While a left press holds the capture, GTK keeps sending moves here (its implicit grab);
-  // the control hears of the pointer leaving when the press ends outside.
-  if (s.host.Captured()) return;
   s.Guard([&] { s.host.PointerLeave(); });
 }
 
@@ -259,9 +256,6 @@ void Release(GtkArrayBtnState& s, guint gdk_button, double x, double y, TShiftSt
   TMouseButton button;
   if (!ButtonOf(gdk_button, button)) return;
   s.Guard([&] { s.host.PointerRelease(button, Logical(x), Logical(y), shift); });
-  // A press that ended outside the widget leaves the hover there.
-  if (!s.host.Captured() && !gtk_widget_contains(GTK_WIDGET(s.widget), x, y))
-    s.Guard([&] { s.host.PointerLeave(); });
 }
 
 void OnReleased(GtkGestureClick* click, int, double x, double y, gpointer widget) {

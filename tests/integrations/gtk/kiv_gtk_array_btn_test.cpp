@@ -74,7 +74,9 @@ class GtkArrayBtnTest : public ::testing::Test {
     ASSERT_TRUE(Pump([&] { return gtk_widget_get_mapped(window_) && Rendered(); }))
         << "the window was not shown";
     scale_ = gtk_widget_get_scale_factor(GTK_WIDGET(widget_));
-    if (const char* asked = std::getenv("GDK_SCALE")) ASSERT_EQ(scale_, std::atoi(asked));
+    if (const char* asked = std::getenv("GDK_SCALE")) {
+      ASSERT_EQ(scale_, std::atoi(asked));
+    }
     Window child;
     XTranslateCoordinates(x_, gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(window_))),
                           DefaultRootWindow(x_), 0, 0, &origin_x_, &origin_y_, &child);
@@ -225,6 +227,8 @@ TEST_F(GtkArrayBtnTest, EveryButtonPressesThroughTheServer) {
 // reaches the control (it holds the capture), and the hover ends.
 TEST_F(GtkArrayBtnTest, ReleaseOutsideAfterADrag) {
   Grid().SetBtnMode(1, bmPush);
+  int leaves = 0;
+  Grid().OnLeave = [&](TObject*) { ++leaves; };
   PointAt(1);
   ASSERT_EQ(AwaitLook(1, "hot"), "hot");
   Button(1, true);
@@ -236,6 +240,9 @@ TEST_F(GtkArrayBtnTest, ReleaseOutsideAfterADrag) {
   EXPECT_EQ(events_[1], "1 up left");
   EXPECT_EQ(AwaitLook(1, "flat"), "flat");
   EXPECT_EQ(Grid().HotBtn(), NoBtn);
+  // The control heard the pointer leave once.
+  Pump([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(leaves, 1);
 }
 
 // With TabStop the widget takes GTK's focus and the keys move and press the focused cell.

@@ -31,6 +31,16 @@ install(DIRECTORY platform/ DESTINATION ${kiv_includedir}/platform COMPONENT dev
         FILES_MATCHING PATTERN "*.h" ${kiv_exclude})
 
 install(EXPORT kivarraybtnTargets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir} COMPONENT dev)
+
+# The GTK 4 widget is an export set of its own, so that only a project that asks for the
+# component gtk needs GTK to find the package.
+if(KIV_WITH_GTK)
+  install(TARGETS kiv_gtk EXPORT kivarraybtnGtkTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  install(FILES integrations/gtk/kiv_gtk_array_btn.h
+          DESTINATION ${kiv_includedir}/integrations/gtk COMPONENT dev)
+  install(EXPORT kivarraybtnGtkTargets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir} COMPONENT dev)
+endif()
 configure_package_config_file(cmake/kivarraybtnConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/kivarraybtnConfig.cmake
                               INSTALL_DESTINATION ${kiv_cmakedir})
@@ -50,6 +60,9 @@ if(KIV_SDL)
 endif()
 if(KIV_X11)
   list(APPEND kiv_pc_names kivarraybtn-x11)
+endif()
+if(KIV_WITH_GTK)
+  list(APPEND kiv_pc_names kivarraybtn-gtk)
 endif()
 foreach(pc ${kiv_pc_names})
   configure_file(cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc @ONLY)

@@ -23,6 +23,9 @@ endif()
 if(KIV_X11)
   string(APPEND kiv_dev_depends ", libx11-dev, libxext-dev")
 endif()
+if(KIV_WITH_GTK)
+  string(APPEND kiv_dev_depends ", libgtk-4-dev (>= 4.8)")
+endif()
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${kiv_dev_depends}")
 # cpack puts the project's one-line summary first; these are the lines under it.
 set(CPACK_DEBIAN_DEV_DESCRIPTION

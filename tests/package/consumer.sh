@@ -6,6 +6,8 @@
 #   deb           cpack's Debian packages unpacked with dpkg-deb -x, then find_package from there
 #   subdirectory  the source tree added with add_subdirectory
 #   fetch         FetchContent from a file:// clone URL of the source tree (skipped outside git)
+#   gtk           examples/gtk_tools instead, from the installed prefix with the component gtk,
+#                 and compiled again with the flags of pkg-config (kivarraybtn-gtk) alone
 set -euo pipefail
 way=$1 src=$2 build=$3 scratch=$4
 consumer=$src/examples/palette
@@ -68,6 +70,13 @@ case $way in
     grep -q "arraybutton: no display" <<<"$refusal" ||
       { echo "consumer.sh: the unpacked program did not load its SDL2 module: $refusal"; exit 1; }
     dpkg-deb -f "$dev" Depends | grep -q libsdl2-dev || { echo "consumer.sh: the library's package does not depend on libsdl2-dev"; exit 1; }
+    # Where the GTK widget was built, the library's package carries it and needs GTK's.
+    if [ -f "$build/integrations/gtk/libkiv_gtk.a" ]; then
+      grep -q "/integrations/gtk/kiv_gtk_array_btn.h\$" <<<"$(dpkg-deb -c "$dev")" ||
+        { echo "consumer.sh: the GTK widget's header is missing from $dev"; exit 1; }
+      dpkg-deb -f "$dev" Depends | grep -q libgtk-4-dev ||
+        { echo "consumer.sh: the library's package does not depend on libgtk-4-dev"; exit 1; }
+    fi
     if command -v desktop-file-validate >/dev/null; then
       desktop-file-validate "$scratch/root/usr/share/applications/arraybutton.desktop"
     fi
@@ -84,6 +93,29 @@ case $way in
     # What is fetched is the last commit: uncommitted changes of the tree are not in it.
     configure_and_check -DKIV_FROM=fetch -DKIV_GIT_URL="file://$src" \
       -DKIV_GIT_TAG="$(git -C "$src" rev-parse HEAD)"
+    ;;
+  gtk)
+    install_prefix
+    for f in include/kivarraybtn/integrations/gtk/kiv_gtk_array_btn.h \
+             "$libdir/cmake/kivarraybtn/kivarraybtnGtkTargets.cmake" "$libdir/pkgconfig/kivarraybtn-gtk.pc"; do
+      [ -f "$scratch/prefix/$f" ] || { echo "consumer.sh: $f was not installed"; exit 1; }
+    done
+    gtk_example=$src/examples/gtk_tools
+    cmake -S "$gtk_example" -B "$scratch/consumer" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_PREFIX_PATH="$scratch/prefix" >"$scratch/configure.log" ||
+      { cat "$scratch/configure.log"; exit 1; }
+    expect_package_dir "$scratch/prefix/$libdir/cmake/kivarraybtn"
+    cmake --build "$scratch/consumer" -j 2 >"$scratch/build.log" || { cat "$scratch/build.log"; exit 1; }
+    export PKG_CONFIG_PATH=$scratch/prefix/$libdir/pkgconfig
+    # shellcheck disable=SC2046
+    c++ -std=c++20 -o "$scratch/consumer/gtk_tools_pc" "$gtk_example/gtk_tools.cpp" \
+      $(pkg-config --cflags --libs kivarraybtn-gtk)
+    # Both programs start: asked for an option GTK does not know, GLib refuses it and exits 1
+    # after the libraries have been loaded and GTK has parsed its arguments.
+    for program in "$scratch/consumer/gtk_tools" "$scratch/consumer/gtk_tools_pc"; do
+      out=$(env -u DISPLAY "$program" --no-such-option 2>&1) && { echo "consumer.sh: $program took an unknown option"; exit 1; }
+      grep -q "no-such-option" <<<"$out" || { echo "consumer.sh: $program did not start: $out"; exit 1; }
+    done
     ;;
   *) echo "consumer.sh: unknown way '$way'"; exit 2 ;;
 esac

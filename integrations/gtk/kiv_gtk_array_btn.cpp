@@ -185,11 +185,6 @@ struct GtkArrayBtnState {
     gtk_widget_queue_resize(widget);
   }
 
-  void FollowTabStop() {
-    const bool can = control->CanFocus();
-    if (gtk_widget_get_focusable(widget) != can) gtk_widget_set_focusable(widget, can);
-  }
-
   void UpdateAccessible() {
     const std::int32_t focus = control->AccessibleFocusCell();
     const std::int32_t cell = focus >= 0                   ? focus
@@ -246,7 +241,7 @@ void OnPressed(GtkGestureClick* click, int n_press, double x, double y, gpointer
   GtkArrayBtnState& s = StateOf(widget);
   TMouseButton button;
   if (!ButtonOf(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(click)), button)) return;
-  if (gtk_widget_get_focusable(GTK_WIDGET(widget))) gtk_widget_grab_focus(GTK_WIDGET(widget));
+  gtk_widget_grab_focus(GTK_WIDGET(widget));  // refused unless the control takes the focus
   TShiftState shift = ShiftOf(GTK_EVENT_CONTROLLER(click));
   if (n_press == 2) shift |= ssDouble;
   s.Guard([&] { s.host.PointerPress(button, Logical(x), Logical(y), shift); });
@@ -337,6 +332,20 @@ static void kiv_gtk_array_btn_snapshot(GtkWidget* widget, GtkSnapshot* snapshot)
   }
 }
 
+// The widget takes GTK's focus exactly while the control can (TabStop, shown, enabled), which
+// may change at any time: GTK asks here rather than reading a property kept in step.
+static gboolean kiv_gtk_array_btn_grab_focus(GtkWidget* widget) {
+  if (!kiv::StateOf(widget).control->CanFocus()) return FALSE;
+  return GTK_WIDGET_CLASS(kiv_gtk_array_btn_parent_class)->grab_focus(widget);
+}
+
+// Tab and the arrows between GTK's widgets: in when the control can take the focus, and on
+// when it already has it (Tab among the host's controls has been offered to the host first).
+static gboolean kiv_gtk_array_btn_focus(GtkWidget* widget, GtkDirectionType) {
+  if (gtk_widget_is_focus(widget)) return FALSE;
+  return gtk_widget_grab_focus(widget);
+}
+
 static void kiv_gtk_array_btn_finalize(GObject* object) {
   delete KIV_GTK_ARRAY_BTN(object)->state;
   G_OBJECT_CLASS(kiv_gtk_array_btn_parent_class)->finalize(object);
@@ -348,6 +357,8 @@ static void kiv_gtk_array_btn_class_init(KivGtkArrayBtnClass* klass) {
   widget_class->measure = kiv_gtk_array_btn_measure;
   widget_class->size_allocate = kiv_gtk_array_btn_size_allocate;
   widget_class->snapshot = kiv_gtk_array_btn_snapshot;
+  widget_class->grab_focus = kiv_gtk_array_btn_grab_focus;
+  widget_class->focus = kiv_gtk_array_btn_focus;
   gtk_widget_class_set_accessible_role(widget_class, GTK_ACCESSIBLE_ROLE_GROUP);
 }
 
@@ -359,7 +370,6 @@ static void kiv_gtk_array_btn_init(KivGtkArrayBtn* self) {
   s.control = &s.host.Insert(std::make_unique<TKivArrayBtn>(s.host.Owner()));
   s.host.SetOnNeedsPaint([&s] {
     s.AskSize();
-    s.FollowTabStop();
     gtk_widget_queue_draw(s.widget);
   });
   s.host.SetOnCursor([&s](TCursor shape) {
@@ -389,7 +399,7 @@ static void kiv_gtk_array_btn_init(KivGtkArrayBtn* self) {
   gtk_widget_add_controller(widget, focus);
 
   g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(OnScaleFactor), nullptr);
-  gtk_widget_set_focusable(widget, FALSE);
+  gtk_widget_set_focusable(widget, TRUE);
 }
 
 GtkWidget* kiv_gtk_array_btn_new(void) {

@@ -247,10 +247,8 @@ TEST_F(GtkArrayBtnTest, ReleaseOutsideAfterADrag) {
 
 // With TabStop the widget takes GTK's focus and the keys move and press the focused cell.
 TEST_F(GtkArrayBtnTest, KeysWhenTheControlTakesTheFocus) {
-  EXPECT_FALSE(gtk_widget_get_focusable(GTK_WIDGET(widget_)));
+  EXPECT_FALSE(gtk_widget_grab_focus(GTK_WIDGET(widget_))) << "taken without TabStop";
   Grid().SetTabStop(true);
-  Grid().Invalidate();
-  ASSERT_TRUE(Pump([&] { return gtk_widget_get_focusable(GTK_WIDGET(widget_)); }));
   ASSERT_TRUE(gtk_widget_grab_focus(GTK_WIDGET(widget_)));
   ASSERT_TRUE(Pump([&] { return Grid().Focused(); }));
   const struct {

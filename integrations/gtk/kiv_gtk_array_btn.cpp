@@ -74,21 +74,29 @@ std::int32_t Logical(double v) { return std::int32_t(std::floor(v)); }
 
 }  // namespace
 
-// What the widget holds besides GTK's instance. The textures are what the widget last drew: the
-// first covers the whole area, each later one an area that changed since. GTK compares the
-// textures of one frame with those of the last and redraws only where they differ, so an area
-// that changed costs a copy of that area alone. A new texture drops the older ones it covers,
-// and when they grow too many they are folded into one.
+// What the widget holds besides GTK's instance. The layers are what the widget last drew: the
+// first covers the whole area, each later one an area that changed since. GTK compares the nodes
+// of one frame with those of the last and redraws only where they differ, so an area that
+// changed costs a copy of that area alone. A new layer drops the older ones it covers, and when
+// they grow too many they are folded into one.
+//
+// A layer is shown as a GdkMemoryTexture, made once, to a GPU renderer. GTK 4.8's Cairo
+// renderer instead converts every texture node's whole texture on every frame it draws, wherever
+// the frame's changes lie; there a layer is shown as a Cairo node made once from the same bytes,
+// which it draws clipped to the changes and without conversion.
 struct GtkArrayBtnState {
   struct Layer {
-    TRect area;  // device pixels
-    GdkTexture* texture;
+    TRect area;                     // device pixels
+    GBytes* bytes;                  // 0xFFRRGGBB: B, G, R, A in memory, GDK's and Cairo's own order
+    GdkTexture* texture = nullptr;  // made when first shown, as is the node
+    GskRenderNode* node = nullptr;
   };
 
   GtkWidget* widget;
   EmbedHost host;
   TKivArrayBtn* control = nullptr;
   std::vector<Layer> layers;
+  std::int32_t layers_scale = 0;
   gtk::ErrorHandler on_error;
   std::int32_t asked_width = -1;  // the size last asked of GTK (measure)
   std::int32_t asked_height = -1;
@@ -99,21 +107,22 @@ struct GtkArrayBtnState {
   explicit GtkArrayBtnState(GtkWidget* w) : widget(w) {}
   ~GtkArrayBtnState() { DropLayers(0); }
 
+  static void Release(Layer& layer) {
+    g_bytes_unref(layer.bytes);
+    if (layer.texture) g_object_unref(layer.texture);
+    if (layer.node) gsk_render_node_unref(layer.node);
+  }
+
   void DropLayers(std::size_t from) {
-    for (std::size_t i = from; i < layers.size(); ++i) g_object_unref(layers[i].texture);
+    for (std::size_t i = from; i < layers.size(); ++i) Release(layers[i]);
     layers.resize(from);
   }
 
-  GdkTexture* TextureOf(const TRect& area) const {
+  Layer LayerOf(const TRect& area) const {
     const std::size_t w = std::size_t(area.Width()), h = std::size_t(area.Height());
     auto* pixels = static_cast<std::uint32_t*>(g_malloc(w * h * 4));
     host.CopyOpaque(area, pixels, w, PixelOrder::Rgb);
-    GBytes* bytes = g_bytes_new_take(pixels, w * h * 4);
-    // 0xFFRRGGBB in memory is B, G, R, A: GDK's (and Cairo's) own order, no conversion.
-    GdkTexture* t =
-        gdk_memory_texture_new(int(w), int(h), GDK_MEMORY_B8G8R8A8_PREMULTIPLIED, bytes, w * 4);
-    g_bytes_unref(bytes);
-    return t;
+    return {area, g_bytes_new_take(pixels, w * h * 4)};
   }
 
   void AddLayer(const TRect& area) {
@@ -124,26 +133,67 @@ struct GtkArrayBtnState {
       const bool covered = a.Left >= area.Left && a.Top >= area.Top && a.Right <= area.Right &&
                            a.Bottom <= area.Bottom;
       if (covered) {
-        g_object_unref(layers[i].texture);
+        Release(layers[i]);
       } else {
         layers[kept++] = layers[i];
       }
     }
     layers.resize(kept);
-    layers.push_back({area, TextureOf(area)});
+    layers.push_back(LayerOf(area));
   }
 
-  // Brings the textures up to the pixels: the changed areas, or everything when the pixels are
-  // new in size or the areas have piled up.
+  // Brings the layers up to the pixels: the changed areas, or everything when the pixels are new
+  // in size or scale or the areas have piled up.
   void UpdateLayers(const std::vector<TRect>& changed) {
     constexpr std::size_t kMaxLayers = 64;
     const TRect whole = host.Pixels().Bounds();
-    if (layers.empty() || layers[0].area != whole || layers.size() + changed.size() > kMaxLayers) {
+    if (layers.empty() || layers[0].area != whole || layers_scale != host.Scale() ||
+        layers.size() + changed.size() > kMaxLayers) {
       DropLayers(0);
-      if (whole.Width() > 0 && whole.Height() > 0) layers.push_back({whole, TextureOf(whole)});
+      layers_scale = host.Scale();
+      if (whole.Width() > 0 && whole.Height() > 0) layers.push_back(LayerOf(whole));
       return;
     }
     for (const TRect& area : changed) AddLayer(area);
+  }
+
+  // Where a layer lies in the widget, in logical pixels.
+  graphene_rect_t BoundsOf(const Layer& layer) const {
+    const float s = float(layers_scale);
+    const TRect& a = layer.area;
+    graphene_rect_t bounds;
+    graphene_rect_init(&bounds, a.Left / s, a.Top / s, a.Width() / s, a.Height() / s);
+    return bounds;
+  }
+
+  void Show(Layer& layer, GtkSnapshot* snapshot, bool cairo) {
+    const graphene_rect_t bounds = BoundsOf(layer);
+    const int w = layer.area.Width(), h = layer.area.Height();
+    if (!cairo) {
+      if (!layer.texture)
+        layer.texture =
+            gdk_memory_texture_new(w, h, GDK_MEMORY_B8G8R8A8_PREMULTIPLIED, layer.bytes, w * 4);
+      gtk_snapshot_append_texture(snapshot, layer.texture, &bounds);
+      return;
+    }
+    if (!layer.node) {
+      // Cairo keeps what it drew from the image (a recording copies it when the image goes), and
+      // the node is drawn only while the layer, and so its bytes, are there.
+      gsize size = 0;
+      auto* data =
+          static_cast<unsigned char*>(const_cast<void*>(g_bytes_get_data(layer.bytes, &size)));
+      cairo_surface_t* image =
+          cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, w, h, w * 4);
+      layer.node = gsk_cairo_node_new(&bounds);
+      cairo_t* cr = gsk_cairo_node_get_draw_context(layer.node);
+      cairo_translate(cr, bounds.origin.x, bounds.origin.y);
+      cairo_scale(cr, 1.0 / layers_scale, 1.0 / layers_scale);
+      cairo_set_source_surface(cr, image, 0, 0);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+      cairo_surface_destroy(image);
+    }
+    gtk_snapshot_append_node(snapshot, layer.node);
   }
 
   void Fail() {
@@ -322,18 +372,11 @@ static void kiv_gtk_array_btn_snapshot(GtkWidget* widget, GtkSnapshot* snapshot)
   if (s.host.NeedsPaint() || s.layers.empty()) {
     s.Guard([&] { s.UpdateLayers(s.host.Paint()); });
   }
-  const float scale = float(s.host.Scale());
-  for (const auto& layer : s.layers) {
-    const auto& a = layer.area;
-    graphene_rect_t bounds;
-    graphene_rect_init(&bounds, a.Left / scale, a.Top / scale, a.Width() / scale,
-                       a.Height() / scale);
-    gtk_snapshot_append_texture(snapshot, layer.texture, &bounds);
-  }
+  GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));
+  const bool cairo = renderer && GSK_IS_CAIRO_RENDERER(renderer);
+  for (auto& layer : s.layers) s.Show(layer, snapshot, cairo);
 }
 
-// The widget takes GTK's focus exactly while the control can (TabStop, shown, enabled), which
-// may change at any time: GTK asks here rather than reading a property kept in step.
 static gboolean kiv_gtk_array_btn_grab_focus(GtkWidget* widget) {
   if (!kiv::StateOf(widget).control->CanFocus()) return FALSE;
   return GTK_WIDGET_CLASS(kiv_gtk_array_btn_parent_class)->grab_focus(widget);

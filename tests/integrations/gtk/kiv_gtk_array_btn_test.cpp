@@ -74,6 +74,13 @@ class GtkArrayBtnTest : public ::testing::Test {
     ASSERT_TRUE(Pump([&] { return gtk_widget_get_mapped(window_) && Rendered(); }))
         << "the window was not shown";
     scale_ = gtk_widget_get_scale_factor(GTK_WIDGET(widget_));
+    // The renderer asked for is the one that draws: the widget shows its layers differently under
+    // Cairo.
+    if (const char* asked = std::getenv("GSK_RENDERER")) {
+      GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window_));
+      ASSERT_STREQ(G_OBJECT_TYPE_NAME(renderer),
+                   std::string(asked) == "cairo" ? "GskCairoRenderer" : "GskGLRenderer");
+    }
     if (const char* asked = std::getenv("GDK_SCALE")) {
       ASSERT_EQ(scale_, std::atoi(asked));
     }

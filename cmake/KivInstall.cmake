@@ -34,7 +34,9 @@ install(EXPORT kivarraybtnTargets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir} CO
 
 # The GTK 4 widget is an export set of its own, so that only a project that asks for the
 # component gtk needs GTK to find the package.
-if(KIV_WITH_GTK)
+set(kiv_with_gtk OFF)
+if(gtk IN_LIST kiv_integrations)
+  set(kiv_with_gtk ON)
   install(TARGETS kiv_gtk EXPORT kivarraybtnGtkTargets
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
   install(FILES integrations/gtk/kiv_gtk_array_btn.h
@@ -61,7 +63,7 @@ endif()
 if(KIV_X11)
   list(APPEND kiv_pc_names kivarraybtn-x11)
 endif()
-if(KIV_WITH_GTK)
+if(gtk IN_LIST kiv_integrations)
   list(APPEND kiv_pc_names kivarraybtn-gtk)
 endif()
 foreach(pc ${kiv_pc_names})

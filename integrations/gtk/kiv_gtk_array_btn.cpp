@@ -177,8 +177,8 @@ struct GtkArrayBtnState {
       return;
     }
     if (!layer.node) {
-      // Cairo keeps what it drew from the image (a recording copies it when the image goes), and
-      // the node is drawn only while the layer, and so its bytes, are there.
+      // The node keeps pixels of its own: Cairo copies the image as it draws it into the node's
+      // surface (into a recording, when the image is destroyed below).
       gsize size = 0;
       auto* data =
           static_cast<unsigned char*>(const_cast<void*>(g_bytes_get_data(layer.bytes, &size)));
@@ -308,14 +308,14 @@ void OnReleased(GtkGestureClick* click, int, double x, double y, gpointer widget
           ShiftOf(GTK_EVENT_CONTROLLER(click)));
 }
 
-// A release that GTK no longer counts as the end of a click (the pointer went too far from the
-// press): the control still hears it.
+// A release whose press the click gesture no longer counts as its own: the control, which saw
+// the press, still hears it.
 void OnUnpairedRelease(GtkGestureClick* click, double x, double y, guint button, GdkEventSequence*,
                        gpointer widget) {
   Release(StateOf(widget), button, x, y, ShiftOf(GTK_EVENT_CONTROLLER(click)));
 }
 
-gboolean OnKeyPressed(GtkEventControllerKey* keys, guint keyval, guint, GdkModifierType state,
+gboolean OnKeyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state,
                       gpointer widget) {
   GtkArrayBtnState& s = StateOf(widget);
   for (const KeyMapping& k : kKeys) {
@@ -323,7 +323,6 @@ gboolean OnKeyPressed(GtkEventControllerKey* keys, guint keyval, guint, GdkModif
     bool taken = false;
     const TShiftState shift = ShiftOf(state) | k.shift;
     s.Guard([&] { taken = s.host.KeyPress(k.key, shift); });
-    (void)keys;
     return taken;
   }
   return FALSE;

@@ -2,7 +2,8 @@
 # The GTK example (examples/gtk_tools) on a real X server, driven through the server like a user:
 # the hover of a tool, the latching shapes of one group, the Fill toggle, the Swap push button,
 # a colour picked with the left button and one with the right, each read back from screenshots
-# of our grids and of the preview that GTK draws with cairo. GDK_SCALE=2 runs it at scale 2.
+# of our grids and of the preview that GTK draws with cairo. GDK_SCALE=2 runs it at scale 2;
+# GSK_RENDERER=gl through GTK's GL renderer (software Mesa here) instead of its Cairo renderer.
 # Usage: gtk_tools.sh GTK_TOOLS XCLOSE KEEP_DIR
 set -uo pipefail
 PROGRAM=$1
@@ -10,7 +11,7 @@ XCLOSE=$2
 KEEP=$3
 source "$(dirname "$0")/e2e_lib.sh"
 
-export GDK_BACKEND=x11 GSK_RENDERER=cairo
+export GDK_BACKEND=x11 GSK_RENDERER=${GSK_RENDERER:-cairo}
 S=${GDK_SCALE:-1}
 
 # The program says where its grids and the preview lie in its surface (logical pixels) once it
@@ -70,6 +71,10 @@ preview() {
   echo "$(sx $((PRE_X + PRE_W / 5 + 1))) $(sy $((PRE_Y + PRE_H / 2))) $edge preview-shape-edge"
   echo "$(sx $((PRE_X + PRE_W / 2))) $(sy $((PRE_Y + PRE_H / 2))) $middle preview-middle"
 }
+# The colour a palette cell shows in its middle (red and blue the right way round).
+swatch_colour() {
+  echo "$(sx $((PAL_X + 4 + 26 * ($1 % 8) + 12))) $(sy $((PAL_Y + 4 + 26 * ($1 / 8) + 12))) $2 colour$1-swatch"
+}
 # Points inside a cell, for the pointer.
 tool_at() { sx $((TOOLS_X + 4 + 58 * $1 + 27)); }
 tool_y() { sy $((TOOLS_Y + 24)); }
@@ -88,7 +93,8 @@ expect_output() {
 e2e_start
 
 # At the start: Line is down, the others up; black ink on white paper, a line.
-mapfile -t probes < <(tool 0 down; tool 1 flat; tool 3 flat; swatch 3 flat; preview FFFFFF FFFFFF 000000)
+mapfile -t probes < <(tool 0 down; tool 1 flat; tool 3 flat; swatch 3 flat; swatch_colour 3 FF0000
+                      swatch_colour 9 0000FF; preview FFFFFF FFFFFF 000000)
 expect_pixels "the first frame" "${probes[@]}"
 
 # Hover: the tool under the pointer is drawn hot, with the hand cursor, the arrow again over the

@@ -61,6 +61,7 @@ foreach(header ${kiv_public_headers})
 endforeach()
 
 install(EXPORT kivarraybtnTargets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir} COMPONENT dev)
+
 configure_package_config_file(cmake/kivarraybtnConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/kivarraybtnConfig.cmake
                               INSTALL_DESTINATION ${kiv_cmakedir})
@@ -110,6 +111,9 @@ function(kiv_install_integration name target)
 endfunction()
 if(qt IN_LIST kiv_integrations)
   kiv_install_integration(qt kiv_qt HEADERS array_btn_widget.h)
+endif()
+if(gtk IN_LIST kiv_integrations)
+  kiv_install_integration(gtk kiv_gtk HEADERS kiv_gtk_array_btn.h)
 endif()
 
 include(cmake/KivPackage.cmake)

@@ -26,6 +26,9 @@ endif()
 if(qt IN_LIST kiv_integrations)
   set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "qt6-base-dev")
 endif()
+if(gtk IN_LIST kiv_integrations)
+  string(APPEND kiv_dev_depends ", libgtk-4-dev (>= 4.8)")
+endif()
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${kiv_dev_depends}")
 # cpack puts the project's one-line summary first; these are the lines under it.
 set(CPACK_DEBIAN_DEV_DESCRIPTION

@@ -42,17 +42,17 @@ bool ButtonOf(Qt::MouseButton qt, TMouseButton& button) {
 std::uint16_t KeyOf(int qt) {
   switch (qt) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backtab: return kiv::Key::Tab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Enter: return kiv::Key::Return;
+    case Qt::Key_Escape: return kiv::Key::Escape;
+    case Qt::Key_Space: return kiv::Key::Space;
+    case Qt::Key_Home: return kiv::Key::Home;
+    case Qt::Key_End: return kiv::Key::End;
+    case Qt::Key_Left: return kiv::Key::Left;
+    case Qt::Key_Up: return kiv::Key::Up;
+    case Qt::Key_Right: return kiv::Key::Right;
+    case Qt::Key_Down: return kiv::Key::Down;
     default: return 0;
   }
 }

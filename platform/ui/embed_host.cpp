@@ -245,10 +245,10 @@ void EmbedHost::SetFocused(bool focused) {
 }
 
 bool EmbedHost::KeyPress(std::uint16_t key, TShiftState shift) {
-  if (key == VK_F4 && (shift & ssAlt)) return false;
+  if (key == kiv::Key::F4 && (shift & ssAlt)) return false;
   const auto focusable = std::count_if(Controls().begin(), Controls().end(),
                                        [](const auto& c) { return c->CanFocus(); });
-  if (focusable == 0 || (key == VK_TAB && focusable < 2)) return false;
+  if (focusable == 0 || (key == kiv::Key::Tab && focusable < 2)) return false;
   Call call(*this);
   // A control may have become able to take the focus since the host got it (a TabStop turned on).
   const TControl* focused = form_->FocusedControl();

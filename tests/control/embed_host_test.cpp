@@ -180,17 +180,17 @@ TEST_F(EmbedHostTest, ABadScaleChangesNothing) {
 }
 
 TEST_F(EmbedHostTest, KeysReachTheGridOnlyWhenItTakesTheFocus) {
-  EXPECT_FALSE(host.KeyPress(VK_SPACE));
+  EXPECT_FALSE(host.KeyPress(kiv::Key::Space));
   btn->SetTabStop(true);
   host.SetFocused(true);
   EXPECT_TRUE(btn->Focused());
-  EXPECT_FALSE(host.KeyPress(VK_TAB));  // the only control: the toolkit moves its focus on
-  EXPECT_FALSE(host.KeyPress(VK_F4, ssAlt));
-  EXPECT_TRUE(host.KeyPress(VK_RIGHT));
+  EXPECT_FALSE(host.KeyPress(kiv::Key::Tab));  // the only control: the toolkit moves its focus on
+  EXPECT_FALSE(host.KeyPress(kiv::Key::F4, ssAlt));
+  EXPECT_TRUE(host.KeyPress(kiv::Key::Right));
   EXPECT_EQ(btn->FocusBtn(), 1);
   host.Paint();
   Take();
-  EXPECT_TRUE(host.KeyPress(VK_SPACE));
+  EXPECT_TRUE(host.KeyPress(kiv::Key::Space));
   EXPECT_EQ(Take(), "needs paint | change 1 stDown mbLeft");
   host.SetFocused(false);
   EXPECT_FALSE(btn->Focused());

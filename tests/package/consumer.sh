@@ -11,6 +11,8 @@
 #   qt            examples/qt_tools against the installed prefix, through
 #                 find_package(kivarraybtn 1.1 COMPONENTS qt) and through pkg-config alone, each
 #                 then run on Qt's offscreen platform until it is stopped
+#   gtk           examples/gtk_tools instead, from the installed prefix with the component gtk,
+#                 and compiled again with the flags of pkg-config (kivarraybtn-gtk) alone
 set -euo pipefail
 way=$1 src=$2 build=$3 scratch=$4
 consumer=$src/examples/palette
@@ -109,7 +111,7 @@ case $way in
     global=$(nm -C --defined-only "$scratch/prefix/$libdir"/lib*.a | grep -E '^[0-9a-f]+ [TDBRVW] ' |
       cut -d' ' -f3- |
       grep -vE '^(kiv::|std::|__gnu_cxx::|typeinfo|vtable|VTT|construction vtable|guard variable|DW\.ref|(non-)?virtual thunk)' |
-      grep -vE '^[^(]* (kiv|std|__gnu_cxx)::' || true)
+      grep -vE '^[^(]* (kiv|std|__gnu_cxx)::' | grep -vE '^kiv_' || true)
     [ -z "$global" ] || { echo "consumer.sh: the libraries define global names:"; echo "$global"; exit 1; }
     echo "consumer.sh: headers: every installed header builds alone and beside a user's names"
     exit 0
@@ -135,6 +137,29 @@ case $way in
     runs "$scratch/qt_tools_pc"
     echo "consumer.sh: qt: the Qt example built both ways and ran"
     exit 0
+    ;;
+  gtk)
+    install_prefix
+    for f in include/kivarraybtn/integrations/gtk/kiv_gtk_array_btn.h \
+             "$libdir/cmake/kivarraybtn/kivarraybtn-gtkTargets.cmake" "$libdir/pkgconfig/kivarraybtn-gtk.pc"; do
+      [ -f "$scratch/prefix/$f" ] || { echo "consumer.sh: $f was not installed"; exit 1; }
+    done
+    gtk_example=$src/examples/gtk_tools
+    cmake -S "$gtk_example" -B "$scratch/consumer" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_PREFIX_PATH="$scratch/prefix" >"$scratch/configure.log" ||
+      { cat "$scratch/configure.log"; exit 1; }
+    expect_package_dir "$scratch/prefix/$libdir/cmake/kivarraybtn"
+    cmake --build "$scratch/consumer" -j 2 >"$scratch/build.log" || { cat "$scratch/build.log"; exit 1; }
+    export PKG_CONFIG_PATH=$scratch/prefix/$libdir/pkgconfig
+    # shellcheck disable=SC2046
+    c++ -std=c++20 -o "$scratch/consumer/gtk_tools_pc" "$gtk_example/gtk_tools.cpp" \
+      $(pkg-config --cflags --libs kivarraybtn-gtk)
+    # Both programs start: asked for an option GTK does not know, GLib refuses it and exits 1
+    # after the libraries have been loaded and GTK has parsed its arguments.
+    for program in "$scratch/consumer/gtk_tools" "$scratch/consumer/gtk_tools_pc"; do
+      out=$(env -u DISPLAY "$program" --no-such-option 2>&1) && { echo "consumer.sh: $program took an unknown option"; exit 1; }
+      grep -q "no-such-option" <<<"$out" || { echo "consumer.sh: $program did not start: $out"; exit 1; }
+    done
     ;;
   *) echo "consumer.sh: unknown way '$way'"; exit 2 ;;
 esac

@@ -31,6 +31,17 @@ install(DIRECTORY platform/ DESTINATION ${kiv_includedir}/platform COMPONENT dev
         FILES_MATCHING PATTERN "*.h" ${kiv_exclude})
 
 install(EXPORT kivarraybtnTargets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir} COMPONENT dev)
+
+# The ImGui widget is a component of its own (COMPONENTS imgui), with targets of their own that
+# only a project that asks for it loads, and so only it needs ImGui and OpenGL.
+if(kiv_imgui)
+  install(TARGETS kiv_imgui kiv_imgui_gl3 EXPORT kivarraybtnImguiTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  install(FILES integrations/imgui/array_btn.h integrations/imgui/gl3_texture.h
+          DESTINATION ${kiv_includedir}/integrations/imgui COMPONENT dev)
+  install(EXPORT kivarraybtnImguiTargets NAMESPACE kiv:: FILE kivarraybtn-imguiTargets.cmake
+          DESTINATION ${kiv_cmakedir} COMPONENT dev)
+endif()
 configure_package_config_file(cmake/kivarraybtnConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/kivarraybtnConfig.cmake
                               INSTALL_DESTINATION ${kiv_cmakedir})
@@ -50,6 +61,9 @@ if(KIV_SDL)
 endif()
 if(KIV_X11)
   list(APPEND kiv_pc_names kivarraybtn-x11)
+endif()
+if(kiv_imgui)
+  list(APPEND kiv_pc_names kivarraybtn-imgui)
 endif()
 foreach(pc ${kiv_pc_names})
   configure_file(cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc @ONLY)

@@ -23,6 +23,9 @@ endif()
 if(KIV_X11)
   string(APPEND kiv_dev_depends ", libx11-dev, libxext-dev")
 endif()
+if(kiv_imgui)
+  string(APPEND kiv_dev_depends ", libimgui-dev, libgl-dev")
+endif()
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${kiv_dev_depends}")
 # cpack puts the project's one-line summary first; these are the lines under it.
 set(CPACK_DEBIAN_DEV_DESCRIPTION

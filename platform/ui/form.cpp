@@ -149,6 +149,23 @@ TControl& TForm::InsertControl(std::unique_ptr<TControl> control) {
   return c;
 }
 
+std::unique_ptr<TControl> TForm::RemoveControl(TControl& control) {
+  const auto at = std::find_if(controls_.begin(), controls_.end(),
+                               [&](const auto& c) { return c.get() == &control; });
+  if (at == controls_.end()) return nullptr;
+  std::unique_ptr<TControl> taken = std::move(*at);
+  controls_.erase(at);
+  if (hovered_ == &control) hovered_ = nullptr;
+  if (captured_ == &control) ReleaseCapture();
+  if (focused_ == &control) {
+    focused_ = nullptr;
+    if (AccessibilityListener) AccessibilityListener->FocusMoved(*this);
+  }
+  UpdateCursor();
+  control.SetParent(nullptr);
+  return taken;
+}
+
 TControl* TForm::FindControl(std::string_view name) const {
   for (const auto& c : controls_)
     if (c->Name() == name) return c.get();

@@ -115,6 +115,10 @@ class TForm : public TComponent, public ControlParent {
 
   // Controls: the form owns them; creation order is stacking order.
   TControl& InsertControl(std::unique_ptr<TControl> control);
+  // Takes a control off the form: it is no longer hovered, captured or focused (it hears nothing
+  // of that), its area is repainted, and the caller gets it to destroy when it is safe to, which
+  // is not while one of its own operations runs. Null when the form does not hold it.
+  std::unique_ptr<TControl> RemoveControl(TControl& control);
   TControl* FindControl(std::string_view name) const;
   const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
   TControl* FocusedControl() const { return focused_; }

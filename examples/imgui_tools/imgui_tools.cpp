@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backends/imgui_impl_glfw.h"
 #include "backends/imgui_impl_opengl3.h"
@@ -269,6 +270,39 @@ class Tools {
   int stroke_ = 2;
 };
 
+// ImGui 1.86's GLFW backend writes a key's press and release straight into io.KeysDown, so a key
+// pressed and let go within one batch of events is never seen down. Presses are kept here and
+// such a key is held down for one frame.
+class KeyLatch {
+ public:
+  explicit KeyLatch(GLFWwindow* window) {
+    glfwSetWindowUserPointer(window, this);
+    // Installed before ImGui's backend, which calls it from its own callback.
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+      auto* self = static_cast<KeyLatch*>(glfwGetWindowUserPointer(w));
+      if (action == GLFW_PRESS && key >= 0) self->pressed_.push_back(key);
+    });
+  }
+  // Before ImGui::NewFrame.
+  void Hold(ImGuiIO& io) {
+    for (int key : pressed_) {
+      if (key >= int(IM_ARRAYSIZE(io.KeysDown)) || io.KeysDown[key]) continue;
+      io.KeysDown[key] = true;
+      held_.push_back(key);
+    }
+    pressed_.clear();
+  }
+  // After the frame, before the next events.
+  void Release(ImGuiIO& io) {
+    for (int key : held_) io.KeysDown[key] = false;
+    held_.clear();
+  }
+
+ private:
+  std::vector<int> pressed_;
+  std::vector<int> held_;
+};
+
 // GLFW's errors, said once each, in our words.
 void GlfwError(int code, const char* what) {
   std::fprintf(stderr, "imgui_tools: GLFW error 0x%x: %s\n", code, what);
@@ -309,6 +343,7 @@ int Run(const Options& o) {
     io.FontGlobalScale = 1.0f / float(forced);
   }
   ImGui::StyleColorsLight();
+  KeyLatch keys(window);
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   ImGui_ImplOpenGL3_Init("#version 330");
   glfwFocusWindow(window);
@@ -339,10 +374,12 @@ int Run(const Options& o) {
         if (ImGui::IsMousePosValid())
           io.MousePos = ImVec2(io.MousePos.x / forced, io.MousePos.y / forced);
       }
+      keys.Hold(io);
       ImGui::NewFrame();
       tools.Frame(!layout_printed);
       layout_printed = true;
       ImGui::Render();
+      keys.Release(io);
       int fb_w = 0, fb_h = 0;
       glfwGetFramebufferSize(window, &fb_w, &fb_h);
       glViewport(0, 0, fb_w, fb_h);

@@ -93,18 +93,23 @@ void ArrayBtnState::SetOnNeedsFrame(std::function<void()> on_needs_frame) {
 bool ArrayBtn(const char* str_id, ArrayBtnState& state) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   EmbedHost& host = state.host_;
-  if (window->SkipItems) {
-    // A collapsed or hidden window: the pointer is not over the control any more.
-    if (state.inside_ && !state.left_down_) {
-      state.inside_ = false;
-      Running running(state.running_);
-      host.PointerLeave();
-    }
-    return false;
-  }
   Running running(state.running_);
   ImGuiContext& g = *ImGui::GetCurrentContext();
   ImGuiIO& io = g.IO;
+  if (window->SkipItems) {
+    // A collapsed or hidden window: the pointer is not over the control any more, and the
+    // control has no focus; a capture still ends with the left release.
+    if (state.left_down_ && !io.MouseDown[0]) {
+      state.left_down_ = false;
+      host.PointerRelease(mbLeft, state.last_x_, state.last_y_, Shift(io));
+    }
+    if (state.inside_ && !state.left_down_) {
+      state.inside_ = false;
+      host.PointerLeave();
+    }
+    if (host.Focused()) host.SetFocused(false);
+    return false;
+  }
   TKivArrayBtn& control = *state.control_;
 
   const std::int32_t scale = FrameScale(io);

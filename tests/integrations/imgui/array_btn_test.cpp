@@ -86,8 +86,12 @@ class ImGuiArrayBtn : public ::testing::Test {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(400, 300));
+    ImGui::SetNextWindowCollapsed(collapsed_);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::Begin("w", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+    // Only a window with a title bar collapses.
+    ImGui::Begin("w", nullptr,
+                 collapsed_ ? ImGuiWindowFlags_NoMove
+                            : ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
     ImGui::PopStyleVar();
     bool changed = false;
     try {
@@ -120,6 +124,7 @@ class ImGuiArrayBtn : public ::testing::Test {
   MirrorTexture::Log log_;
   std::unique_ptr<kiv::imgui::ArrayBtnState> state_;
   std::string events_;
+  bool collapsed_ = false;
   bool button_clicked_ = false;
   bool button_hovered_ = false;
   ImGuiMouseCursor cursor_ = ImGuiMouseCursor_Arrow;
@@ -194,6 +199,26 @@ TEST_F(ImGuiArrayBtn, TheLeftPressCapturesTheOthersDoNot) {
   Frame(200, 200);
   EXPECT_EQ(events_, "1 down right; ");
   EXPECT_EQ(Control().GetBtnStatus(1), stDown);
+  EXPECT_TRUE(MirrorMatches());
+}
+
+// A collapsed window shows no item: the control loses the hover and the focus, and a capture
+// still ends with the left release.
+TEST_F(ImGuiArrayBtn, CollapsedWindow) {
+  Control().SetBtnMode(0, bmPush);
+  Control().SetTabStop(true);
+  Frame(-1, -1);
+  Frame(kCell0X, kCell0Y);
+  Frame(kCell0X, kCell0Y, true);
+  ASSERT_TRUE(Control().Focused());
+  collapsed_ = true;
+  Frame(kCell0X, kCell0Y, true);
+  Frame(kCell0X, kCell0Y);
+  EXPECT_EQ(events_, "0 down left; 0 up left; ");
+  EXPECT_EQ(Control().HotBtn(), NoBtn);
+  EXPECT_FALSE(Control().Focused());
+  collapsed_ = false;
+  Frame(-1, -1);
   EXPECT_TRUE(MirrorMatches());
 }
 

@@ -30,6 +30,13 @@ std::int32_t FrameScale(const ImGuiIO& io) {
   return s < 1 ? 1 : s > 3 ? 3 : std::int32_t(s);
 }
 
+// A logical pixel of the item, rounded down; a pointer that a capture follows far off stays
+// within 32 bits.
+std::int32_t Coordinate(float v) {
+  constexpr float kFar = 1 << 30;
+  return std::int32_t(std::floor(v < -kFar ? -kFar : v > kFar ? kFar : v));
+}
+
 TShiftState Shift(const ImGuiIO& io) {
   TShiftState s = 0;
   if (io.KeyShift) s |= ssShift;
@@ -127,10 +134,12 @@ bool ArrayBtn(const char* str_id, ArrayBtnState& state) {
 
   const auto before = Statuses(control);
   const bool hovered = shown && ImGui::ItemHoverable(bb, id);
-  const std::int32_t x = std::int32_t(std::floor(io.MousePos.x - bb.Min.x));
-  const std::int32_t y = std::int32_t(std::floor(io.MousePos.y - bb.Min.y));
+  // Off the window ImGui knows no position (-FLT_MAX): the last one stands for it.
+  const bool valid = ImGui::IsMousePosValid();
+  const std::int32_t x = valid ? Coordinate(io.MousePos.x - bb.Min.x) : state.last_x_;
+  const std::int32_t y = valid ? Coordinate(io.MousePos.y - bb.Min.y) : state.last_y_;
   const TShiftState shift = Shift(io);
-  if ((hovered || state.left_down_) && ImGui::IsMousePosValid()) {
+  if ((hovered || state.left_down_) && valid) {
     if (!state.inside_ || x != state.last_x_ || y != state.last_y_) {
       state.inside_ = true;
       state.last_x_ = x;
@@ -156,8 +165,7 @@ bool ArrayBtn(const char* str_id, ArrayBtnState& state) {
   // pointer's last place in it stands for it).
   if (state.left_down_ && !io.MouseDown[0]) {
     state.left_down_ = false;
-    const bool valid = ImGui::IsMousePosValid();
-    host.PointerRelease(mbLeft, valid ? x : state.last_x_, valid ? y : state.last_y_, shift);
+    host.PointerRelease(mbLeft, x, y, shift);
   }
   if (g.ActiveId == id && !state.left_down_) ImGui::ClearActiveID();
   if (state.inside_ && !hovered && !state.left_down_) {

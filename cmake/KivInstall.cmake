@@ -32,16 +32,6 @@ install(DIRECTORY platform/ DESTINATION ${kiv_includedir}/platform COMPONENT dev
 
 install(EXPORT kivarraybtnTargets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir} COMPONENT dev)
 
-# The ImGui widget is a component of its own (COMPONENTS imgui), with targets of their own that
-# only a project that asks for it loads, and so only it needs ImGui and OpenGL.
-if(kiv_imgui)
-  install(TARGETS kiv_imgui kiv_imgui_gl3 EXPORT kivarraybtnImguiTargets
-          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
-  install(FILES integrations/imgui/array_btn.h integrations/imgui/gl3_texture.h
-          DESTINATION ${kiv_includedir}/integrations/imgui COMPONENT dev)
-  install(EXPORT kivarraybtnImguiTargets NAMESPACE kiv:: FILE kivarraybtn-imguiTargets.cmake
-          DESTINATION ${kiv_cmakedir} COMPONENT dev)
-endif()
 configure_package_config_file(cmake/kivarraybtnConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/kivarraybtnConfig.cmake
                               INSTALL_DESTINATION ${kiv_cmakedir})
@@ -62,13 +52,41 @@ endif()
 if(KIV_X11)
   list(APPEND kiv_pc_names kivarraybtn-x11)
 endif()
-if(kiv_imgui)
-  list(APPEND kiv_pc_names kivarraybtn-imgui)
-endif()
 foreach(pc ${kiv_pc_names})
   configure_file(cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 endforeach()
+
+# The toolkit integrations, each an optional component of the package with an export set, a
+# file that finds its toolkit, its public headers and a pkg-config file of its own:
+#   integrations/<name>/kivarraybtn-<name>.cmake     finds the toolkit, includes the targets
+#   integrations/<name>/kivarraybtn-<name>.pc.in
+# An integration adds itself to kiv_integrations and names its target and headers here.
+#   kiv_install_integration(<name> <target> HEADERS <header>...)
+function(kiv_install_integration name target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" HEADERS)
+  set(dir ${PROJECT_SOURCE_DIR}/integrations/${name})
+  install(TARGETS ${target} EXPORT kivarraybtn-${name}Targets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  install(EXPORT kivarraybtn-${name}Targets NAMESPACE kiv:: DESTINATION ${kiv_cmakedir}
+          COMPONENT dev)
+  install(FILES ${dir}/kivarraybtn-${name}.cmake DESTINATION ${kiv_cmakedir} COMPONENT dev)
+  list(TRANSFORM arg_HEADERS PREPEND ${dir}/)
+  install(FILES ${arg_HEADERS} DESTINATION ${kiv_includedir}/integrations/${name} COMPONENT dev)
+  configure_file(${dir}/kivarraybtn-${name}.pc.in
+                 ${PROJECT_BINARY_DIR}/pkgconfig/kivarraybtn-${name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/kivarraybtn-${name}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+endfunction()
+if(qt IN_LIST kiv_integrations)
+  kiv_install_integration(qt kiv_qt HEADERS array_btn_widget.h)
+endif()
+if(imgui IN_LIST kiv_integrations)
+  # The OpenGL 3 texture is a second target of the same component.
+  install(TARGETS kiv_imgui_gl3 EXPORT kivarraybtn-imguiTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  kiv_install_integration(imgui kiv_imgui HEADERS array_btn.h gl3_texture.h)
+endif()
 
 include(cmake/KivPackage.cmake)

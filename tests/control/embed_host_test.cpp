@@ -287,14 +287,16 @@ TEST_F(EmbedHostTest, AHandlerMayTakeItsControlAway) {
     host.RemoveControl(*static_cast<TControl*>(sender));
     host.Paint();
   };
-  Press(0);
+  const TPoint at = Middle(0);
+  const TRect r = DeviceBtnRect(0);
+  Press(0);  // the control's own press goes on after its handler; it is destroyed after that
+  btn = nullptr;
   EXPECT_TRUE(host.Controls().empty());
   EXPECT_FALSE(host.Captured());
-  Release(0);
+  host.PointerRelease(mbLeft, at.X, at.Y);
   host.PointerLeave();
   EXPECT_EQ(host.Paint(), std::vector<TRect>{});
   // The area it covered was painted in the host's colour.
-  const TRect r = DeviceBtnRect(0);
   EXPECT_EQ(host.Pixels().Row(r.Top + 1)[r.Left + 1],
             ToPixel(ColorToRGB(clBtnFace), PixelOrder::Rgb));
 }

@@ -6,6 +6,9 @@
 #   deb           cpack's Debian packages unpacked with dpkg-deb -x, then find_package from there
 #   subdirectory  the source tree added with add_subdirectory
 #   fetch         FetchContent from a file:// clone URL of the source tree (skipped outside git)
+#   qt            examples/qt_tools against the installed prefix, through
+#                 find_package(kivarraybtn 1.1 COMPONENTS qt) and through pkg-config alone, each
+#                 then run on Qt's offscreen platform until it is stopped
 set -euo pipefail
 way=$1 src=$2 build=$3 scratch=$4
 consumer=$src/examples/palette
@@ -84,6 +87,28 @@ case $way in
     # What is fetched is the last commit: uncommitted changes of the tree are not in it.
     configure_and_check -DKIV_FROM=fetch -DKIV_GIT_URL="file://$src" \
       -DKIV_GIT_TAG="$(git -C "$src" rev-parse HEAD)"
+    ;;
+  qt)
+    install_prefix
+    # A program that keeps running until it is stopped has started: timeout's 124.
+    runs() {
+      local rc=0
+      QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch timeout 3 "$1" >"$scratch/run.log" 2>&1 || rc=$?
+      [ "$rc" -eq 124 ] || { echo "consumer.sh: $1 ended with $rc:"; cat "$scratch/run.log"; exit 1; }
+    }
+    cmake -S "$src/examples/qt_tools" -B "$scratch/consumer" -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_PREFIX_PATH="$scratch/prefix" >"$scratch/configure.log" ||
+      { cat "$scratch/configure.log"; exit 1; }
+    expect_package_dir "$scratch/prefix/$libdir/cmake/kivarraybtn"
+    cmake --build "$scratch/consumer" -j 2 >"$scratch/build.log" || { cat "$scratch/build.log"; exit 1; }
+    runs "$scratch/consumer/qt_tools"
+    export PKG_CONFIG_PATH=$scratch/prefix/$libdir/pkgconfig
+    # shellcheck disable=SC2046
+    c++ -std=c++20 -fPIC -o "$scratch/qt_tools_pc" "$src/examples/qt_tools/qt_tools.cpp" \
+      $(pkg-config --cflags --libs kivarraybtn-qt)
+    runs "$scratch/qt_tools_pc"
+    echo "consumer.sh: qt: the Qt example built both ways and ran"
+    exit 0
     ;;
   *) echo "consumer.sh: unknown way '$way'"; exit 2 ;;
 esac

@@ -115,5 +115,11 @@ endif()
 if(gtk IN_LIST kiv_integrations)
   kiv_install_integration(gtk kiv_gtk HEADERS kiv_gtk_array_btn.h)
 endif()
+if(imgui IN_LIST kiv_integrations)
+  # The OpenGL 3 texture is a second target of the same component.
+  install(TARGETS kiv_imgui_gl3 EXPORT kivarraybtn-imguiTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  kiv_install_integration(imgui kiv_imgui HEADERS array_btn.h gl3_texture.h)
+endif()
 
 include(cmake/KivPackage.cmake)

@@ -36,6 +36,7 @@ set(kiv_public_headers
     platform/ui/bitbtn.h
     platform/ui/control.h
     platform/ui/description_values.h
+    platform/ui/embed_host.h
     platform/ui/form.h
     platform/ui/input.h
     platform/ui/loader.h

@@ -16,11 +16,11 @@ namespace {
 constexpr struct {
   ImGuiKey imgui;
   std::uint16_t vk;
-} kKeys[] = {{ImGuiKey_LeftArrow, VK_LEFT},    {ImGuiKey_RightArrow, VK_RIGHT},
-             {ImGuiKey_UpArrow, VK_UP},        {ImGuiKey_DownArrow, VK_DOWN},
-             {ImGuiKey_Home, VK_HOME},         {ImGuiKey_End, VK_END},
-             {ImGuiKey_Space, VK_SPACE},       {ImGuiKey_Enter, VK_RETURN},
-             {ImGuiKey_KeyPadEnter, VK_RETURN}};
+} kKeys[] = {{ImGuiKey_LeftArrow, kiv::Key::Left},    {ImGuiKey_RightArrow, kiv::Key::Right},
+             {ImGuiKey_UpArrow, kiv::Key::Up},        {ImGuiKey_DownArrow, kiv::Key::Down},
+             {ImGuiKey_Home, kiv::Key::Home},         {ImGuiKey_End, kiv::Key::End},
+             {ImGuiKey_Space, kiv::Key::Space},       {ImGuiKey_Enter, kiv::Key::Return},
+             {ImGuiKey_KeyPadEnter, kiv::Key::Return}};
 
 constexpr TMouseButton kButtons[] = {mbLeft, mbRight, mbMiddle};  // ImGui's 0, 1 and 2
 

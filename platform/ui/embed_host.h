@@ -81,9 +81,10 @@ class EmbedHost {
   // first that can take the focus, in tab order) shows it or stops showing it.
   void SetFocused(bool focused);
   bool Focused() const { return focused_; }
-  // A key (kiv::Key::Tab, kiv::Key::Left, kiv::Key::Space ...) for the focused control. False when nothing here took
-  // it, for the toolkit to use: no control takes the focus; Tab when fewer than two controls
-  // take it (the toolkit moves its own focus on); Alt+F4, which belongs to the toolkit's window.
+  // A key (kiv::Key::Tab, kiv::Key::Left, kiv::Key::Space ...) for the focused control. False when
+  // nothing here took it, for the toolkit to use: no control takes the focus; Tab when fewer than
+  // two controls take it (the toolkit moves its own focus on); Alt+F4, which belongs to the
+  // toolkit's window.
   bool KeyPress(std::uint16_t key, TShiftState shift = 0);
 
   // Painting. NeedsPaint says whether anything changed since the last Paint. Paint repaints the

@@ -107,11 +107,13 @@ case $way in
       awk -v dir="$include/" '/^# [0-9]+ "/ { f = $3; gsub(/"/, "", f); ours = index(f, dir) == 1; next }
                               ours && /^#define / { print f ": " $2 }')
     [ -z "$macros" ] || { echo "consumer.sh: installed headers define macros:"; echo "$macros"; exit 1; }
-    # No symbol of the libraries' outside kiv (nor std's and the compiler's own).
+    # No symbol of the libraries' outside kiv (nor std's and the compiler's own). A toolkit's
+    # template made for one of our types names kiv:: and cannot meet a user's name; a GObject
+    # type's C functions carry the prefix kiv_ instead.
     global=$(nm -C --defined-only "$scratch/prefix/$libdir"/lib*.a | grep -E '^[0-9a-f]+ [TDBRVW] ' |
       cut -d' ' -f3- |
       grep -vE '^(kiv::|std::|__gnu_cxx::|typeinfo|vtable|VTT|construction vtable|guard variable|DW\.ref|(non-)?virtual thunk)' |
-      grep -vE '^[^(]* (kiv|std|__gnu_cxx)::' | grep -vE '^kiv_' || true)
+      grep -vE '^[^(]* (kiv|std|__gnu_cxx)::' | grep -vE '^kiv_' | grep -v 'kiv::' || true)
     [ -z "$global" ] || { echo "consumer.sh: the libraries define global names:"; echo "$global"; exit 1; }
     echo "consumer.sh: headers: every installed header builds alone and beside a user's names"
     exit 0

@@ -19,8 +19,9 @@ install(TARGETS ${kiv_libraries} EXPORT kivarraybtnTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 install(DIRECTORY control/ DESTINATION ${kiv_includedir}/control COMPONENT dev
         FILES_MATCHING PATTERN "*.h")
-# The accessibility bridge serves this tree's program and is not installed.
-set(kiv_exclude PATTERN access EXCLUDE)
+# The accessibility bridge serves this tree's program and is not installed, nor are the
+# rasteriser's private row loops.
+set(kiv_exclude PATTERN access EXCLUDE PATTERN pixel_rows.h EXCLUDE)
 if(NOT KIV_SDL)
   list(APPEND kiv_exclude PATTERN sdl EXCLUDE)
 endif()

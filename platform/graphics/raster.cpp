@@ -131,7 +131,9 @@ TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
                 edge(r.Right, t.origin.X, t.clip.Left, t.clip.Right),
                 edge(r.Bottom, t.origin.Y, t.clip.Top, t.clip.Bottom)};
   if (a.IsEmpty()) return {};
-  t.bitmap.Fill(a, rgb);
+  // The clip lies within the bitmap, so the area needs no second cut.
+  FillPixelRect(t.bitmap.Row(a.Top) + a.Left, t.bitmap.Stride(), std::size_t(a.Right - a.Left),
+                std::size_t(a.Bottom - a.Top), t.bitmap.PixelOf(rgb));
   return a;
 }
 

@@ -130,6 +130,11 @@ bool X11Backend::PollEvent(InputEvent& e) {
   return false;
 }
 
+void X11Backend::FlushAndRead() {
+  ::Display* d = x_->Get();
+  if (XPending(d) == 0) drained_ = true, drained_at_ = NextRequest(d);
+}
+
 // Xlib's queue first: it may hold events read in with a reply, which no longer show on the
 // connection. XPending, finding it empty, has also flushed the requests. The event loop polls
 // just before it waits: when no request was made and no event queued since that poll found

@@ -74,6 +74,8 @@ void TKivArrayBtn::PaintBtn(Byte BtnNr, TBtnStatus status) {
     // The first row and column are left alone: they show what was drawn there before.
     c.RoundRect(r.Left + 1, r.Top + 1, r.Right, r.Bottom, corner, corner);
   } else {
+    // The face and its bevel lie inside the cell, with no other code between them.
+    const TCanvas::HeldTarget held(c, r);
     c.FillRect(r);
     for (std::int32_t i = 0; i < FBtnEdge; ++i) {
       c.SetPenColor(top_left);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/graphics/pixel_rows.h"
+
 namespace kiv {
 
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, TColor fill, PixelOrder order)
@@ -131,13 +133,8 @@ KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t
   }
   const Eight eight = {c, c, c, c, c, c, c, c};
   const auto store = [&eight](PixelValue* at) { std::memcpy(at, &eight, sizeof eight); };
-  for (std::size_t y = 0; y < h; ++y, p += pitch) {
-    std::size_t i = 0;
-    for (; i + 32 <= w; i += 32)
-      store(p + i), store(p + i + 8), store(p + i + 16), store(p + i + 24);
-    for (; i + 8 <= w; i += 8) store(p + i);
-    if (i < w) store(p + w - 8);
-  }
+  for (std::size_t y = 0; y < h; ++y, p += pitch)
+    kiv::ForRowSteps<8>(w, [&](std::size_t i) { store(p + i); });
 }
 
 void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) { FillPixelRect(p, 0, n, 1, c); }

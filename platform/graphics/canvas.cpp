@@ -110,6 +110,14 @@ void TCanvas::SetFontColor(TColor color) {
 // Every drawing call: `paint` takes a raster::Target, or a raster::ScaledTarget on a surface of
 // more than one device pixel per logical pixel, and returns the bitmap area that it changed.
 template <class F> void TCanvas::Draw(F&& paint) {
+  if (held_) {
+    const TRect changed =
+        held_scale_ == 1
+            ? paint(raster::Target{*held_bitmap_, held_origin_, held_clip_})
+            : paint(raster::ScaledTarget{*held_bitmap_, held_origin_, held_clip_, held_scale_});
+    if (!changed.IsEmpty() && Union(changed, held_area_) != held_area_) surface_->Damaged(changed);
+    return;
+  }
   if (!surface_) throw std::logic_error("Canvas does not allow drawing");
   TPoint origin;
   TRect clip;
@@ -120,6 +128,33 @@ template <class F> void TCanvas::Draw(F&& paint) {
           ? paint(raster::Target{bitmap, origin, Intersect(clip, bitmap.Bounds())})
           : paint(raster::ScaledTarget{bitmap, origin, DeviceClip(clip, scale, bitmap), scale});
   if (!changed.IsEmpty()) surface_->Damaged(changed);
+}
+
+TCanvas::HeldTarget::HeldTarget(TCanvas& canvas, const TRect& area) : canvas_(canvas) {
+  // Without a surface the calls throw as they would without a HeldTarget.
+  if (canvas.held_ || !canvas.surface_) return;
+  TPoint origin;
+  TRect clip;
+  Bitmap& bitmap = canvas.surface_->Target(origin, clip);
+  const std::int32_t scale = canvas.surface_->Scale();
+  const TRect device_clip =
+      scale == 1 ? Intersect(clip, bitmap.Bounds()) : DeviceClip(clip, scale, bitmap);
+  // The area in the bitmap's pixels, worked out in 64 bits and cut to the clip.
+  const auto edge = [scale](std::int32_t v, std::int32_t o, std::int32_t lo, std::int32_t hi) {
+    return std::int32_t(std::clamp<std::int64_t>((std::int64_t(v) + o) * scale, lo, hi));
+  };
+  const TRect changed{edge(area.Left, origin.X, device_clip.Left, device_clip.Right),
+                      edge(area.Top, origin.Y, device_clip.Top, device_clip.Bottom),
+                      edge(area.Right, origin.X, device_clip.Left, device_clip.Right),
+                      edge(area.Bottom, origin.Y, device_clip.Top, device_clip.Bottom)};
+  // Reported before anything is held: if the owner throws, the calls go on unheld.
+  if (!changed.IsEmpty()) canvas.surface_->Damaged(changed);
+  canvas.held_bitmap_ = &bitmap;
+  canvas.held_origin_ = origin;
+  canvas.held_clip_ = device_clip;
+  canvas.held_scale_ = scale;
+  canvas.held_area_ = changed.IsEmpty() ? TRect{} : changed;
+  canvas.held_ = holds_ = true;
 }
 
 const TFont& TCanvas::ScaledFont(std::int32_t scale) const {

@@ -144,6 +144,26 @@ class TCanvas {
   // scaled surface, the top-left device pixel of the logical one.
   TColor Pixel(std::int32_t x, std::int32_t y);
 
+  // While one lives, the drawing calls find their bitmap, origin and clip as the surface gave
+  // them when it was made, and the part of `area` (canvas coordinates) inside the clip has been
+  // reported changed then; a call reports only what it changed outside that part. For a run of
+  // calls with no code of others between them (a cell's face and its bevel): nothing may change
+  // the surface or its owner while one lives, an observer of the canvas included. One inside
+  // another changes nothing.
+  class HeldTarget {
+   public:
+    HeldTarget(TCanvas& canvas, const TRect& area);
+    ~HeldTarget() {
+      if (holds_) canvas_.held_ = false;
+    }
+    HeldTarget(const HeldTarget&) = delete;
+    HeldTarget& operator=(const HeldTarget&) = delete;
+
+   private:
+    TCanvas& canvas_;
+    bool holds_ = false;
+  };
+
  private:
   template <class F> void Draw(F&& paint);
   // Draws on a surface of `scale` device pixels per logical pixel (scale above 1).
@@ -163,6 +183,14 @@ class TCanvas {
   TPoint pen_pos_;
   mutable TFont scaled_font_;  // font_ at scaled_font_scale_ times its size, 0: not made yet
   mutable std::int32_t scaled_font_scale_ = 0;
+  // What a HeldTarget took from the surface: the bitmap, the origin, the clip in the bitmap's
+  // pixels, the scale, and the area already reported changed, in the bitmap's pixels.
+  bool held_ = false;
+  Bitmap* held_bitmap_ = nullptr;
+  TPoint held_origin_;
+  TRect held_clip_;
+  std::int32_t held_scale_ = 1;
+  TRect held_area_;
 };
 
 }  // namespace kiv

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/graphics/pixel_rows.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -131,7 +133,9 @@ TRect FillRect(const Target& t, const TRect& r, TColor rgb) {
                 edge(r.Right, t.origin.X, t.clip.Left, t.clip.Right),
                 edge(r.Bottom, t.origin.Y, t.clip.Top, t.clip.Bottom)};
   if (a.IsEmpty()) return {};
-  t.bitmap.Fill(a, rgb);
+  // The clip lies within the bitmap, so the area needs no second cut.
+  FillPixelRect(t.bitmap.Row(a.Top) + a.Left, t.bitmap.Stride(), std::size_t(a.Right - a.Left),
+                std::size_t(a.Bottom - a.Top), t.bitmap.PixelOf(rgb));
   return a;
 }
 
@@ -305,6 +309,19 @@ TRect PlainFigure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
   return d;
 }
 
+// How deep the fill of a row starts in from the figure's edge: a pixel is fill when the whole
+// diamond of radius `pen` around it lies inside, so each of the `pen` rows above and below pushes
+// the fill in by its own cut plus what the diamond reaches there. cut[0] is the row's cut, and
+// cut[-pen] to cut[pen] must exist. It stops at half_w, the depth that leaves no fill.
+i64 FillDepth(const i64* cut, i64 pen, i64 half_w) {
+  i64 most = cut[0] + pen;
+  for (i64 dy = 1; dy <= pen && most < half_w; ++dy) {
+    const i64 reach = pen - dy;
+    most = std::max({most, cut[-dy] + reach, cut[dy] + reach});
+  }
+  return most;
+}
+
 // The rows of a figure with rounded corners, worked out once for its size, corners and pen and
 // then drawn wherever it lies: the figures of a control's cells come again and again.
 namespace rows {
@@ -342,11 +359,7 @@ void Compute(const Shape& s, i64 pen, Rows& out) {
     }
     i64 fl = l, fr = l;
     if (y - pen >= 0 && y + pen < h) {
-      i64 most = l + pen;
-      for (i64 dy = 1; dy <= pen && most < half_w; ++dy) {
-        const i64 reach = pen - dy;
-        most = std::max({most, cut[std::size_t(y - dy)] + reach, cut[std::size_t(y + dy)] + reach});
-      }
+      const i64 most = FillDepth(&cut[std::size_t(y)], pen, half_w);
       fl = most, fr = w - most;
     }
     if (fl >= fr) fl = fr = r;  // all pen
@@ -451,12 +464,7 @@ TRect Figure(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
       if (s.Plain()) {
         fl = s.x1 + pen, fr = s.x2 - pen;
       } else {
-        i64 most = cut + pen;
-        for (i64 dy = 1; dy <= pen && most < half_w; ++dy) {
-          const i64 reach = pen - dy;
-          most = std::max({most, row_cut[std::size_t(y - dy - first)] + reach,
-                           row_cut[std::size_t(y + dy - first)] + reach});
-        }
+        const i64 most = FillDepth(&row_cut[std::size_t(y - first)], pen, half_w);
         fl = s.x1 + most, fr = s.x2 - most;
       }
     }
@@ -525,6 +533,26 @@ constexpr u64 kLaneOne = 0x0000000100010001;
 
 namespace {
 
+#ifdef __SSE2__
+// Whether the w >= 4 pixels from px on all have the value in each lane of plain4.
+bool PlainRow(const PixelValue* px, std::size_t w, __m128i plain4) {
+  __m128i all = _mm_set1_epi32(-1);
+  kiv::ForRowSteps<4>(w, [&](std::size_t i) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+    all = _mm_and_si128(all, _mm_cmpeq_epi32(four, plain4));
+  });
+  return _mm_movemask_epi8(all) == 0xFFFF;
+}
+
+// Copies the w >= 4 pixels from `from` on to `to`.
+void CopyRow(PixelValue* to, const PixelValue* from, std::size_t w) {
+  kiv::ForRowSteps<4>(w, [&](std::size_t i) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+  });
+}
+#endif
+
 PixelValue Mix(PixelValue dst, std::uint32_t coverage, PixelValue v) {
   const u64 t = Spread(dst) * (255 - coverage) + Spread(v) * coverage + 127 * kLaneOne;
   return Gather((t + kLaneOne + (t >> 8 & kLaneLow)) >> 8 & kLaneLow);
@@ -573,22 +601,7 @@ void BlendRows(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
   };
   // Whether the w >= 4 pixels of a row are all plain, and copying them: four at a time, the
   // last four ending at the row's end over pixels already seen.
-  const auto plain_row = [&](const PixelValue* px) {
-    const auto same = [&](std::size_t i) {
-      return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), plain4);
-    };
-    __m128i all = same(w - 4);
-    for (std::size_t i = 0; i + 4 < w; i += 4) all = _mm_and_si128(all, same(i));
-    return _mm_movemask_epi8(all) == 0xFFFF;
-  };
-  const auto copy_row = [&](PixelValue* to, const PixelValue* from) {
-    const auto copy = [&](std::size_t i) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    };
-    for (std::size_t i = 0; i + 4 < w; i += 4) copy(i);
-    copy(w - 4);
-  };
+  const auto plain_row = [&](const PixelValue* px) { return PlainRow(px, w, plain4); };
 #endif
   for (std::size_t y = 0; y < h; ++y) {
     PixelValue* row = at + y * pitch;
@@ -597,7 +610,7 @@ void BlendRows(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
     std::size_t i = 0;
 #ifdef __SSE2__
     if (ready && w >= 4 && plain_row(row)) {
-      copy_row(row, ready);
+      CopyRow(row, ready, w);
       continue;
     }
     for (; i + 4 <= w; i += 4) {
@@ -635,14 +648,7 @@ bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, st
   for (std::size_t y = 0; y < h; ++y, row += pitch) {
 #ifdef __SSE2__
     if (w >= 4) {
-      // Four pixels a step, the last four ending at the row's end over pixels already seen.
-      const __m128i plain4 = _mm_set1_epi32(std::int32_t(plain));
-      const auto same = [&](std::size_t i) {
-        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), plain4);
-      };
-      __m128i all = same(w - 4);
-      for (std::size_t i = 0; i + 4 < w; i += 4) all = _mm_and_si128(all, same(i));
-      if (_mm_movemask_epi8(all) != 0xFFFF) return false;
+      if (!PlainRow(row, w, _mm_set1_epi32(std::int32_t(plain)))) return false;
       continue;
     }
 #endif
@@ -659,12 +665,7 @@ void CopyArea(PixelValue* at, std::size_t pitch, const PixelValue* from, std::si
   for (std::size_t y = 0; y < h; ++y, at += pitch, from += stride) {
 #ifdef __SSE2__
     if (w >= 4) {
-      const auto copy = [&](std::size_t i) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-      };
-      for (std::size_t i = 0; i + 4 < w; i += 4) copy(i);
-      copy(w - 4);
+      CopyRow(at, from, w);
       continue;
     }
 #endif

@@ -111,4 +111,20 @@ TEST_F(X11LoopTest, EachMoveWhileWaitingIsRepaintedBeforeTheNextWait) {
   }
 }
 
+// A loop that polls without waiting, with nothing asked of the server since its last look found
+// nothing, still sees a move that came in since: the look is skipped only while the connection
+// has nothing to read.
+TEST_F(X11LoopTest, AMoveAfterAnEmptyLookIsSeenByTheNextPoll) {
+  // Settled: the last paint's put completed, and a look found nothing after it.
+  MovePointer(40, 40);
+  while (box_->moves == 0 && app_.ProcessMessages(false) && Waited()) {
+  }
+  for (int k = 0; k < 50 && Waited(); ++k) app_.ProcessMessages(false);
+  ASSERT_EQ(box_->moves, 1);
+  MovePointer(80, 40);
+  while (box_->moves == 1 && app_.ProcessMessages(false) && Waited()) {
+  }
+  EXPECT_EQ(box_->moves, 2);
+}
+
 }  // namespace

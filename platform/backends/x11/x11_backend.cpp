@@ -111,6 +111,13 @@ bool X11Backend::WaitEvent(InputEvent& e) {
 // then wakes the wait, which looks again.
 bool X11Backend::PollEvent(InputEvent& e) {
   ::Display* d = x_->Get();
+  // After a look that found nothing, with nothing asked of the server since, an event can only
+  // be waiting on the socket itself: while it has nothing to read, a read would find nothing,
+  // and the look costs a poll instead of a pass through Xlib.
+  if (drained_ && NextRequest(d) == drained_at_ && QLength(d) == 0) {
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    if (poll(&p, 1, 0) == 0) return false;
+  }
   drained_ = false;
   bool read = false;
   unsigned long read_at = 0;
@@ -124,6 +131,11 @@ bool X11Backend::PollEvent(InputEvent& e) {
   }
   drained_ = true, drained_at_ = NextRequest(d);
   return false;
+}
+
+void X11Backend::FlushAndRead() {
+  ::Display* d = x_->Get();
+  if (XPending(d) == 0) drained_ = true, drained_at_ = NextRequest(d);
 }
 
 // Xlib's queue first: it may hold events read in with a reply, which no longer show on the

@@ -53,6 +53,9 @@ class X11Backend : public Backend {
   // The windows call these when they are shown, raised or hidden.
   void Raised(X11Window& w);
   void Lowered(X11Window& w);
+  // Sends the requests made so far and reads what has come in, as a look for events does: the
+  // loop's next look then finds nothing new unless something came since.
+  void FlushAndRead();
 
  private:
   // Takes the next event off Xlib's queue and turns it into `e`; false when it means nothing to

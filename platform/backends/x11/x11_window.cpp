@@ -327,7 +327,8 @@ void X11Window::Present(const std::vector<TRect>& areas) {
   }
   for (std::size_t i = 0; i < clipped_.size(); ++i)
     image.Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());
-  XFlush(x_.Get());
+  // Flushing reads the connection too: the loop's look right after this one need not.
+  backend_.FlushAndRead();
 }
 
 void X11Window::Focus() {

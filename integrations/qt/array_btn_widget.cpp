@@ -77,7 +77,13 @@ ArrayBtnWidget::ArrayBtnWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   QAccessible::installFactory(ArrayBtnAccessible::Factory);
+  // A change made while a Qt event is handled is repainted when the handling ends; one made
+  // from elsewhere (the program writing a property) by a call posted to Qt's loop.
   host_.SetOnNeedsPaint([this] {
+    if (handling_ > 0) {
+      flush_due_ = true;
+      return;
+    }
     if (std::exchange(flush_posted_, true)) return;
     QMetaObject::invokeMethod(this, &ArrayBtnWidget::Flush, Qt::QueuedConnection);
   });
@@ -107,11 +113,14 @@ std::int32_t ArrayBtnWidget::ScaleFor(qreal device_pixel_ratio) {
 }
 
 template <class F> void ArrayBtnWidget::Guarded(F&& call) {
+  ++handling_;
   try {
     call();
   } catch (...) {
     Fail(std::current_exception());
   }
+  --handling_;
+  if (handling_ == 0 && std::exchange(flush_due_, false)) Flush();
   Announce();
 }
 
@@ -150,13 +159,17 @@ void ArrayBtnWidget::SyncSize() {
 
 void ArrayBtnWidget::Flush() {
   flush_posted_ = false;
-  Guarded([&] {
+  // Not Guarded: what a paint handler asks for while this runs is posted, never repainted here
+  // again, so a handler that always asks cannot hold Qt's event up.
+  try {
     SyncSize();
     const std::int32_t scale = host_.Scale();
     QRegion region;
     for (const TRect& r : host_.Paint()) region += Logical(r, scale);
     if (!region.isEmpty()) update(region);
-  });
+  } catch (...) {
+    Fail(std::current_exception());
+  }
   // The grid may have changed its size: the layout asks again.
   const QSize hint = sizeHint();
   if (hint != hinted_) {
@@ -179,12 +192,12 @@ void ArrayBtnWidget::paintEvent(QPaintEvent* event) {
   });
   if (!image_) return;
   QPainter painter(this);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  const qreal scale = image_->devicePixelRatio();
-  for (const QRect& r : event->region()) {
-    const QRectF source(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
-    painter.drawImage(QRectF(r), *image_, source);
-  }
+  // The image is opaque (Format_RGB32): drawn at a point with its own device pixel ratio, Qt
+  // copies its rows into the backing store without blending or scaling.
+  const int scale = int(image_->devicePixelRatio());
+  for (const QRect& r : event->region())
+    painter.drawImage(r.topLeft(), *image_,
+                      QRect(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale));
 }
 
 void ArrayBtnWidget::resizeEvent(QResizeEvent*) {

@@ -78,6 +78,8 @@ class ArrayBtnWidget : public QWidget {
   std::unique_ptr<QImage> image_;  // the host's pixels, wrapped
   const void* image_pixels_ = nullptr;
   bool flush_posted_ = false;
+  int handling_ = 0;        // Qt events being handled, nested
+  bool flush_due_ = false;  // the host asked for a repaint while one was handled
   QSize hinted_;
   std::function<void(std::exception_ptr)> on_error_;
   std::vector<std::uint32_t> cell_states_;  // as accessibility last saw them

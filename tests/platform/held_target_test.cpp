@@ -9,6 +9,8 @@
 #include "platform/graphics/canvas.h"
 #include "tests/support/bitmap_surface.h"
 
+using namespace kiv;
+
 namespace {
 
 class CountingSurface : public BitmapSurface {

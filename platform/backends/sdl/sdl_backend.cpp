@@ -114,7 +114,7 @@ class SdlBackend::Window : public NativeWindow {
     FollowSurface();
   }
   ~Window() override {
-    std::erase(backend_.stacking_, this);
+    backend_.stack_.Remove(*this);
     std::erase(backend_.windows_, this);
     SDL_DestroyWindow(window_);
   }
@@ -136,12 +136,12 @@ class SdlBackend::Window : public NativeWindow {
     if (showing.owner) SDL_SetWindowModalFor(window_, static_cast<Window*>(showing.owner)->window_);
     KeepClientAreaInPlace(window_);
     SDL_ShowWindow(window_);
-    backend_.Raise(*this);
+    backend_.stack_.Raise(*this);
     PresentAll();
   }
   void Hide() override {
     SDL_HideWindow(window_);
-    std::erase(backend_.stacking_, this);
+    backend_.stack_.Remove(*this);
   }
   void Move(TPoint at) override {
     SDL_SetWindowPosition(window_, at.X * backend_.scale_, at.Y * backend_.scale_);
@@ -154,7 +154,7 @@ class SdlBackend::Window : public NativeWindow {
     if (!Shown()) return;
     SDL_SetWindowInputFocus(window_);
     SDL_RaiseWindow(window_);
-    backend_.Raise(*this);
+    backend_.stack_.Raise(*this);
   }
   void SetCursor(TCursor cursor) override { backend_.SetCursor(cursor); }
   void Capture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
@@ -190,12 +190,9 @@ class SdlBackend::Window : public NativeWindow {
   bool gone = false;
   void Gone() {
     gone = true;
-    std::erase(backend_.stacking_, this);
+    backend_.stack_.Remove(*this);
   }
-  bool Shown() const {
-    return std::find(backend_.stacking_.begin(), backend_.stacking_.end(), this) !=
-           backend_.stacking_.end();
-  }
+  bool Shown() const { return backend_.stack_.Contains(*this); }
   // The client area on the screen, as the program last placed it or heard of it, in logical
   // pixels.
   TRect ScreenBounds() const {
@@ -379,11 +376,6 @@ SdlBackend::Window* SdlBackend::WindowOf(std::uint32_t window_id) {
   return window ? static_cast<Window*>(SDL_GetWindowData(window, kWindowKey)) : nullptr;
 }
 
-void SdlBackend::Raise(Window& w) {
-  std::erase(stacking_, &w);
-  stacking_.push_back(&w);
-}
-
 void SdlBackend::SetCursor(TCursor cursor) {
   SDL_Cursor* wanted = cursor == crHandPoint ? hand_ : arrow_;
   if (!wanted || wanted == shown_cursor_) return;
@@ -397,9 +389,7 @@ bool SdlBackend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
   screen = {ToLogical(x, scale_), ToLogical(y, scale_)};
-  window = nullptr;
-  for (auto it = stacking_.rbegin(); it != stacking_.rend() && !window; ++it)
-    if ((*it)->ScreenBounds().Contains(screen.X, screen.Y)) window = *it;
+  window = stack_.At(screen);
   return true;
 }
 

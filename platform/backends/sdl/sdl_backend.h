@@ -15,6 +15,7 @@
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_x11_errors.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/window_stack.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -58,7 +59,6 @@ class SdlBackend : public Backend {
 
   static Window* WindowOf(std::uint32_t window_id);
   SDL_Window* NewSdlWindow(std::int32_t width, std::int32_t height);
-  void Raise(Window& w);
   // Translates an SDL event into `e` after doing what the backend itself does for it; false when
   // the platform need not see it.
   bool Received(const SDL_Event& sdl, InputEvent& e);
@@ -66,10 +66,8 @@ class SdlBackend : public Backend {
 
   std::vector<SDL_Rect> rects_;  // one frame's rectangles, kept: presenting allocates nothing
 
-  // The program's shown windows in the order they were shown or raised, bottom to top: without
-  // a window manager, or with one that keeps its word, that is their stacking on the screen.
-  std::vector<Window*> stacking_;
-  std::vector<Window*> windows_;  // all of them, shown or not
+  kiv::WindowStack<Window> stack_;  // the shown windows
+  std::vector<Window*> windows_;    // all of them, shown or not
   SDL_Surface* icon_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;

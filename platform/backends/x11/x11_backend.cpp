@@ -36,13 +36,6 @@ std::unique_ptr<NativeWindow> X11Backend::CreateWindow(TForm& form, std::int32_t
   return std::make_unique<X11Window>(form, *this, *x_, width, height);
 }
 
-void X11Backend::Raised(X11Window& w) {
-  std::erase(stacking_, &w);
-  stacking_.push_back(&w);
-}
-
-void X11Backend::Lowered(X11Window& w) { std::erase(stacking_, &w); }
-
 bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   ::Display* d = x_->Get();
   ::Window root = 0, child = 0;
@@ -60,11 +53,7 @@ bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
     if (w->Shown()) window = w;
     return true;
   }
-  for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it)
-    if ((*it)->ScreenBounds().Contains(screen.X, screen.Y)) {
-      window = *it;
-      break;
-    }
+  window = stack_.At(screen);
   return true;
 }
 

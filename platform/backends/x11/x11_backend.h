@@ -15,6 +15,7 @@
 
 #include "platform/backends/x11/x11_error.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/window_stack.h"
 
 class X11Display;
 class X11Input;
@@ -48,9 +49,8 @@ class X11Backend : public Backend {
   void AuditPuts();
   std::int32_t TornFrames();
 
-  // The windows call these when they are shown, raised or hidden.
-  void Raised(X11Window& w);
-  void Lowered(X11Window& w);
+  // The windows raise themselves in it when they are shown or raised, and leave it when hidden.
+  kiv::WindowStack<X11Window>& Stack() { return stack_; }
 
  private:
   // Takes the next event off Xlib's queue and turns it into `e`; false when it means nothing to
@@ -66,7 +66,5 @@ class X11Backend : public Backend {
   // Whether the last PollEvent found no event, and the serial of the next request then.
   bool drained_ = false;
   unsigned long drained_at_ = 0;
-  // The shown windows in the order they were shown or raised, bottom to top: without a window
-  // manager, or with one that keeps its word, that is their stacking on the screen.
-  std::vector<X11Window*> stacking_;
+  kiv::WindowStack<X11Window> stack_;
 };

@@ -166,11 +166,11 @@ void X11Window::Destroyed() {
   parent_ = x_.Root();
   shown_ = false;
   grabbed_ = false;
-  backend_.Lowered(*this);
+  backend_.Stack().Remove(*this);
 }
 
 X11Window::~X11Window() {
-  backend_.Lowered(*this);
+  backend_.Stack().Remove(*this);
   ::Display* d = x_.Get();
   if (grabbed_) XUngrabPointer(d, CurrentTime);
   if (window_) XDeleteContext(d, window_, x_.Context());
@@ -270,7 +270,7 @@ void X11Window::Show(const Showing& s) {
   shown_serial_ = NextRequest(d);
   XMapRaised(d, window_);
   shown_ = true;
-  backend_.Raised(*this);
+  backend_.Stack().Raise(*this);
   Present({store_.Bounds()});
 }
 
@@ -281,7 +281,7 @@ void X11Window::Hide() {
   // Withdrawn as ICCCM asks, so that a window manager forgets it too.
   XWithdrawWindow(x_.Get(), window_, x_.Screen());
   XFlush(x_.Get());
-  backend_.Lowered(*this);
+  backend_.Stack().Remove(*this);
 }
 
 void X11Window::Move(TPoint at) {
@@ -345,7 +345,7 @@ void X11Window::Focus() {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, x_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XFlush(d);
-  backend_.Raised(*this);
+  backend_.Stack().Raise(*this);
 }
 
 void X11Window::SetCursor(TCursor c) {
@@ -430,10 +430,10 @@ bool X11Window::Received(XEvent& x, InputEvent& e) {
       // Mapped or unmapped from outside (minimised, restored) while the form is shown.
       if (!shown_ || x.xany.serial < shown_serial_ || x.xany.send_event) return false;
       if (x.type == UnmapNotify) {
-        backend_.Lowered(*this);
+        backend_.Stack().Remove(*this);
         e.kind = InputEvent::Hidden;
       } else {
-        backend_.Raised(*this);
+        backend_.Stack().Raise(*this);
         e.kind = InputEvent::Shown;
       }
       return true;

@@ -142,6 +142,17 @@ class Router {
   TControl* captured_ = nullptr;
 };
 
+// The next event, waited for; false when no more will come.
+bool NextEvent(Backend& backend, InputEvent& e) {
+  for (;;) {
+    switch (backend.Wait(e, {})) {
+      case Backend::wrEvent: return true;
+      case Backend::wrEnded: return false;
+      case Backend::wrWoken: break;  // interrupted: no source to have dispatched
+    }
+  }
+}
+
 int Run(Backend& backend, const std::string& title) {
   TForm form(nullptr);
   form.AttachWindow(backend);
@@ -169,7 +180,7 @@ int Run(Backend& backend, const std::string& title) {
 
   InputEvent e;
   bool done = false;
-  while (!done && backend.WaitEvent(e)) {
+  while (!done && NextEvent(backend, e)) {
     do {
       std::printf("%s %d %d button=%d shift=%d key=%d\n", KindName(e.kind), e.x, e.y, int(e.button),
                   int(e.shift), int(e.key));

@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/sdl_surface.h"
 #include "platform/backends/sdl/session_bus.h"
 #include "platform/ui/device_scale.h"
+#include "platform/ui/no_display.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/program_icon.h"
 
@@ -34,24 +35,19 @@ SDL_Surface* CreateIcon(std::int32_t scale) {
   return s;
 }
 
-// The scale of the density that SDL reports of the first display. Where it reports none on X11,
-// the server's Xft.dpi resource, which the native backend reads too; else 1.
+// The scale of the first display's density. On X11 it follows the one rule of both backends
+// (the server's Xft.dpi resource), elsewhere the density that SDL reports.
 std::int32_t ScaleOfFirstDisplay(std::string_view driver) {
+  if (driver == "x11") return ScaleOfX11Display();
   float horizontal = 0;
   if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) == 0 && horizontal > 0)
     return ScaleForDpi(double(horizontal));
-  return driver == "x11" ? ScaleForDpi(XftDpiOfDisplay()) : 1;
+  return 1;
 }
 
 // The message names the display that was tried, if any, and SDL's reason when it gave one.
 ESdlBackend NoDisplay(const char* reason) {
-  std::string message = "no display: set DISPLAY, or run under Xvfb";
-  const char* display = std::getenv("DISPLAY");
-  if (display && *display)
-    message += std::string(" (cannot open display '") + display + "')";
-  else if (reason && *reason)
-    message += std::string(" (") + reason + ")";
-  return ESdlBackend(message);
+  return ESdlBackend(kiv::NoDisplayMessage(std::getenv("DISPLAY"), reason));
 }
 
 // Sets an environment variable for the life of this object, then puts back what was there.
@@ -440,7 +436,7 @@ bool SdlBackend::Received(const SDL_Event& sdl, InputEvent& e) {
   return false;
 }
 
-bool SdlBackend::WaitEvent(InputEvent& e) {
+bool SdlBackend::WaitSdl(InputEvent& e) {
   SDL_Event sdl;
   while (SDL_WaitEvent(&sdl) != 0)
     if (Received(sdl, e)) return true;
@@ -457,7 +453,7 @@ bool SdlBackend::PollEvent(InputEvent& e) {
 // SDL's queue first: it may hold events that came in with earlier ones, or that SDL made
 // itself, and none of them shows on the connection. Empty, it has also flushed the requests.
 Backend::WaitResult SdlBackend::Wait(InputEvent& e, const LoopSources& sources) {
-  if (sources.empty() || connection_ < 0) return WaitEvent(e) ? wrEvent : wrEnded;
+  if (sources.empty() || connection_ < 0) return WaitSdl(e) ? wrEvent : wrEnded;
   for (;;) {
     if (PollEvent(e)) return wrEvent;
     if (!WaitForInput(connection_, sources)) return wrWoken;

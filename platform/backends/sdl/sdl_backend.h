@@ -42,7 +42,6 @@ class SdlBackend : public Backend {
                                              std::int32_t height) override;
   bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
 
-  bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
   // On X11, waits on the X connection and the sources together, then pumps SDL.
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
@@ -62,6 +61,9 @@ class SdlBackend : public Backend {
   // Translates an SDL event into `e` after doing what the backend itself does for it; false when
   // the platform need not see it.
   bool Received(const SDL_Event& sdl, InputEvent& e);
+  // SDL's own wait, where there is no connection to wait on with the sources (or no sources);
+  // false when SDL's wait failed.
+  bool WaitSdl(InputEvent& e);
   void SetCursor(TCursor cursor);
 
   std::vector<SDL_Rect> rects_;  // one frame's rectangles, kept: presenting allocates nothing

@@ -1,10 +1,8 @@
 #include "platform/backends/x11/x11_backend.h"
 
 #include <X11/XKBlib.h>
-#include <poll.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/backends/x11/x11_display.h"
@@ -77,18 +75,6 @@ bool X11Backend::Next(InputEvent& e) {
     return true;
   }
   return w->Received(x, e);
-}
-
-bool X11Backend::WaitEvent(InputEvent& e) {
-  ::Display* d = x_->Get();
-  for (;;) {
-    while (XPending(d) > 0)
-      if (Next(e)) return true;
-    // Idle: asleep until the server sends something. A lost connection wakes this too, and
-    // the next read ends the program through the I/O error handler.
-    pollfd p{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
-  }
 }
 
 // The connection is read once per look: events already in Xlib's queue are taken from there,

@@ -33,7 +33,6 @@ class X11Backend : public Backend {
   std::unique_ptr<NativeWindow> CreateWindow(TForm& form, std::int32_t width,
                                              std::int32_t height) override;
   bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
-  bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
   // Waits on the connection and the loop's other sources together.
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override;

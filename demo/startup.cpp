@@ -3,6 +3,7 @@
 #include "demo/Unit1.h"
 #include "demo/colorUnit.h"
 #include "demo/penwidthunit.h"
+#include "demo/program_icon.h"
 
 void SetDemoKeyboard(TApplication& app, bool on) {
   for (const auto& form : app.Forms())
@@ -12,6 +13,7 @@ void SetDemoKeyboard(TApplication& app, bool on) {
 
 void CreateDemoWindows(TApplication& app) {
   app.Initialize();
+  app.SetIcon(ProgramIcon());
   app.CreateForm(Form1);
   app.CreateForm(penwidthform);
   app.CreateForm(colorform);

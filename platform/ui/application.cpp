@@ -54,10 +54,17 @@ void TApplication::Initialize() { terminated_ = false; }
 void TApplication::SetBackend(Backend* backend) {
   backend_ = backend;
   if (!backend_) return;
+  if (!icon_.empty()) backend_->SetIcon(icon_);
   if (main_form_ && !main_form_->Window())
     backend_->FitMainWindow(main_form_->ClientWidth(), main_form_->ClientHeight());
   for (const auto& f : forms_)
     if (!f->Window()) f->AttachWindow(*backend_);
+}
+
+void TApplication::SetIcon(kiv::WindowIcon icon) {
+  kiv::CheckedIcon(icon);
+  icon_ = std::move(icon);
+  if (backend_) backend_->SetIcon(icon_);
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {

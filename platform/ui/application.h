@@ -27,6 +27,10 @@ class TApplication : public TComponent {
   Backend* GetBackend() const { return backend_; }
 
   void Initialize();
+  // The icon of the program's windows, which the backend shows (window_icon.h); a program that
+  // gives none has none. Windows made after the call have it: set it before creating the forms.
+  // An icon that CheckedIcon refuses throws std::invalid_argument and leaves the one before.
+  void SetIcon(kiv::WindowIcon icon);
   // The program's name, as assistive technologies show it.
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
@@ -113,6 +117,7 @@ class TApplication : public TComponent {
   std::vector<std::function<void()>> queued_;
   LoopSources sources_;
   std::string title_;
+  kiv::WindowIcon icon_;
   KeySnooper* key_snooper_ = nullptr;
   std::int32_t handlers_running_ = 0;
   std::size_t doomed_ = 0;  // the first doomed_ forms are hidden and wait to be destroyed

@@ -11,6 +11,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/loop_source.h"
 #include "platform/ui/native_window.h"
+#include "platform/ui/window_icon.h"
 
 class TForm;
 
@@ -56,4 +57,8 @@ class Backend {
     (void)width;
     (void)height;
   }
+
+  // The icon that the program gives its windows, for the windows made from now on; empty for
+  // none. A backend that shows no icons ignores it.
+  virtual void SetIcon(const kiv::WindowIcon& icon) { (void)icon; }
 };

@@ -18,19 +18,21 @@
 #include "platform/ui/device_scale.h"
 #include "platform/ui/no_display.h"
 #include "platform/ui/placement.h"
-#include "platform/ui/program_icon.h"
 
 namespace {
 
-// The icon at the screen's scale (SDL sets a single icon).
-SDL_Surface* CreateIcon(std::int32_t scale) {
-  const std::int32_t side = IconSize * scale;
+// The icon's drawing for the screen's scale (SDL sets a single icon); null for none.
+SDL_Surface* CreateIcon(const kiv::WindowIcon& icon, std::int32_t scale) {
+  const kiv::IconImage* image = kiv::IconForScale(icon, scale);
+  if (!image || image->side <= 0 ||
+      image->pixels.size() != std::size_t(image->side) * std::size_t(image->side))
+    return nullptr;
+  const std::int32_t side = image->side;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  const IconPixels pixels = ProgramIconPixels(scale);
   for (std::int32_t y = 0; y < side; ++y)
     std::memcpy(static_cast<Byte*>(s->pixels) + std::ptrdiff_t(y) * s->pitch,
-                pixels.data() + std::size_t(y) * std::size_t(side),
+                image->pixels.data() + std::size_t(y) * std::size_t(side),
                 std::size_t(side) * sizeof(std::uint32_t));
   return s;
 }
@@ -322,7 +324,6 @@ SdlBackend::SdlBackend(std::int32_t scale)
   if (name == "x11") WatchDestroyedWindows();
   scale_ = scale > 0 ? scale : ScaleOfFirstDisplay(name);
   named_scale_ = scale > 0;
-  icon_ = CreateIcon(scale_);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   // Until a cursor is set the windows show the root window's cross.
@@ -333,7 +334,7 @@ SdlBackend::SdlBackend(std::int32_t scale)
 SdlBackend::~SdlBackend() {
   if (hand_) SDL_FreeCursor(hand_);
   if (arrow_) SDL_FreeCursor(arrow_);
-  if (icon_) SDL_FreeSurface(icon_);
+  if (icon_surface_) SDL_FreeSurface(icon_surface_);
   SDL_Quit();
 }
 
@@ -363,7 +364,7 @@ SDL_Window* SdlBackend::NewSdlWindow(std::int32_t width, std::int32_t height) {
                        std::max(width, scale_), std::max(height, scale_), SDL_WINDOW_HIDDEN);
   if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
   windows_made_ = true;
-  if (icon_) SDL_SetWindowIcon(window, icon_);
+  if (icon_surface_) SDL_SetWindowIcon(window, icon_surface_);
   return window;
 }
 
@@ -484,6 +485,11 @@ void SdlBackend::FitMainWindow(std::int32_t width, std::int32_t height) {
                FittedScaleNote(scale_, fitting, width, height, r.w, r.h).c_str());
   scale_ = fitting;
   // The icon is drawn at the windows' scale.
-  if (icon_) SDL_FreeSurface(icon_);
-  icon_ = CreateIcon(scale_);
+  SetIcon(icon_);
+}
+
+void SdlBackend::SetIcon(const kiv::WindowIcon& icon) {
+  if (&icon != &icon_) icon_ = icon;
+  if (icon_surface_) SDL_FreeSurface(icon_surface_);
+  icon_surface_ = CreateIcon(icon_, scale_);
 }

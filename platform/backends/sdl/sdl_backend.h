@@ -49,6 +49,7 @@ class SdlBackend : public Backend {
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
   void FitMainWindow(std::int32_t width, std::int32_t height) override;
+  void SetIcon(const kiv::WindowIcon& icon) override;
 
   std::int32_t Scale() const { return scale_; }
 
@@ -70,7 +71,8 @@ class SdlBackend : public Backend {
 
   kiv::WindowStack<Window> stack_;  // the shown windows
   std::vector<Window*> windows_;    // all of them, shown or not
-  SDL_Surface* icon_ = nullptr;
+  kiv::WindowIcon icon_;
+  SDL_Surface* icon_surface_ = nullptr;  // the drawing for the scale, null for none
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* shown_cursor_ = nullptr;

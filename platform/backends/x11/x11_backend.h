@@ -39,6 +39,8 @@ class X11Backend : public Backend {
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
   void FitMainWindow(std::int32_t width, std::int32_t height) override;
+  void SetIcon(const kiv::WindowIcon& icon) override { icon_ = icon; }
+  const kiv::WindowIcon& Icon() const { return icon_; }
 
   std::int32_t Scale() const { return scale_; }
 
@@ -66,4 +68,5 @@ class X11Backend : public Backend {
   bool drained_ = false;
   unsigned long drained_at_ = 0;
   kiv::WindowStack<X11Window> stack_;
+  kiv::WindowIcon icon_;
 };

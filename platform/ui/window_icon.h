@@ -12,7 +12,7 @@
 namespace kiv {
 
 struct IconImage {
-  std::int32_t side = 0;               // square
+  std::int32_t side = 0;              // square
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, side x side, rows top to bottom
 };
 

@@ -23,9 +23,7 @@ IconImage Square(std::int32_t side, std::uint32_t pixel = 0xFF000000u) {
 
 TEST(WindowIcon, EachScaleTakesTheDrawingMadeForIt) {
   const WindowIcon icon = {Square(16), Square(32), Square(48)};
-  const struct {
-    std::int32_t scale, side;
-  } cases[] = {{1, 16}, {2, 32}, {3, 48}, {4, 16}};
+  const struct { std::int32_t scale, side; } cases[] = {{1, 16}, {2, 32}, {3, 48}, {4, 16}};
   for (const auto& c : cases) {
     const IconImage* image = IconForScale(icon, c.scale);
     ASSERT_NE(image, nullptr);
@@ -48,7 +46,8 @@ TEST(WindowIcon, AnIconThatIsNotWholeIsRefused) {
       {"smallest first", {Square(32), Square(64)}, nullptr},
       {"empty side", {Square(0)}, "icon drawing 0: side 0 out of range 1 to 1024"},
       {"too large", {Square(1025)}, "icon drawing 0: side 1025 out of range 1 to 1024"},
-      {"short of pixels", {Square(8), short_of_pixels},
+      {"short of pixels",
+       {Square(8), short_of_pixels},
        "icon drawing 1: 255 pixels for a side of 16"},
       {"largest first", {Square(64), Square(32)}, "icon drawing 1: not larger than the one before"},
       {"a side twice", {Square(32), Square(32)}, "icon drawing 1: not larger than the one before"},

@@ -61,6 +61,11 @@ void TApplication::SetBackend(Backend* backend) {
     if (!f->Window()) f->AttachWindow(*backend_);
 }
 
+void TApplication::StackingChanged(const TForm& changed) {
+  for (const auto& f : forms_)
+    if (f.get() != &changed && f->Visible()) f->PointerMayHaveChanged();
+}
+
 void TApplication::SetIcon(kiv::WindowIcon icon) {
   kiv::CheckedIcon(icon);
   icon_ = std::move(icon);
@@ -68,7 +73,7 @@ void TApplication::SetIcon(kiv::WindowIcon icon) {
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
-  form->app_ = this;
+  form->host_ = this;
   if (backend_ && !main_form_) backend_->FitMainWindow(form->ClientWidth(), form->ClientHeight());
   if (backend_) form->AttachWindow(*backend_);
   if (!main_form_) main_form_ = form.get();

@@ -14,7 +14,7 @@
 #include "platform/ui/key_snooper.h"
 #include "platform/ui/loop_source.h"
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public FormHost {
  public:
   // The first application created becomes `Application` until it is destroyed. The backend must
   // outlive it: its destruction hides the windows that are still shown.
@@ -43,9 +43,9 @@ class TApplication : public TComponent {
   // Shows the main form and runs the loop until the application is terminated or its windows
   // are destroyed.
   void Run();
-  void Terminate() { terminated_ = true; }
+  void Terminate() override { terminated_ = true; }
   bool Terminated() const { return terminated_; }
-  TForm* MainForm() const { return main_form_; }
+  TForm* MainForm() const override { return main_form_; }
   const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
 
   // One turn of the loop: handles every waiting event, presenting what each one drew directly
@@ -89,10 +89,14 @@ class TApplication : public TComponent {
   // Then, even when a handler threw: hides the form, ends the showing, enables exactly the
   // windows that the showing disabled and gives the focus back to the window below. An error
   // from the loop is thrown after that; otherwise the first error from ending the showing.
-  TModalResult RunModal(TForm& form);
+  TModalResult RunModal(TForm& form) override;
   // The innermost modal showing. Once its form has a ModalResult, ProcessMessages stops taking
   // further events, which wait for the loop that is left.
-  TForm* ActiveModal() const { return modal_stack_.empty() ? nullptr : modal_stack_.back(); }
+  TForm* ActiveModal() const override {
+    return modal_stack_.empty() ? nullptr : modal_stack_.back();
+  }
+  // Tells the other shown forms to look for the window under the resting pointer again.
+  void StackingChanged(const TForm& changed) override;
 
  private:
   friend class HandlerRunning;  // counts handlers_running_

@@ -11,6 +11,7 @@
 #include "demo/startup.h"
 #include "platform/backends/x11/x11_backend.h"
 #include "platform/ui/application.h"
+#include "platform/ui/no_display.h"
 
 using namespace kiv;
 
@@ -32,7 +33,7 @@ std::unique_ptr<Backend> MakeBackend() {
   // Where nothing names a display SDL would try each of its video drivers, and complain on the
   // error stream about what each lacks, only to find nothing to show windows on.
   if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("SDL_VIDEODRIVER"))
-    throw std::runtime_error("no display: set DISPLAY, or run under Xvfb");
+    throw std::runtime_error(kiv::NoDisplayMessage(nullptr));
   return MakeSdlBackend(scale);
 }
 

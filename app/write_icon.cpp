@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/ui/program_icon.h"
+#include "demo/program_icon.h"
 
 using namespace kiv;
 

@@ -3,6 +3,9 @@
 #include "demo/Unit1.h"
 #include "demo/colorUnit.h"
 #include "demo/penwidthunit.h"
+#include "demo/program_fonts.h"
+#include "demo/program_icon.h"
+#include "platform/graphics/font_cache.h"
 
 using namespace kiv;
 
@@ -14,6 +17,8 @@ void SetDemoKeyboard(TApplication& app, bool on) {
 
 void CreateDemoWindows(TApplication& app) {
   app.Initialize();
+  app.SetIcon(ProgramIcon());
+  text::FontCache::Instance().SetFaceFiles(DemoFontFiles());
   app.CreateForm(Form1);
   app.CreateForm(penwidthform);
   app.CreateForm(colorform);

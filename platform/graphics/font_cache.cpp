@@ -123,11 +123,19 @@ SizedFace& FontCache::Load(const FontKeyView& key) {
   return *sized;
 }
 
+void FontCache::SetFaceFiles(FaceFileTable table) {
+  table_ = std::move(table);
+  // The faces and sizes opened stay; only which file a name stands for is asked again.
+  matches_.clear();
+  by_font_.clear();
+  last_ = {};
+}
+
 const FaceFile& FontCache::Resolve(std::string_view name, TFontStyles styles) {
   auto [it, is_new] = matches_.try_emplace({std::string(name), styles});
   if (!is_new) return it->second;
   try {
-    std::optional<FaceFile> face = InstalledAliasFace(name, styles);
+    std::optional<FaceFile> face = TableFace(table_, name, styles);
     if (!face) face = FontconfigFace(Configuration(), name, styles);
     if (!face) throw std::runtime_error("No font face found for font " + Quoted(name));
     it->second = std::move(*face);

@@ -3,8 +3,8 @@
 // the program ends. Single-threaded.
 //
 // Faces are found as font_match.h says. Fontconfig's configuration is loaded on the first name
-// that needs it, so a program that draws only with the alias table's installed faces never
-// loads it.
+// that needs it, so a program that draws only with the faces of the table it gave never loads
+// it.
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -45,6 +45,10 @@ class FontCache {
   // a few comparisons and no allocation. Throws std::runtime_error when no face can be found.
   SizedFace& Find(const TFont& font);
 
+  // The program's table of font files, looked up before fontconfig (font_match.h). Names found
+  // before are found again with it.
+  void SetFaceFiles(FaceFileTable table);
+
   // Whether a name has needed fontconfig, whose configuration this cache then holds.
   bool HasLoadedFontconfig() const { return config_ != nullptr; }
 
@@ -78,6 +82,7 @@ class FontCache {
 
   FT_Library library_ = nullptr;
   FcConfig* config_ = nullptr;
+  FaceFileTable table_;
   std::map<std::pair<std::string, TFontStyles>, FaceFile> matches_;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::tuple<FT_Face, bool, bool, std::int32_t, bool>, std::unique_ptr<SizedFace>> sizes_;

@@ -13,26 +13,15 @@ namespace text {
 
 namespace {
 
-// An alias and the files of its family as Debian installs them (fonts-liberation,
-// fonts-dejavu-core), indexed by the style's fsBold | fsItalic bits.
+// A name that window descriptions use and the family of free fonts that stands in for it with the
+// same metrics.
 struct Alias {
   std::string_view name;
   const char* family;
-  std::array<const char*, 4> files;
 };
 constexpr Alias Aliases[] = {
-    {"Arial",
-     "Liberation Sans",
-     {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-      "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-      "/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf",
-      "/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf"}},
-    {"MS Sans Serif",
-     "DejaVu Sans",
-     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"}},
+    {"Arial", "Liberation Sans"},
+    {"MS Sans Serif", "DejaVu Sans"},
 };
 static_assert((fsBold | fsItalic) == 3);
 
@@ -64,12 +53,16 @@ std::string FamilyOf(std::string_view name) {
   return alias ? alias->family : std::string(name);
 }
 
-std::optional<FaceFile> InstalledAliasFace(std::string_view name, TFontStyles styles) {
-  const Alias* alias = AliasOf(name);
-  if (!alias) return std::nullopt;
-  const char* file = alias->files[styles & (fsBold | fsItalic)];
-  if (!IsFile(file)) return std::nullopt;
-  return FaceFile{file, 0, {}};
+std::optional<FaceFile> TableFace(const FaceFileTable& table, std::string_view name,
+                                  TFontStyles styles) {
+  const std::string family = FamilyOf(name);
+  for (const FamilyFiles& entry : table) {
+    if (!SameName(entry.family, family)) continue;
+    const std::string& file = entry.files[styles & (fsBold | fsItalic)];
+    if (file.empty() || !IsFile(file.c_str())) return std::nullopt;
+    return FaceFile{file, 0, {}};
+  }
+  return std::nullopt;
 }
 
 const FontconfigLibrary& Fontconfig() {

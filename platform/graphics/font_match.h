@@ -1,16 +1,19 @@
 #pragma once
-// Finding the file of a font's face. The names of the alias table ("Arial" is Liberation Sans,
-// "MS Sans Serif" is DejaVu Sans) are first looked for at the paths where Debian installs those
-// families: a stat of one file, where fontconfig would first read its whole configuration and
-// caches. Any other name, or an alias whose file is not there, goes through fontconfig with the
-// weight and slant that the style asks for. Where fontconfig offers no real bold or italic face
-// it says so (FC_EMBOLDEN, FC_MATRIX), and the glyphs are emboldened or slanted instead.
+// Finding the file of a font's face. A name stands for a family: an alias's ("Arial" is
+// Liberation Sans, "MS Sans Serif" is DejaVu Sans), else its own. A program that knows where its
+// families' files lie may give a table of them (FontCache::SetFaceFiles): a stat of one file, where
+// fontconfig would first read its whole configuration and caches. Any other family, or one whose
+// file is not there, goes through fontconfig with the weight and slant that the style asks for.
+// Where fontconfig offers no real bold or italic face it says so (FC_EMBOLDEN, FC_MATRIX), and the
+// glyphs are emboldened or slanted instead. The library itself knows no font's path.
 
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/sized_face.h"
@@ -31,9 +34,18 @@ struct FaceFile {
 // ignoring ASCII case.
 std::string FamilyOf(std::string_view name);
 
-// The installed file of an alias in the style (fsBold and fsItalic only), which holds a real bold
-// or italic face; nothing when the name is no alias or the file is not installed there.
-std::optional<FaceFile> InstalledAliasFace(std::string_view name, TFontStyles styles);
+// The files of a family's faces, indexed by the style's fsBold | fsItalic bits, each holding a
+// real face of that style; a program's table of them, which it supplies.
+struct FamilyFiles {
+  std::string family;
+  std::array<std::string, 4> files;
+};
+using FaceFileTable = std::vector<FamilyFiles>;
+
+// The table's file of the name's family in the style (fsBold and fsItalic only); nothing when
+// the table lacks the family or the file is not installed there.
+std::optional<FaceFile> TableFace(const FaceFileTable& table, std::string_view name,
+                                  TFontStyles styles);
 
 // The functions of fontconfig that finding a face calls, from the library as it is loaded at the
 // first call: a program whose fonts are all in the alias table never maps it (nor the XML parser

@@ -57,14 +57,26 @@ void TApplication::Initialize() { terminated_ = false; }
 void TApplication::SetBackend(Backend* backend) {
   backend_ = backend;
   if (!backend_) return;
+  if (!icon_.empty()) backend_->SetIcon(icon_);
   if (main_form_ && !main_form_->Window())
     backend_->FitMainWindow(main_form_->ClientWidth(), main_form_->ClientHeight());
   for (const auto& f : forms_)
     if (!f->Window()) f->AttachWindow(*backend_);
 }
 
+void TApplication::StackingChanged(const TForm& changed) {
+  for (const auto& f : forms_)
+    if (f.get() != &changed && f->Visible()) f->PointerMayHaveChanged();
+}
+
+void TApplication::SetIcon(kiv::WindowIcon icon) {
+  kiv::CheckedIcon(icon);
+  icon_ = std::move(icon);
+  if (backend_) backend_->SetIcon(icon_);
+}
+
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
-  form->app_ = this;
+  form->host_ = this;
   if (backend_ && !main_form_) backend_->FitMainWindow(form->ClientWidth(), form->ClientHeight());
   if (backend_) form->AttachWindow(*backend_);
   if (!main_form_) main_form_ = form.get();

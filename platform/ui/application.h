@@ -16,7 +16,7 @@ namespace kiv {
 
 class KeySnooper;  // key_snooper.h
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public FormHost {
  public:
   // The first application created becomes `Application` until it is destroyed. The backend must
   // outlive it: its destruction hides the windows that are still shown.
@@ -29,6 +29,10 @@ class TApplication : public TComponent {
   Backend* GetBackend() const { return backend_; }
 
   void Initialize();
+  // The icon of the program's windows, which the backend shows (window_icon.h); a program that
+  // gives none has none. Windows made after the call have it: set it before creating the forms.
+  // An icon that CheckedIcon refuses throws std::invalid_argument and leaves the one before.
+  void SetIcon(kiv::WindowIcon icon);
   // The program's name, as assistive technologies show it.
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
@@ -41,9 +45,9 @@ class TApplication : public TComponent {
   // Shows the main form and runs the loop until the application is terminated or its windows
   // are destroyed.
   void Run();
-  void Terminate() { terminated_ = true; }
+  void Terminate() override { terminated_ = true; }
   bool Terminated() const { return terminated_; }
-  TForm* MainForm() const { return main_form_; }
+  TForm* MainForm() const override { return main_form_; }
   const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
 
   // One turn of the loop: handles every waiting event, presenting what each one drew directly
@@ -87,10 +91,14 @@ class TApplication : public TComponent {
   // Then, even when a handler threw: hides the form, ends the showing, enables exactly the
   // windows that the showing disabled and gives the focus back to the window below. An error
   // from the loop is thrown after that; otherwise the first error from ending the showing.
-  TModalResult RunModal(TForm& form);
+  TModalResult RunModal(TForm& form) override;
   // The innermost modal showing. Once its form has a ModalResult, ProcessMessages stops taking
   // further events, which wait for the loop that is left.
-  TForm* ActiveModal() const { return modal_stack_.empty() ? nullptr : modal_stack_.back(); }
+  TForm* ActiveModal() const override {
+    return modal_stack_.empty() ? nullptr : modal_stack_.back();
+  }
+  // Tells the other shown forms to look for the window under the resting pointer again.
+  void StackingChanged(const TForm& changed) override;
 
  private:
   friend class HandlerRunning;  // counts handlers_running_
@@ -115,6 +123,7 @@ class TApplication : public TComponent {
   std::vector<std::function<void()>> queued_;
   LoopSources sources_;
   std::string title_;
+  kiv::WindowIcon icon_;
   KeySnooper* key_snooper_ = nullptr;
   std::int32_t handlers_running_ = 0;
   std::size_t doomed_ = 0;  // the first doomed_ forms are hidden and wait to be destroyed

@@ -11,6 +11,7 @@
 #include "platform/graphics/types.h"
 #include "platform/ui/input.h"
 #include "platform/ui/native_window.h"
+#include "platform/ui/window_icon.h"
 
 namespace kiv {
 
@@ -33,22 +34,18 @@ class Backend {
   // window system; the form asks here and tells its controls itself.
   virtual bool QueryPointer(TPoint& screen, NativeWindow*& window) = 0;
 
-  // Input. WaitEvent blocks until an event comes; false means no more will come (the end of a
-  // headless script). PollEvent never blocks; false means none is waiting. No event carries a
-  // window that was destroyed.
-  virtual bool WaitEvent(InputEvent& e) = 0;
+  // Input. PollEvent never blocks; false means none is waiting. No event carries a window that
+  // was destroyed.
   virtual bool PollEvent(InputEvent& e) = 0;
 
-  // The loop's wait, which also serves the loop's other sources (loop_source.h): blocks until an
-  // event comes (wrEvent), or a source was ready and has dispatched (wrWoken: the loop may have
-  // work queued), or no more input will come (wrEnded). A backend on a connection descriptor
-  // waits with WaitForInput on it and the sources together. This one ignores the sources, as
-  // the headless backend may, whose script is all its input.
+  // The loop's wait, the only one, which also serves the loop's other sources (loop_source.h):
+  // blocks until an event comes (wrEvent), or a source was ready and has dispatched, or the wait
+  // was interrupted (wrWoken: the loop may have work queued), or no more input will come
+  // (wrEnded: the end of a headless script). A backend on a connection descriptor waits with
+  // WaitForInput on it and the sources together; the headless backend, whose script is all its
+  // input, ignores them.
   enum WaitResult { wrEvent, wrWoken, wrEnded };
-  virtual WaitResult Wait(InputEvent& e, const LoopSources& sources) {
-    (void)sources;
-    return WaitEvent(e) ? wrEvent : wrEnded;
-  }
+  virtual WaitResult Wait(InputEvent& e, const LoopSources& sources) = 0;
 
   // The screen's size.
   virtual TRect ScreenRect() const = 0;
@@ -64,6 +61,10 @@ class Backend {
     (void)width;
     (void)height;
   }
+
+  // The icon that the program gives its windows, for the windows made from now on; empty for
+  // none. A backend that shows no icons ignores it.
+  virtual void SetIcon(const kiv::WindowIcon& icon) { (void)icon; }
 };
 
 }  // namespace kiv

@@ -26,7 +26,13 @@ void TBitBtn::Click() {
   Raise(OnClick, this);
   // Read again after the handler, which may have changed the button or its window.
   if (modal_result_ == mrNone) return;
-  if (auto* form = dynamic_cast<TForm*>(Parent())) form->SetModalResult(modal_result_);
+  if (Parent()) Parent()->ChooseModalResult(modal_result_);
+}
+
+bool TBitBtn::DialogKey(std::uint16_t key) {
+  if (key == kiv::Key::Escape ? !cancel_ : key != kiv::Key::Return || !default_) return false;
+  Click();
+  return true;
 }
 
 void TBitBtn::KeyDown(std::uint16_t key, TShiftState) {

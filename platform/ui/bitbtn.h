@@ -1,6 +1,7 @@
 #pragma once
 // TBitBtn: a push button with a caption in its own font. It takes the keyboard focus in tab
-// order; Space or Enter clicks the focused one; a click copies its ModalResult into its form's.
+// order; Space or Enter clicks the focused one; a click hands its ModalResult to its parent (a
+// form's modal showing ends with it).
 
 #include <string>
 
@@ -23,7 +24,7 @@ class TBitBtn : public TGraphicControl {
   void SetCancel(bool v) { cancel_ = v; }
 
   TNotifyEvent OnClick;
-  // Raises OnClick, then copies ModalResult into the form's. A handler that destroys the windows
+  // Raises OnClick, then hands ModalResult to the parent. A handler that destroys the windows
   // only hides them until the loop's top (TApplication::DestroyForms), so the button is read again
   // safely.
   void Click();
@@ -36,6 +37,8 @@ class TBitBtn : public TGraphicControl {
   bool HasAccessibleClick() const override { return true; }
   void AccessibleClick() override { Click(); }
   void KeyDown(std::uint16_t key, TShiftState shift) override;
+  // Escape clicks the cancel button, Enter the default one.
+  bool DialogKey(std::uint16_t key) override;
   void FocusChanged(bool focused) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) override;
   void MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) override;

@@ -77,6 +77,9 @@ class ControlParent {
   // Device pixels per logical pixel of the backing store. Everything else a parent and its
   // controls speak of is logical; only the backing store's pixels and AreaDrawn are device.
   virtual std::int32_t Scale() const { return 1; }
+  // A control ends the parent's modal showing with this result (a dialog's OK or cancel
+  // button); a parent that shows nothing modally ignores it.
+  virtual void ChooseModalResult(std::int32_t result) { (void)result; }
 };
 
 class TControl : public TComponent {
@@ -146,6 +149,13 @@ class TControl : public TComponent {
   virtual bool CanFocus() const { return false; }
   virtual void KeyDown(std::uint16_t key, TShiftState shift);
   virtual void FocusChanged(bool focused);
+  // Escape, and Enter while no control has the focus, go to every visible, enabled control of
+  // the window in turn until one takes it: a dialog's cancel or default button acts and answers
+  // true. The control may have destroyed its window's contents when it returns.
+  virtual bool DialogKey(std::uint16_t key) {
+    (void)key;
+    return false;
+  }
 
   // Accessibility: how assistive technologies see the control. The host may name and describe
   // it. A control made of parts (the cells of a grid) lists them; a cell's action is a left press

@@ -5,7 +5,6 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
-#include "platform/ui/bitbtn.h"
 #include "platform/ui/placement.h"
 
 namespace kiv {
@@ -18,13 +17,6 @@ namespace {
 bool Contains(const TRect& outer, const TRect& inner) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
          inner.Bottom <= outer.Bottom;
-}
-
-// A window shown or hidden may cover or uncover the others under a resting pointer.
-void StackingChanged(const TForm& changed) {
-  if (!changed.App()) return;
-  for (const auto& f : changed.App()->Forms())
-    if (f.get() != &changed && f->Visible()) f->PointerMayHaveChanged();
 }
 
 }  // namespace
@@ -269,8 +261,8 @@ void TForm::Show() {
   visible_ = true;
   // A modal showing's window stays above the main window, which the window system must not
   // raise over it.
-  TForm* main = app_ ? app_->MainForm() : nullptr;
-  const bool modal = app_ && app_->ActiveModal() == this;
+  TForm* main = host_ ? host_->MainForm() : nullptr;
+  const bool modal = host_ && host_->ActiveModal() == this;
   window_owner_ = modal && main != this ? main : nullptr;
   // The window's pixels are new on the screen: all of it is presented with the next repaint.
   InvalidateArea(ClientRect());
@@ -288,7 +280,7 @@ void TForm::Show() {
   }
   AnnounceFocus();
   pointer_sync_ = true;
-  StackingChanged(*this);
+  if (host_) host_->StackingChanged(*this);
   if (AccessibilityListener) AccessibilityListener->WindowShown(*this, true);
 }
 
@@ -305,7 +297,7 @@ void TForm::Hide() {
     // The shape that a control of this window set gives way to the arrow.
     if (had_pointer) window_->SetCursor(crArrow);
   }
-  StackingChanged(*this);
+  if (host_) host_->StackingChanged(*this);
   ReleaseCapture();
   ForgetPointer();
   AnnounceFocus();
@@ -318,8 +310,8 @@ void TForm::Hide() {
 void TForm::Close() {
   if (modal_) {
     modal_result_ = mrCancel;
-  } else if (app_ && app_->MainForm() == this) {
-    app_->Terminate();
+  } else if (host_ && host_->MainForm() == this) {
+    host_->Terminate();
   } else {
     Hide();
   }
@@ -327,8 +319,8 @@ void TForm::Close() {
 
 TModalResult TForm::ShowModal() {
   if (visible_ || modal_) throw EInvalidOperation("Cannot make a visible window modal");
-  if (!app_) throw EInvalidOperation("ShowModal needs an application");
-  return app_->RunModal(*this);
+  if (!host_) throw EInvalidOperation("ShowModal needs an application");
+  return host_->RunModal(*this);
 }
 
 // Focus and tab order.
@@ -554,14 +546,8 @@ void TForm::HandleKey(std::uint16_t key, TShiftState shift) {
   // focus (a button, or a grid whose host made it focusable), which then takes Enter itself.
   const bool control_focused = focused_ && focused_->CanFocus();
   if (key == Key::Escape || (key == Key::Return && !control_focused)) {
-    for (const auto& c : controls_) {
-      auto* btn = dynamic_cast<TBitBtn*>(c.get());
-      if (!btn || !btn->Visible() || !btn->Enabled()) continue;
-      if (key == Key::Escape ? btn->Cancel() : btn->Default()) {
-        btn->Click();
-        return;
-      }
-    }
+    for (const auto& c : controls_)
+      if (c->Visible() && c->Enabled() && c->DialogKey(key)) return;
   }
   if (focused_) focused_->KeyDown(key, shift);
 }

@@ -58,6 +58,23 @@ constexpr TModalResult mrNo = 7;
 // std::function type of the event that it serves (TNotifyEvent, TBtnChangeProc, ...).
 using HandlerTable = std::map<std::string, std::any, std::less<>>;
 
+class TForm;
+
+// What a form asks of the application that holds it (TApplication), and no more.
+class FormHost {
+ public:
+  virtual TForm* MainForm() const = 0;
+  virtual TForm* ActiveModal() const = 0;  // the innermost modal showing's form
+  virtual void Terminate() = 0;
+  virtual TModalResult RunModal(TForm& form) = 0;
+  // The form's window was shown or hidden, which may cover or uncover the application's other
+  // windows under a resting pointer.
+  virtual void StackingChanged(const TForm& changed) = 0;
+
+ protected:
+  ~FormHost() = default;
+};
+
 class TForm : public TComponent, public ControlParent {
  public:
   explicit TForm(TComponent* AOwner);
@@ -77,20 +94,12 @@ class TForm : public TComponent, public ControlParent {
   std::int32_t ClientHeight() const { return window_ ? store_->Height() / scale_ : own_height_; }
   void SetClientWidth(std::int32_t v);
   void SetClientHeight(std::int32_t v);
-  TFormBorderStyle BorderStyle() const { return border_style_; }
-  void SetBorderStyle(TFormBorderStyle v) { border_style_ = v; }
-  TBorderIcons BorderIcons() const { return border_icons_; }
-  void SetBorderIcons(TBorderIcons v) { border_icons_ = v; }
   TPosition Position() const { return position_; }
   void SetPosition(TPosition v) { position_ = v; }
   TColor Color() const { return color_; }
   void SetColor(TColor c);
   const TFont& Font() const { return font_; }
   void SetFont(const TFont& f);
-  bool Scaled() const { return scaled_; }
-  void SetScaled(bool v) { scaled_ = v; }
-  std::int32_t PixelsPerInch() const { return pixels_per_inch_; }
-  void SetPixelsPerInch(std::int32_t v) { pixels_per_inch_ = v; }
 
   // Showing.
   bool Visible() const { return visible_; }
@@ -141,7 +150,7 @@ class TForm : public TComponent, public ControlParent {
   // repainted. Refused while the form is shown.
   void AttachWindow(Backend& backend);
   NativeWindow* Window() const { return window_.get(); }
-  TApplication* App() const { return app_; }
+  FormHost* Host() const { return host_; }
 
   // The event loop's side. Pointer input goes to the topmost visible, enabled control under the
   // pointer, or to the control that holds the capture from a left press to its release; keys go
@@ -183,9 +192,10 @@ class TForm : public TComponent, public ControlParent {
   const TFont& ParentFontValue() const override { return font_; }
   // The window's scale, from when the form took it; 1 without a window.
   std::int32_t Scale() const override { return scale_; }
+  void ChooseModalResult(std::int32_t result) override { SetModalResult(result); }
 
  private:
-  friend class TApplication;  // takes the form (app_) and runs modal showings, which set modal_
+  friend class TApplication;  // takes the form (host_) and runs modal showings, which set modal_
 
   void ResizeStore(std::int32_t width, std::int32_t height);
   // Left and Top brought inside the work area; then the shown window moved there.
@@ -208,13 +218,9 @@ class TForm : public TComponent, public ControlParent {
   std::string caption_;
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
-  TFormBorderStyle border_style_ = bsSizeable;
-  TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
   TPosition position_ = poDesigned;
   TColor color_ = clBtnFace;
   TFont font_;
-  bool scaled_ = true;
-  std::int32_t pixels_per_inch_ = 96;
   bool visible_ = false;
   bool enabled_ = true;
   TModalResult modal_result_ = mrNone;
@@ -223,7 +229,7 @@ class TForm : public TComponent, public ControlParent {
   TForm* window_owner_ = nullptr;
   bool active_ = false;
 
-  TApplication* app_ = nullptr;
+  FormHost* host_ = nullptr;
   Backend* backend_ = nullptr;
   std::unique_ptr<NativeWindow> window_;
   // Without a window the form has a size and, only once something draws or reads its pixels,

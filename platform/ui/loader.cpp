@@ -95,13 +95,17 @@ const std::map<std::string, FormReader, std::less<>>& FormReaders() {
        [](const PropertyValue& v) -> FormWrite {
          return {[n = std::int32_t(v.AsInteger(0, 4096))](TForm& f) { f.SetClientHeight(n); }};
        }},
+      // Every window has the window system's own frame and boxes, and its size is fixed by its
+      // description: the border's style and icons are checked and skipped.
       {"BorderStyle",
        [](const PropertyValue& v) -> FormWrite {
-         return {[s = BorderStyleValue(v)](TForm& f) { f.SetBorderStyle(s); }};
+         BorderStyleValue(v);
+         return {[](TForm&) {}};
        }},
       {"BorderIcons",
        [](const PropertyValue& v) -> FormWrite {
-         return {[s = BorderIconsValue(v)](TForm& f) { f.SetBorderIcons(s); }};
+         BorderIconsValue(v);
+         return {[](TForm&) {}};
        }},
       {"Position",
        [](const PropertyValue& v) -> FormWrite {
@@ -111,13 +115,17 @@ const std::map<std::string, FormReader, std::less<>>& FormReaders() {
        [](const PropertyValue& v) -> FormWrite {
          return {[c = ColorValue(v)](TForm& f) { f.SetColor(c); }, true};
        }},
+      // The density that the description was made at: layouts stay in logical pixels, which
+      // the backend's device scale enlarges as a whole, so these are checked and skipped.
       {"Scaled",
        [](const PropertyValue& v) -> FormWrite {
-         return {[b = v.AsBoolean()](TForm& f) { f.SetScaled(b); }};
+         v.AsBoolean();
+         return {[](TForm&) {}};
        }},
       {"PixelsPerInch",
        [](const PropertyValue& v) -> FormWrite {
-         return {[n = std::int32_t(v.AsInteger(1, 1200))](TForm& f) { f.SetPixelsPerInch(n); }};
+         v.AsInteger(1, 1200);
+         return {[](TForm&) {}};
        }},
       // The layout's font height and the old order of creation events mean nothing here.
       {"TextHeight",

@@ -91,10 +91,10 @@ template <class E> E FindHandler(TForm& form, const PropertyValue& v) {
 
 // Loads a description onto a form: the form's own properties, then its controls.
 // `form_class` is the class name that the description must declare for the form (e.g. "TForm1").
-// The form's own properties: Caption, Left, Top, ClientWidth, ClientHeight, BorderStyle,
-// BorderIcons, Position, Color, Font.Charset, Font.Color, Font.Height, Font.Name, Font.Style,
-// Scaled, PixelsPerInch, TextHeight and OldCreateOrder (both checked and ignored), Visible (applied
-// last, after the controls). Every field of `fields` needs a control of that name.
+// The form's own properties: Caption, Left, Top, ClientWidth, ClientHeight, Position, Color,
+// Font.Charset, Font.Color, Font.Height, Font.Name, Font.Style, BorderStyle, BorderIcons, Scaled,
+// PixelsPerInch, TextHeight and OldCreateOrder (the last six checked and ignored), Visible
+// (applied last, after the controls). Every field of `fields` needs a control of that name.
 void LoadForm(TForm& form, std::string_view form_class, std::string_view description,
               const FieldTable& fields);
 

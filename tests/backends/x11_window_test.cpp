@@ -12,6 +12,9 @@
 
 // After the test framework: Xlib's macros (None, Bool, ...) would break its headers.
 #include "platform/backends/x11/x11_backend.h"
+#include "platform/backends/x11/x11_window.h"
+
+#include <X11/Xatom.h>
 
 using namespace kiv;
 
@@ -82,6 +85,60 @@ TEST_F(X11WindowTest, NothingIsDrawnIntoAFrameInFlight) {
     app_.Flush();
   }
   EXPECT_GT(paints_, 3);
+}
+
+// The sides in the window's _NET_WM_ICON, in their order, as another client reads them.
+std::vector<long> IconSides(const TForm& form) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return {-1};
+  const ::Window w = static_cast<const X11Window*>(form.Window())->Handle();
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> sides;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data) {
+    const long* values = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i + 1 < count; i += 2 + std::size_t(values[i] * values[i + 1]))
+      sides.push_back(values[i]);
+    XFree(data);
+  }
+  XCloseDisplay(d);
+  return sides;
+}
+
+// The platform draws no icon of its own: a window has the one the program gave, the drawing
+// for the screen's scale first and the smallest after it, and none when the program gave none.
+TEST_F(X11WindowTest, TheWindowHasTheIconTheProgramGaveAndNoneOtherwise) {
+  // Shown and presented, with the put's completion awaited: the server has every request made
+  // for the window before it.
+  const auto shown = [](TApplication& app, TForm& form, X11Backend& backend) {
+    form.Show();
+    app.Flush();
+    backend.TornFrames();
+    return IconSides(form);
+  };
+  EXPECT_EQ(shown(app_, *form_, *backend_), std::vector<long>{});
+  const auto square = [](std::int32_t side) {
+    return kiv::IconImage{side, std::vector<std::uint32_t>(std::size_t(side * side), 0xFF808080u)};
+  };
+  app_.SetIcon({square(16), square(32)});
+  TForm* given = nullptr;
+  app_.CreateForm(given);
+  EXPECT_EQ(shown(app_, *given, *backend_), std::vector<long>{16});
+  app_.DestroyForms();
+
+  X11Backend dense(2);
+  dense.AuditPuts();
+  TApplication dense_app;
+  dense_app.SetIcon({square(16), square(32)});
+  dense_app.SetBackend(&dense);
+  TForm* dense_form = nullptr;
+  dense_app.CreateForm(dense_form);
+  EXPECT_EQ(shown(dense_app, *dense_form, dense), (std::vector<long>{32, 16}));
+  dense_app.DestroyForms();
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 #             beside it is kept inside; the main window takes input again after both
 #   workarea  a desktop's _NET_WORKAREA of 900 x 700 at (100, 50): the main window is centred in
 #             it, and a dialog beside the main window moved near its bottom stays inside it
+#   home      3840 x 2160 whose server has Xft.dpi E2E_XFT_DPI (192, or empty for none) while the
+#             resource files of the home folder (.Xdefaults, .Xdefaults-HOST, .Xresources) say
+#             another: only the server's counts, so both backends take scale 2 with it and 1
+#             without it, and say nothing
 # Usage: on_screen.sh ARRAYBUTTON XCLOSE KEEP_DIR (E2E_CASE, and E2E_XCONFIGURE or E2E_XFT_DPI
 # where the case needs them)
 set -uo pipefail
@@ -28,6 +32,10 @@ case ${E2E_CASE:-} in
   junk) SCREEN_W=3840 SCREEN_H=2160 XFT_DPI=$E2E_XFT_DPI ;;
   hostile) ;;
   workarea) WORKAREA="100 50 900 700" ;;
+  home)
+    SCREEN_W=3840 SCREEN_H=2160 XFT_DPI=$E2E_XFT_DPI
+    if [ -n "$XFT_DPI" ]; then S=2 HOME_DPI=96; else S=1 HOME_DPI=192; fi
+    ;;
   *) echo "FAIL: unknown E2E_CASE '${E2E_CASE:-}'"; exit 1 ;;
 esac
 source "$(dirname "$0")/e2e_lib.sh"
@@ -58,6 +66,15 @@ line_tool_answers() {
     "$((l + 4 * S)) $((t + 4 * S)) F0F0F0 line-face"
 }
 
+if [ "$E2E_CASE" = home ]; then
+  export HOME=$work/home
+  unset XENVIRONMENT
+  mkdir -p "$HOME"
+  for file in .Xdefaults ".Xdefaults-$(hostname)" .Xresources; do
+    echo "Xft.dpi: $HOME_DPI" >"$HOME/$file"
+  done
+fi
+
 e2e_start
 
 case $E2E_CASE in
@@ -69,7 +86,7 @@ case $E2E_CASE in
     click $((DIALOG_X + 125)) $((DIALOG_Y + 52))
     wait_window_gone "$DIALOG_W" "$DIALOG_H" "pen-width (after cancel)"
     ;;
-  junk) ;;  # the main window at scale 1, centred, and nothing on the error stream
+  junk | home) ;;  # the main window at its scale, centred, and nothing on the error stream
   named)
     property_cell 0
     DIALOG_W=$PEN_W DIALOG_H=$PEN_H

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/bitbtn.h"
+#include "platform/ui/offscreen_host.h"
 #include "tests/platform/window_fixture.h"
 
 using namespace kiv;
@@ -82,6 +83,77 @@ TEST_F(BitBtnLook, CaptionCentredInOwnFontAndFocusFrameDotted) {
   EXPECT_EQ(Map(main->ClientBitmap(), {104, 24, 110, 26}, {{0x00F0F0F0, '.'}, {clBlack, 'K'}}),
             "K.K.K.\n"
             "......\n");
+}
+
+// A control of the program's own that answers Escape, as a cancel button does: the form offers
+// the dialog keys to every control, not to one class of button.
+class EscapeTaker : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  bool DialogKey(std::uint16_t key) override {
+    keys.push_back(key);
+    return key == kiv::Key::Escape;
+  }
+  std::vector<std::uint16_t> keys;
+};
+
+TEST_F(BitBtnLook, TheDialogKeysGoToWhicheverControlTakesThem) {
+  auto& taker = Add<EscapeTaker>(*main, "taker", {40, 40, 50, 50});
+  auto& ok = Add<TBitBtn>(*main, "ok", {60, 60, 80, 70});
+  ok.SetDefault(true);
+  ok.SetModalResult(mrOk);
+  auto& cancel = Add<TBitBtn>(*main, "cancel", {90, 60, 110, 70});
+  cancel.SetCancel(true);
+  cancel.SetModalResult(mrCancel);
+  main->SetFocusedControl(nullptr);
+  const struct {
+    std::uint16_t key;
+    std::vector<std::uint16_t> taker_heard;
+    TModalResult result;
+  } cases[] = {
+      {kiv::Key::Escape, {kiv::Key::Escape}, mrNone},  // taken before the cancel button, which is later
+      {kiv::Key::Return, {kiv::Key::Return}, mrOk},    // offered, refused, then the default button's
+      {kiv::Key::Space, {}, mrNone},            // no dialog key
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    taker.keys.clear();
+    main->SetModalResult(mrNone);
+    backend.Key(c.key);
+    RunScript();
+    EXPECT_EQ(taker.keys, c.taker_heard);
+    EXPECT_EQ(main->ModalResult(), c.result);
+  }
+  // Hidden, the taker is passed over, and the cancel button takes Escape.
+  taker.SetVisible(false);
+  backend.Key(kiv::Key::Escape);
+  RunScript();
+  EXPECT_TRUE(taker.keys.empty());
+  EXPECT_EQ(main->ModalResult(), mrCancel);
+}
+
+// A parent that records the modal results that its controls choose.
+class ResultHost : public OffscreenHost {
+ public:
+  ResultHost() : OffscreenHost(100, 50) {}
+  void ChooseModalResult(std::int32_t result) override { results.push_back(result); }
+  std::vector<std::int32_t> results;
+};
+
+// A button on a parent that is no form (an embedding host) hands its result to that parent.
+TEST(BitBtnParent, AClickHandsTheModalResultToAnyParent) {
+  ResultHost host;
+  TBitBtn btn(nullptr);
+  btn.SetParent(&host);
+  btn.SetModalResult(mrAbort);
+  btn.Click();
+  btn.SetModalResult(mrNone);  // no result: nothing handed on
+  btn.Click();
+  EXPECT_EQ(host.results, std::vector<std::int32_t>{mrAbort});
+  btn.SetParent(nullptr);
+  btn.SetModalResult(mrOk);
+  btn.Click();  // without a parent, nobody to tell
+  EXPECT_EQ(host.results.size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Finding faces: the alias table's installed files are the faces that fontconfig would choose,
-// and a cache that draws only with them never loads fontconfig.
+// Finding faces: a table's installed files (the demonstration's) are the faces that fontconfig
+// would choose, a table is looked up by the family a name stands for, and a cache that draws only
+// with the table's faces never loads fontconfig while one without a table always does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "demo/program_fonts.h"
 #include "platform/graphics/font_cache.h"
 #include "platform/graphics/font_match.h"
 
@@ -43,29 +45,52 @@ constexpr Face AliasFaces[] = {
     {"MS Sans Serif", fsBold | fsItalic},
 };
 
-// Every file of the table, or nothing when one of them is not installed.
+// Every file of the demonstration's table, or nothing when one of them is not installed.
 std::optional<std::set<std::string>> InstalledAliasFiles() {
   std::set<std::string> files;
   for (const Face& f : AliasFaces) {
-    const std::optional<text::FaceFile> face = text::InstalledAliasFace(f.name, f.styles);
+    const std::optional<text::FaceFile> face = text::TableFace(DemoFontFiles(), f.name, f.styles);
     if (!face) return std::nullopt;
     files.insert(face->file);
   }
   return files;
 }
 
-TEST(FontMatch, InstalledAliasFaceOnlyForAliasesInAnyCase) {
-  if (!InstalledAliasFiles()) GTEST_SKIP() << "the alias table's files are not installed here";
-  EXPECT_EQ(text::InstalledAliasFace("arial", fsBold), text::InstalledAliasFace("Arial", fsBold));
-  EXPECT_EQ(text::InstalledAliasFace("ms sans serif", 0),
-            text::InstalledAliasFace("MS Sans Serif", 0));
-  // Underline and strike-out are drawn lines, not faces.
-  EXPECT_EQ(text::InstalledAliasFace("Arial", fsItalic | fsUnderline | fsStrikeOut),
-            text::InstalledAliasFace("Arial", fsItalic));
-  // The families themselves and other names are fontconfig's.
-  EXPECT_EQ(text::InstalledAliasFace("Liberation Sans", 0), std::nullopt);
-  EXPECT_EQ(text::InstalledAliasFace("Arial Black", 0), std::nullopt);
-  EXPECT_EQ(text::InstalledAliasFace("", 0), std::nullopt);
+// A table of files made here: each style's file of a family, one of them missing.
+TEST(FontMatch, ATableIsLookedUpByTheFamilyANameStandsFor) {
+  const std::string dir = ::testing::TempDir() + "face_table/";
+  std::filesystem::create_directories(dir);
+  for (const char* file : {"regular.ttf", "bold.ttf", "italic.ttf"}) std::ofstream(dir + file);
+  const text::FaceFileTable table = {
+      {"Liberation Sans",
+       {dir + "regular.ttf", dir + "bold.ttf", dir + "italic.ttf", dir + "missing.ttf"}},
+      {"Other", {dir + "regular.ttf", "", "", ""}},
+  };
+  const struct {
+    const char* name;
+    TFontStyles styles;
+    const char* file;  // null: not the table's
+  } cases[] = {
+      {"Liberation Sans", 0, "regular.ttf"},
+      {"liberation sans", fsBold, "bold.ttf"},  // names compare ignoring case
+      {"Arial", fsItalic, "italic.ttf"},        // an alias stands for its family
+      {"ARIAL", fsBold, "bold.ttf"},
+      // Underline and strike-out are drawn lines, not faces.
+      {"Arial", fsItalic | fsUnderline | fsStrikeOut, "italic.ttf"},
+      {"Arial", fsBold | fsItalic, nullptr},  // the file is not there
+      {"Other", fsBold, nullptr},             // the table names no file for the style
+      {"MS Sans Serif", 0, nullptr},          // a family that the table lacks
+      {"Arial Black", 0, nullptr},
+      {"", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<text::FaceFile> face = text::TableFace(table, c.name, c.styles);
+    if (c.file)
+      EXPECT_EQ(face, (text::FaceFile{dir + c.file, 0, {}})) << c.name << " " << int(c.styles);
+    else
+      EXPECT_EQ(face, std::nullopt) << c.name << " " << int(c.styles);
+  }
+  EXPECT_EQ(text::TableFace({}, "Arial", 0), std::nullopt);
 }
 
 class AliasFace : public testing::TestWithParam<Face> {
@@ -90,7 +115,7 @@ TEST_P(AliasFace, IsTheFileThatFontconfigChooses) {
   // differ from the ones the table names, which says nothing of the table.
   if (!table_files->contains(chosen->file))
     GTEST_SKIP() << "fontconfig chooses " << chosen->file << " here";
-  EXPECT_EQ(text::InstalledAliasFace(f.name, f.styles), chosen);
+  EXPECT_EQ(text::TableFace(DemoFontFiles(), f.name, f.styles), chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AliasFace, testing::ValuesIn(AliasFaces));
@@ -103,13 +128,26 @@ TFont Font(const char* name, TFontStyles styles) {
   return font;
 }
 
-TEST(FontCache, DrawsTheAliasesWithoutFontconfigAndOtherNamesWithIt) {
+TEST(FontCache, DrawsTheTablesFacesWithoutFontconfigAndOtherNamesWithIt) {
   if (!InstalledAliasFiles()) GTEST_SKIP() << "the alias table's files are not installed here";
   auto cache = std::make_unique<text::FontCache>();
+  cache->SetFaceFiles(DemoFontFiles());
   for (const Face& f : AliasFaces) cache->Find(Font(f.name, f.styles)).GlyphOf(U'g');
   EXPECT_FALSE(cache->HasLoadedFontconfig());
   cache->Find(Font("DejaVu Serif", 0)).GlyphOf(U'g');
   EXPECT_TRUE(cache->HasLoadedFontconfig());
+}
+
+// The library knows no font's path: without a table even the aliases are fontconfig's, and
+// they draw the same glyphs.
+TEST(FontCache, WithoutATableEveryNameGoesThroughFontconfig) {
+  if (!InstalledAliasFiles()) GTEST_SKIP() << "the alias table's files are not installed here";
+  auto plain = std::make_unique<text::FontCache>();
+  auto tabled = std::make_unique<text::FontCache>();
+  tabled->SetFaceFiles(DemoFontFiles());
+  const TFont arial = Font("Arial", fsBold);
+  EXPECT_EQ(plain->Find(arial).GlyphOf(U'g').advance, tabled->Find(arial).GlyphOf(U'g').advance);
+  EXPECT_TRUE(plain->HasLoadedFontconfig());
 }
 
 }  // namespace

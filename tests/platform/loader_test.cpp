@@ -215,8 +215,6 @@ TEST_F(Loader, AppliesTheFormsPropertiesAndTheStandardClasses) {
            {});
   EXPECT_EQ(form.Left(), 1079);
   EXPECT_EQ(form.Top(), 2);
-  EXPECT_EQ(form.BorderIcons(), biSystemMenu);
-  EXPECT_EQ(form.BorderStyle(), bsSingle);
   EXPECT_EQ(form.Caption(), "penwidth");
   EXPECT_EQ(form.ClientWidth(), 189);
   EXPECT_EQ(form.ClientHeight(), 238);
@@ -225,7 +223,6 @@ TEST_F(Loader, AppliesTheFormsPropertiesAndTheStandardClasses) {
   EXPECT_EQ(form.Font().Style(), fsBold);
   EXPECT_EQ(form.Font().Charset(), ANSI_CHARSET);
   EXPECT_EQ(form.Position(), poScreenCenter);
-  EXPECT_FALSE(form.Scaled());
   EXPECT_FALSE(form.Visible());
   auto& ok = dynamic_cast<TBitBtn&>(*form.FindControl("BitBtn1"));
   EXPECT_EQ(ok.BoundsRect(), (TRect{88, 8, 163, 33}));

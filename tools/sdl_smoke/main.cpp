@@ -6,7 +6,7 @@
 // The left swatch shows the hand cursor and latches on a click; the right one keeps the arrow and
 // only shows its press. Space or Return latches the left swatch too; Tab moves the window 20
 // pixels to the right and renames it, with a title beyond Latin-1; Escape, Alt+F4 or closing the
-// window ends the program.
+// window ends the program. The window has an icon of the tool's own.
 
 #include <cstdio>
 #include <exception>
@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/backends/x11/x11_backend.h"
@@ -144,7 +145,22 @@ class Router {
   TControl* captured_ = nullptr;
 };
 
+// The next event, waited for; false when no more will come.
+bool NextEvent(Backend& backend, InputEvent& e) {
+  for (;;) {
+    switch (backend.Wait(e, {})) {
+      case Backend::wrEvent: return true;
+      case Backend::wrEnded: return false;
+      case Backend::wrWoken: break;  // interrupted: no source to have dispatched
+    }
+  }
+}
+
+// The tool's own icon, a plain square of its latched colour: the backend shows what it is given.
+kiv::WindowIcon SmokeIcon() { return {{32, std::vector<std::uint32_t>(32 * 32, 0xFF3C7DD2u)}}; }
+
 int Run(Backend& backend, const std::string& title) {
+  backend.SetIcon(SmokeIcon());
   TForm form(nullptr);
   form.AttachWindow(backend);
   NativeWindow& window = *form.Window();
@@ -171,7 +187,7 @@ int Run(Backend& backend, const std::string& title) {
 
   InputEvent e;
   bool done = false;
-  while (!done && backend.WaitEvent(e)) {
+  while (!done && NextEvent(backend, e)) {
     do {
       std::printf("%s %d %d button=%d shift=%d key=%d\n", KindName(e.kind), e.x, e.y, int(e.button),
                   int(e.shift), int(e.key));

@@ -115,7 +115,9 @@ void HeadlessBackend::Quit() { script_.Quit(); }
 void HeadlessBackend::Push(const InputEvent& e) { script_.Push(e); }
 void HeadlessBackend::Action(std::function<void()> action) { script_.Action(std::move(action)); }
 
-bool HeadlessBackend::WaitEvent(InputEvent& e) { return script_.Wait(e); }
+Backend::WaitResult HeadlessBackend::Wait(InputEvent& e, const LoopSources&) {
+  return script_.Wait(e) ? wrEvent : wrEnded;
+}
 bool HeadlessBackend::PollEvent(InputEvent& e) { return script_.Poll(e); }
 
 // The screen.

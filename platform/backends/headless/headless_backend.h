@@ -105,7 +105,8 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<NativeWindow> CreateWindow(TForm& form, std::int32_t width,
                                              std::int32_t height) override;
   bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
-  bool WaitEvent(InputEvent& e) override;
+  // The script is all the input: the loop's other sources are not served.
+  WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
   bool PollEvent(InputEvent& e) override;
   TRect ScreenRect() const override { return screen_.Rect(); }
 

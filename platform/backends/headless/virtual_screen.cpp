@@ -33,7 +33,7 @@ bool VirtualScreen::Show(Window& w, const NativeWindow::Showing& showing) {
   w.minimised_ = false;
   w.at_ = showing.at;
   w.owner_ = static_cast<Window*>(showing.owner);
-  windows_.push_back(&w);
+  stack_.Raise(w);
   focused_ = &w;
   return true;
 }
@@ -41,10 +41,10 @@ bool VirtualScreen::Show(Window& w, const NativeWindow::Showing& showing) {
 bool VirtualScreen::Hide(Window& w) {
   if (!w.shown_) return false;
   w.shown_ = false;
-  std::erase(windows_, &w);
+  stack_.Remove(w);
   if (capture_ == &w) capture_ = nullptr;
   if (pointer_window_ == &w) pointer_window_ = nullptr;
-  if (focused_ == &w) focused_ = windows_.empty() ? nullptr : windows_.back();
+  if (focused_ == &w) focused_ = stack_.Top();
   return true;
 }
 
@@ -59,7 +59,7 @@ void VirtualScreen::Focus(Window& w) {
 
 void VirtualScreen::Forget(Window& w) {
   Hide(w);
-  for (Window* other : windows_)
+  for (Window* other : stack_.Windows())
     if (other->owner_ == &w) other->owner_ = nullptr;
 }
 
@@ -116,9 +116,7 @@ void VirtualScreen::SetButton(TMouseButton button, bool down) {
 }
 
 VirtualScreen::Window* VirtualScreen::WindowAt(std::int32_t x, std::int32_t y) const {
-  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-    if (!(*it)->minimised_ && (*it)->ScreenBounds().Contains(x, y)) return *it;
-  return nullptr;
+  return stack_.At({x, y}, [](const Window& w) { return !w.Minimised(); });
 }
 
 }  // namespace kiv

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/native_window.h"
+#include "platform/ui/window_stack.h"
 
 namespace kiv {
 
@@ -89,8 +90,8 @@ class VirtualScreen {
   void SetButton(TMouseButton button, bool down);
 
   // What is there.
-  Window* WindowAt(std::int32_t x, std::int32_t y) const;         // topmost, not minimised
-  const std::vector<Window*>& Stack() const { return windows_; }  // shown, bottom to top
+  Window* WindowAt(std::int32_t x, std::int32_t y) const;                 // topmost, not minimised
+  const std::vector<Window*>& Stack() const { return stack_.Windows(); }  // shown, bottom to top
   TPoint Pointer() const { return pointer_; }
   TShiftState Buttons() const { return buttons_; }  // ssLeft, ssRight, ssMiddle while held
   Window* Captured() const { return capture_; }
@@ -103,7 +104,7 @@ class VirtualScreen {
   std::int32_t width_;
   std::int32_t height_;
   std::int32_t scale_ = 1;
-  std::vector<Window*> windows_;  // the shown ones, bottom to top
+  kiv::WindowStack<Window> stack_;  // the shown ones
   Window* focused_ = nullptr;
   Window* pointer_window_ = nullptr;  // the window that last had the pointer
   Window* capture_ = nullptr;

@@ -17,44 +17,42 @@
 #include "platform/backends/sdl/session_bus.h"
 #include "platform/ui/device_scale.h"
 #include "platform/ui/loop_source.h"
+#include "platform/ui/no_display.h"
 #include "platform/ui/placement.h"
-#include "platform/ui/program_icon.h"
 
 namespace kiv {
 
 namespace {
 
-// The icon at the screen's scale (SDL sets a single icon).
-SDL_Surface* CreateIcon(std::int32_t scale) {
-  const std::int32_t side = IconSize * scale;
+// The icon's drawing for the screen's scale (SDL sets a single icon); null for none.
+SDL_Surface* CreateIcon(const kiv::WindowIcon& icon, std::int32_t scale) {
+  const kiv::IconImage* image = kiv::IconForScale(icon, scale);
+  if (!image || image->side <= 0 ||
+      image->pixels.size() != std::size_t(image->side) * std::size_t(image->side))
+    return nullptr;
+  const std::int32_t side = image->side;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  const IconPixels pixels = ProgramIconPixels(scale);
   for (std::int32_t y = 0; y < side; ++y)
     std::memcpy(static_cast<Byte*>(s->pixels) + std::ptrdiff_t(y) * s->pitch,
-                pixels.data() + std::size_t(y) * std::size_t(side),
+                image->pixels.data() + std::size_t(y) * std::size_t(side),
                 std::size_t(side) * sizeof(std::uint32_t));
   return s;
 }
 
-// The scale of the density that SDL reports of the first display. Where it reports none on X11,
-// the server's Xft.dpi resource, which the native backend reads too; else 1.
+// The scale of the first display's density. On X11 it follows the one rule of both backends
+// (the server's Xft.dpi resource), elsewhere the density that SDL reports.
 std::int32_t ScaleOfFirstDisplay(std::string_view driver) {
+  if (driver == "x11") return ScaleOfX11Display();
   float horizontal = 0;
   if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) == 0 && horizontal > 0)
     return ScaleForDpi(double(horizontal));
-  return driver == "x11" ? ScaleForDpi(XftDpiOfDisplay()) : 1;
+  return 1;
 }
 
 // The message names the display that was tried, if any, and SDL's reason when it gave one.
 ESdlBackend NoDisplay(const char* reason) {
-  std::string message = "no display: set DISPLAY, or run under Xvfb";
-  const char* display = std::getenv("DISPLAY");
-  if (display && *display)
-    message += std::string(" (cannot open display '") + display + "')";
-  else if (reason && *reason)
-    message += std::string(" (") + reason + ")";
-  return ESdlBackend(message);
+  return ESdlBackend(kiv::NoDisplayMessage(std::getenv("DISPLAY"), reason));
 }
 
 // Sets an environment variable for the life of this object, then puts back what was there.
@@ -117,7 +115,7 @@ class SdlBackend::Window : public NativeWindow {
     FollowSurface();
   }
   ~Window() override {
-    std::erase(backend_.stacking_, this);
+    backend_.stack_.Remove(*this);
     std::erase(backend_.windows_, this);
     SDL_DestroyWindow(window_);
   }
@@ -139,12 +137,12 @@ class SdlBackend::Window : public NativeWindow {
     if (showing.owner) SDL_SetWindowModalFor(window_, static_cast<Window*>(showing.owner)->window_);
     KeepClientAreaInPlace(window_);
     SDL_ShowWindow(window_);
-    backend_.Raise(*this);
+    backend_.stack_.Raise(*this);
     PresentAll();
   }
   void Hide() override {
     SDL_HideWindow(window_);
-    std::erase(backend_.stacking_, this);
+    backend_.stack_.Remove(*this);
   }
   void Move(TPoint at) override {
     SDL_SetWindowPosition(window_, at.X * backend_.scale_, at.Y * backend_.scale_);
@@ -157,7 +155,7 @@ class SdlBackend::Window : public NativeWindow {
     if (!Shown()) return;
     SDL_SetWindowInputFocus(window_);
     SDL_RaiseWindow(window_);
-    backend_.Raise(*this);
+    backend_.stack_.Raise(*this);
   }
   void SetCursor(TCursor cursor) override { backend_.SetCursor(cursor); }
   void Capture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
@@ -193,12 +191,9 @@ class SdlBackend::Window : public NativeWindow {
   bool gone = false;
   void Gone() {
     gone = true;
-    std::erase(backend_.stacking_, this);
+    backend_.stack_.Remove(*this);
   }
-  bool Shown() const {
-    return std::find(backend_.stacking_.begin(), backend_.stacking_.end(), this) !=
-           backend_.stacking_.end();
-  }
+  bool Shown() const { return backend_.stack_.Contains(*this); }
   // The client area on the screen, as the program last placed it or heard of it, in logical
   // pixels.
   TRect ScreenBounds() const {
@@ -332,7 +327,6 @@ SdlBackend::SdlBackend(std::int32_t scale)
   if (name == "x11") WatchDestroyedWindows();
   scale_ = scale > 0 ? scale : ScaleOfFirstDisplay(name);
   named_scale_ = scale > 0;
-  icon_ = CreateIcon(scale_);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   // Until a cursor is set the windows show the root window's cross.
@@ -343,7 +337,7 @@ SdlBackend::SdlBackend(std::int32_t scale)
 SdlBackend::~SdlBackend() {
   if (hand_) SDL_FreeCursor(hand_);
   if (arrow_) SDL_FreeCursor(arrow_);
-  if (icon_) SDL_FreeSurface(icon_);
+  if (icon_surface_) SDL_FreeSurface(icon_surface_);
   SDL_Quit();
 }
 
@@ -373,18 +367,13 @@ SDL_Window* SdlBackend::NewSdlWindow(std::int32_t width, std::int32_t height) {
                        std::max(width, scale_), std::max(height, scale_), SDL_WINDOW_HIDDEN);
   if (!window) throw ESdlBackend(std::string("cannot open a window: ") + SDL_GetError());
   windows_made_ = true;
-  if (icon_) SDL_SetWindowIcon(window, icon_);
+  if (icon_surface_) SDL_SetWindowIcon(window, icon_surface_);
   return window;
 }
 
 SdlBackend::Window* SdlBackend::WindowOf(std::uint32_t window_id) {
   SDL_Window* window = SDL_GetWindowFromID(window_id);
   return window ? static_cast<Window*>(SDL_GetWindowData(window, kWindowKey)) : nullptr;
-}
-
-void SdlBackend::Raise(Window& w) {
-  std::erase(stacking_, &w);
-  stacking_.push_back(&w);
 }
 
 void SdlBackend::SetCursor(TCursor cursor) {
@@ -400,9 +389,7 @@ bool SdlBackend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
   screen = {ToLogical(x, scale_), ToLogical(y, scale_)};
-  window = nullptr;
-  for (auto it = stacking_.rbegin(); it != stacking_.rend() && !window; ++it)
-    if ((*it)->ScreenBounds().Contains(screen.X, screen.Y)) window = *it;
+  window = stack_.At(screen);
   return true;
 }
 
@@ -453,7 +440,7 @@ bool SdlBackend::Received(const SDL_Event& sdl, InputEvent& e) {
   return false;
 }
 
-bool SdlBackend::WaitEvent(InputEvent& e) {
+bool SdlBackend::WaitSdl(InputEvent& e) {
   SDL_Event sdl;
   while (SDL_WaitEvent(&sdl) != 0)
     if (Received(sdl, e)) return true;
@@ -470,7 +457,7 @@ bool SdlBackend::PollEvent(InputEvent& e) {
 // SDL's queue first: it may hold events that came in with earlier ones, or that SDL made
 // itself, and none of them shows on the connection. Empty, it has also flushed the requests.
 Backend::WaitResult SdlBackend::Wait(InputEvent& e, const LoopSources& sources) {
-  if (sources.empty() || connection_ < 0) return WaitEvent(e) ? wrEvent : wrEnded;
+  if (sources.empty() || connection_ < 0) return WaitSdl(e) ? wrEvent : wrEnded;
   for (;;) {
     if (PollEvent(e)) return wrEvent;
     if (!WaitForInput(connection_, sources)) return wrWoken;
@@ -501,8 +488,13 @@ void SdlBackend::FitMainWindow(std::int32_t width, std::int32_t height) {
                FittedScaleNote(scale_, fitting, width, height, r.w, r.h).c_str());
   scale_ = fitting;
   // The icon is drawn at the windows' scale.
-  if (icon_) SDL_FreeSurface(icon_);
-  icon_ = CreateIcon(scale_);
+  SetIcon(icon_);
+}
+
+void SdlBackend::SetIcon(const kiv::WindowIcon& icon) {
+  if (&icon != &icon_) icon_ = icon;
+  if (icon_surface_) SDL_FreeSurface(icon_surface_);
+  icon_surface_ = CreateIcon(icon_, scale_);
 }
 
 }  // namespace kiv

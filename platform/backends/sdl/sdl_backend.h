@@ -15,6 +15,7 @@
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_x11_errors.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/window_stack.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -43,7 +44,6 @@ class SdlBackend : public Backend {
                                              std::int32_t height) override;
   bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
 
-  bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
   // On X11, waits on the X connection and the sources together, then pumps SDL.
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
@@ -51,6 +51,7 @@ class SdlBackend : public Backend {
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
   void FitMainWindow(std::int32_t width, std::int32_t height) override;
+  void SetIcon(const kiv::WindowIcon& icon) override;
 
   std::int32_t Scale() const { return scale_; }
 
@@ -60,19 +61,20 @@ class SdlBackend : public Backend {
 
   static Window* WindowOf(std::uint32_t window_id);
   SDL_Window* NewSdlWindow(std::int32_t width, std::int32_t height);
-  void Raise(Window& w);
   // Translates an SDL event into `e` after doing what the backend itself does for it; false when
   // the platform need not see it.
   bool Received(const SDL_Event& sdl, InputEvent& e);
+  // SDL's own wait, where there is no connection to wait on with the sources (or no sources);
+  // false when SDL's wait failed.
+  bool WaitSdl(InputEvent& e);
   void SetCursor(TCursor cursor);
 
   std::vector<SDL_Rect> rects_;  // one frame's rectangles, kept: presenting allocates nothing
 
-  // The program's shown windows in the order they were shown or raised, bottom to top: without
-  // a window manager, or with one that keeps its word, that is their stacking on the screen.
-  std::vector<Window*> stacking_;
-  std::vector<Window*> windows_;  // all of them, shown or not
-  SDL_Surface* icon_ = nullptr;
+  kiv::WindowStack<Window> stack_;  // the shown windows
+  std::vector<Window*> windows_;    // all of them, shown or not
+  kiv::WindowIcon icon_;
+  SDL_Surface* icon_surface_ = nullptr;  // the drawing for the scale, null for none
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* shown_cursor_ = nullptr;

@@ -6,7 +6,7 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
-#include "platform/ui/device_scale.h"
+#include "platform/backends/x11/xft_dpi.h"
 
 namespace kiv {
 
@@ -124,19 +124,26 @@ void KeepClientAreaInPlace(SDL_Window* window) {
 
 // A connection of its own, open only for the question: SDL's connection cannot be reached before
 // its first window is made, and the windows' size depends on the answer.
-double XftDpiOfDisplay() {
+std::int32_t ScaleOfX11Display() {
   using Open = Display* (*)(const char*);
-  using Default = char* (*)(Display*, const char*, const char*);
+  using Resources = char* (*)(Display*);
   using Close = int (*)(Display*);
   const auto open = X11Function<Open>("XOpenDisplay");
-  const auto get = X11Function<Default>("XGetDefault");
+  const auto resources = X11Function<Resources>("XResourceManagerString");
   const auto close = X11Function<Close>("XCloseDisplay");
-  if (!open || !get || !close) return 0;
+  const kiv::XrmCalls xrm{
+      X11Function<decltype(kiv::XrmCalls::initialize)>("XrmInitialize"),
+      X11Function<decltype(kiv::XrmCalls::string_database)>("XrmGetStringDatabase"),
+      X11Function<decltype(kiv::XrmCalls::get_resource)>("XrmGetResource"),
+      X11Function<decltype(kiv::XrmCalls::destroy_database)>("XrmDestroyDatabase")};
+  if (!open || !resources || !close || !xrm.initialize || !xrm.string_database ||
+      !xrm.get_resource || !xrm.destroy_database)
+    return 1;
   Display* d = open(nullptr);
-  if (!d) return 0;
-  const double dpi = DpiOfText(get(d, "Xft", "dpi"));
+  if (!d) return 1;
+  const std::int32_t scale = kiv::ScaleOfResourceText(resources(d), xrm);
   close(d);
-  return dpi;
+  return scale;
 }
 
 }  // namespace kiv

@@ -5,6 +5,8 @@
 // SDL_syswm.h, which brings X11's names (a Font among them). On X11 the calls go to the libX11
 // that SDL loaded: the backend does not link it.
 
+#include <cstdint>
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -41,10 +43,10 @@ void DropSentInput(SDL_Window* window);
 // Does nothing where SDL does not run on X11.
 void KeepClientAreaInPlace(SDL_Window* window);
 
-// The Xft.dpi resource of the X display that DISPLAY names, for when SDL reports no density of
-// its own (SDL 2.26 asks XRandR for the screen's size in millimetres, which a virtual or
-// misreported screen lacks, and ignores the resource that desktops set for their density).
-// The density in dots per inch, or 0 when there is no X display, no libX11 or no such resource.
-double XftDpiOfDisplay();
+// The scale that the X display that DISPLAY names asks for, by the rule that the X11 backend
+// follows too (xft_dpi.h): its server's Xft.dpi resource alone. SDL's own density (SDL 2.26 asks
+// XRandR for the screen's size in millimetres, which a virtual or misreported screen lacks) would
+// disagree with it on some displays. 1 when there is no X display or no libX11.
+std::int32_t ScaleOfX11Display();
 
 }  // namespace kiv

@@ -1,10 +1,8 @@
 #include "platform/backends/x11/x11_backend.h"
 
 #include <X11/XKBlib.h>
-#include <poll.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/backends/x11/x11_display.h"
@@ -39,13 +37,6 @@ std::unique_ptr<NativeWindow> X11Backend::CreateWindow(TForm& form, std::int32_t
   return std::make_unique<X11Window>(form, *this, *x_, width, height);
 }
 
-void X11Backend::Raised(X11Window& w) {
-  std::erase(stacking_, &w);
-  stacking_.push_back(&w);
-}
-
-void X11Backend::Lowered(X11Window& w) { std::erase(stacking_, &w); }
-
 bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
   ::Display* d = x_->Get();
   ::Window root = 0, child = 0;
@@ -63,11 +54,7 @@ bool X11Backend::QueryPointer(TPoint& screen, NativeWindow*& window) {
     if (w->Shown()) window = w;
     return true;
   }
-  for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it)
-    if ((*it)->ScreenBounds().Contains(screen.X, screen.Y)) {
-      window = *it;
-      break;
-    }
+  window = stack_.At(screen);
   return true;
 }
 
@@ -91,18 +78,6 @@ bool X11Backend::Next(InputEvent& e) {
     return true;
   }
   return w->Received(x, e);
-}
-
-bool X11Backend::WaitEvent(InputEvent& e) {
-  ::Display* d = x_->Get();
-  for (;;) {
-    while (XPending(d) > 0)
-      if (Next(e)) return true;
-    // Idle: asleep until the server sends something. A lost connection wakes this too, and
-    // the next read ends the program through the I/O error handler.
-    pollfd p{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
-  }
 }
 
 // The connection is read once per look: events already in Xlib's queue are taken from there,

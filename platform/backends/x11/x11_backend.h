@@ -15,6 +15,7 @@
 
 #include "platform/backends/x11/x11_error.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/window_stack.h"
 
 namespace kiv {
 
@@ -34,13 +35,14 @@ class X11Backend : public Backend {
   std::unique_ptr<NativeWindow> CreateWindow(TForm& form, std::int32_t width,
                                              std::int32_t height) override;
   bool QueryPointer(TPoint& screen, NativeWindow*& window) override;
-  bool WaitEvent(InputEvent& e) override;
   bool PollEvent(InputEvent& e) override;
   // Waits on the connection and the loop's other sources together.
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override;
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
   void FitMainWindow(std::int32_t width, std::int32_t height) override;
+  void SetIcon(const kiv::WindowIcon& icon) override { icon_ = icon; }
+  const kiv::WindowIcon& Icon() const { return icon_; }
 
   std::int32_t Scale() const { return scale_; }
 
@@ -50,9 +52,8 @@ class X11Backend : public Backend {
   void AuditPuts();
   std::int32_t TornFrames();
 
-  // The windows call these when they are shown, raised or hidden.
-  void Raised(X11Window& w);
-  void Lowered(X11Window& w);
+  // The windows raise themselves in it when they are shown or raised, and leave it when hidden.
+  kiv::WindowStack<X11Window>& Stack() { return stack_; }
   // Sends the requests made so far and reads what has come in, as a look for events does: the
   // loop's next look then finds nothing new unless something came since.
   void FlushAndRead();
@@ -71,9 +72,8 @@ class X11Backend : public Backend {
   // Whether the last PollEvent found no event, and the serial of the next request then.
   bool drained_ = false;
   unsigned long drained_at_ = 0;
-  // The shown windows in the order they were shown or raised, bottom to top: without a window
-  // manager, or with one that keeps its word, that is their stacking on the screen.
-  std::vector<X11Window*> stacking_;
+  kiv::WindowStack<X11Window> stack_;
+  kiv::WindowIcon icon_;
 };
 
 }  // namespace kiv

@@ -17,6 +17,7 @@
 
 #include "platform/backends/x11/x11_error.h"
 #include "platform/backends/x11/x11_image.h"
+#include "platform/ui/no_display.h"
 
 namespace kiv {
 
@@ -125,11 +126,7 @@ const char* ClassName(int c) {
 X11Display::X11Display() {
   display_name = XDisplayName(nullptr);
   display_ = XOpenDisplay(nullptr);
-  if (!display_) {
-    std::string message = "no display: set DISPLAY, or run under Xvfb";
-    if (!display_name.empty()) message += " (cannot open display '" + display_name + "')";
-    throw EX11Backend(message);
-  }
+  if (!display_) throw EX11Backend(kiv::NoDisplayMessage(display_name.c_str()));
   XSetErrorHandler(OnError);
   XSetIOErrorHandler(OnIOError);
   screen_ = DefaultScreen(display_);

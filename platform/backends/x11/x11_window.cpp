@@ -12,7 +12,6 @@
 #include "platform/backends/x11/x11_backend.h"
 #include "platform/backends/x11/x11_text.h"
 #include "platform/ui/device_scale.h"
-#include "platform/ui/program_icon.h"
 
 namespace kiv {
 
@@ -64,19 +63,20 @@ void ConvertRow(const Bitmap& store, std::int32_t y, const TRect& a, X11Image& i
 }
 
 // _NET_WM_ICON: width, height, then 0xAARRGGBB pixels, each in a long (format 32 is a long on
-// the client's side, 64 bits here). The icon of the screen's scale comes first, then on a dense
-// screen the plain one too, for window managers that want a small one and would otherwise shrink
-// the big one.
-std::vector<long> IconProperty(std::int32_t scale) {
+// the client's side, 64 bits here). The drawing for the screen's scale comes first, then on a
+// dense screen the smallest too, for window managers that want a small one and would otherwise
+// shrink the big one. Empty for no icon.
+std::vector<long> IconProperty(const kiv::WindowIcon& icon, std::int32_t scale) {
   std::vector<long> p;
-  const auto add = [&p](std::int32_t s) {
-    const IconPixels pixels = ProgramIconPixels(s);
-    p.push_back(IconSize * s);
-    p.push_back(IconSize * s);
-    p.insert(p.end(), pixels.begin(), pixels.end());
+  const auto add = [&p](const kiv::IconImage& image) {
+    p.push_back(image.side);
+    p.push_back(image.side);
+    p.insert(p.end(), image.pixels.begin(), image.pixels.end());
   };
-  add(scale);
-  if (scale > 1) add(1);
+  const kiv::IconImage* first = kiv::IconForScale(icon, scale);
+  if (!first) return p;
+  add(*first);
+  if (first != &icon.front()) add(icon.front());
   return p;
 }
 
@@ -150,9 +150,10 @@ void X11Window::Create() {
   const long pid = long(getpid());
   XChangeProperty(d, window_, x_.atoms().net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
-  const std::vector<long> icon = IconProperty(scale_);
-  XChangeProperty(d, window_, x_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
+  const std::vector<long> icon = IconProperty(backend_.Icon(), scale_);
+  if (!icon.empty())
+    XChangeProperty(d, window_, x_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
   SetSizeHints();
   if (!cursor_) cursor_ = x_.CursorFor(crArrow);
   XDefineCursor(d, window_, cursor_);
@@ -168,11 +169,11 @@ void X11Window::Destroyed() {
   parent_ = x_.Root();
   shown_ = false;
   grabbed_ = false;
-  backend_.Lowered(*this);
+  backend_.Stack().Remove(*this);
 }
 
 X11Window::~X11Window() {
-  backend_.Lowered(*this);
+  backend_.Stack().Remove(*this);
   ::Display* d = x_.Get();
   if (grabbed_) XUngrabPointer(d, CurrentTime);
   if (window_) XDeleteContext(d, window_, x_.Context());
@@ -272,7 +273,7 @@ void X11Window::Show(const Showing& s) {
   shown_serial_ = NextRequest(d);
   XMapRaised(d, window_);
   shown_ = true;
-  backend_.Raised(*this);
+  backend_.Stack().Raise(*this);
   Present({store_.Bounds()});
 }
 
@@ -283,7 +284,7 @@ void X11Window::Hide() {
   // Withdrawn as ICCCM asks, so that a window manager forgets it too.
   XWithdrawWindow(x_.Get(), window_, x_.Screen());
   XFlush(x_.Get());
-  backend_.Lowered(*this);
+  backend_.Stack().Remove(*this);
 }
 
 void X11Window::Move(TPoint at) {
@@ -348,7 +349,7 @@ void X11Window::Focus() {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, x_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XFlush(d);
-  backend_.Raised(*this);
+  backend_.Stack().Raise(*this);
 }
 
 void X11Window::SetCursor(TCursor c) {
@@ -433,10 +434,10 @@ bool X11Window::Received(XEvent& x, InputEvent& e) {
       // Mapped or unmapped from outside (minimised, restored) while the form is shown.
       if (!shown_ || x.xany.serial < shown_serial_ || x.xany.send_event) return false;
       if (x.type == UnmapNotify) {
-        backend_.Lowered(*this);
+        backend_.Stack().Remove(*this);
         e.kind = InputEvent::Hidden;
       } else {
-        backend_.Raised(*this);
+        backend_.Stack().Raise(*this);
         e.kind = InputEvent::Shown;
       }
       return true;

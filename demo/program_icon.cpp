@@ -1,4 +1,6 @@
-#include "platform/ui/program_icon.h"
+#include "demo/program_icon.h"
+
+#include "platform/ui/device_scale.h"
 
 namespace kiv {
 
@@ -62,6 +64,13 @@ IconPixels ProgramIconPixels(std::int32_t scale) {
   DrawButton(p, scale, Margin, second, true);
   DrawButton(p, scale, second, second, false);
   return p;
+}
+
+kiv::WindowIcon ProgramIcon() {
+  kiv::WindowIcon icon;
+  for (std::int32_t scale = 1; scale <= MaxScale; ++scale)
+    icon.push_back({IconSize * scale, ProgramIconPixels(scale)});
+  return icon;
 }
 
 }  // namespace kiv

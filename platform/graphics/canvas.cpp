@@ -112,12 +112,18 @@ template <class F> void TCanvas::Draw(F&& paint) {
   TPoint origin;
   TRect clip;
   Bitmap& bitmap = surface_->Target(origin, clip);
+  raster::RowCache* rows = &surface_->Graphics().Rows();
   const std::int32_t scale = surface_->Scale();
   const TRect changed =
-      scale == 1
-          ? paint(raster::Target{bitmap, origin, Intersect(clip, bitmap.Bounds())})
-          : paint(raster::ScaledTarget{bitmap, origin, DeviceClip(clip, scale, bitmap), scale});
+      scale == 1 ? paint(raster::Target{bitmap, origin, Intersect(clip, bitmap.Bounds()), rows})
+                 : paint(raster::ScaledTarget{bitmap, origin, DeviceClip(clip, scale, bitmap),
+                                              scale, rows});
   if (!changed.IsEmpty()) surface_->Damaged(changed);
+}
+
+kiv::GraphicsContext& TCanvas::Graphics() const {
+  if (!surface_) throw std::logic_error("Canvas does not allow drawing");
+  return surface_->Graphics();
 }
 
 const TFont& TCanvas::ScaledFont(std::int32_t scale) const {
@@ -224,17 +230,20 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
       }
       const TPoint at{Saturate((std::int64_t(x) + t.origin.X) * scale),
                       Saturate((std::int64_t(y) + t.origin.Y) * scale)};
-      return Union(changed, text::Draw({t.bitmap, {0, 0}, t.clip}, ScaledFont(scale), at, s));
+      return Union(changed, text::Draw(Graphics(), {t.bitmap, {0, 0}, t.clip, t.rows},
+                                       ScaledFont(scale), at, s));
     } else {
       if (brush_.Style() != bsClear) {
         // The cell in bitmap coordinates, worked out in 64 bits: it may reach past the 32-bit
         // range in canvas coordinates and still show.
         const std::int64_t left = std::int64_t(x) + t.origin.X, top = std::int64_t(y) + t.origin.Y;
-        const TRect cell{Saturate(left), Saturate(top), Saturate(left + text::Width(font_, s)),
-                         Saturate(top + text::Height(font_, s))};
+        kiv::GraphicsContext& context = Graphics();
+        const TRect cell{Saturate(left), Saturate(top),
+                         Saturate(left + text::Width(context, font_, s)),
+                         Saturate(top + text::Height(context, font_, s))};
         changed = raster::FillRect({t.bitmap, {0, 0}, t.clip}, cell, ColorToRGB(brush_.Color()));
       }
-      return Union(changed, text::Draw(t, font_, {x, y}, s));
+      return Union(changed, text::Draw(Graphics(), t, font_, {x, y}, s));
     }
   });
 }
@@ -242,20 +251,20 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
 // A text metric in logical pixels at a scale: the device metric of the font at the scale's size,
 // divided by the scale and rounded up, so that the logical size holds the device one.
 std::int32_t TCanvas::ScaledMetric(Metric metric, std::string_view s, std::int32_t scale) const {
-  const std::int32_t device = metric(ScaledFont(scale), s);
+  const std::int32_t device = metric(Graphics(), ScaledFont(scale), s);
   return device / scale + (device % scale > 0);
 }
 
 std::int32_t TCanvas::TextWidth(std::string_view s) const {
   KIV_LOG("TextWidth(\"%.*s\")", int(s.size()), s.data());
   const std::int32_t scale = surface_ ? surface_->Scale() : 1;
-  return scale == 1 ? text::Width(font_, s) : ScaledMetric(text::Width, s, scale);
+  return scale == 1 ? text::Width(Graphics(), font_, s) : ScaledMetric(text::Width, s, scale);
 }
 
 std::int32_t TCanvas::TextHeight(std::string_view s) const {
   KIV_LOG("TextHeight(\"%.*s\")", int(s.size()), s.data());
   const std::int32_t scale = surface_ ? surface_->Scale() : 1;
-  return scale == 1 ? text::Height(font_, s) : ScaledMetric(text::Height, s, scale);
+  return scale == 1 ? text::Height(Graphics(), font_, s) : ScaledMetric(text::Height, s, scale);
 }
 
 TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) {

@@ -68,11 +68,6 @@ FT_Face OpenFace(FT_Library library, const std::string& file, int index) {
   return face;
 }
 
-FontCache& FontCache::Instance() {
-  static FontCache cache;
-  return cache;
-}
-
 FontCache::FontCache() {
   if (FT_Init_FreeType(&library_)) throw std::runtime_error("Cannot initialise FreeType");
   // Pinned so that glyph shapes and advances do not change with the library's default.

@@ -1,6 +1,7 @@
 #pragma once
-// FontCache: finds the face of a TFont and keeps every face, size and glyph it has loaded until
-// the program ends. Single-threaded.
+// FontCache: finds the face of a TFont and keeps every face, size and glyph it has loaded for
+// as long as it lives. A graphics context owns one and sets its thread rule
+// (graphics_context.h).
 //
 // Faces are found as font_match.h says. Fontconfig's configuration is loaded on the first name
 // that needs it, so a program that draws only with the alias table's installed faces never
@@ -32,8 +33,6 @@ FT_Face OpenFace(FT_Library library, const std::string& file, int index);
 
 class FontCache {
  public:
-  // The program's cache. Tests may make caches of their own.
-  static FontCache& Instance();
   FontCache();
   ~FontCache();
   FontCache(const FontCache&) = delete;

@@ -25,6 +25,8 @@ class TApplication : public TComponent {
   // before that have none yet.
   void SetBackend(Backend* backend);
   Backend* GetBackend() const { return backend_; }
+  // What the application's forms draw text and figures with. It outlives the forms.
+  kiv::GraphicsContext& Graphics() { return graphics_; }
 
   void Initialize();
   // The program's name, as assistive technologies show it.
@@ -104,6 +106,7 @@ class TApplication : public TComponent {
   bool ShouldYield() const;
   void Present(bool repaint);
 
+  kiv::GraphicsContext graphics_;  // declared first: it goes after the forms
   Backend* backend_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;

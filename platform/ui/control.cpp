@@ -135,6 +135,11 @@ void TGraphicControl::PaintArea(const TRect& area) {
   Paint();
 }
 
+kiv::GraphicsContext& TGraphicControl::Graphics() {
+  if (!Parent()) throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  return Parent()->Graphics();
+}
+
 Bitmap& TGraphicControl::Target(TPoint& origin, TRect& clip) {
   Bitmap* store = Parent() ? Parent()->BackingStore() : nullptr;
   if (!store) throw EInvalidOperation("Control '" + Name() + "' has no parent window");

@@ -75,6 +75,9 @@ class ControlParent {
   // Device pixels per logical pixel of the backing store. Everything else a parent and its
   // controls speak of is logical; only the backing store's pixels and AreaDrawn are device.
   virtual std::int32_t Scale() const { return 1; }
+  // The graphics context that the controls draw and measure text with (graphics_context.h): it
+  // lives at least as long as the parent.
+  virtual kiv::GraphicsContext& Graphics() = 0;
 };
 
 class TControl : public TComponent {
@@ -202,6 +205,7 @@ class TGraphicControl : public TControl, private CanvasSurface {
   Bitmap& Target(TPoint& origin, TRect& clip) override;
   void Damaged(const TRect& area) override;
   std::int32_t Scale() const override { return Parent() ? Parent()->Scale() : 1; }
+  kiv::GraphicsContext& Graphics() override;
 
   TCanvas canvas_{this};
   TRect paint_clip_;  // control coordinates, while a repaint runs

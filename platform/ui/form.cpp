@@ -34,6 +34,12 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
 
 TForm::~TForm() = default;  // the window goes after the controls, hidden by its backend
 
+kiv::GraphicsContext& TForm::Graphics() {
+  if (app_) return app_->Graphics();
+  if (!own_graphics_) own_graphics_ = std::make_unique<kiv::GraphicsContext>();
+  return *own_graphics_;
+}
+
 void TForm::AttachWindow(Backend& backend) {
   if (visible_) throw EInvalidOperation("Cannot give a shown form a new window");
   const std::int32_t width = ClientWidth(), height = ClientHeight();

@@ -177,6 +177,8 @@ class TForm : public TComponent, public ControlParent {
   const TFont& ParentFontValue() const override { return font_; }
   // The window's scale, from when the form took it; 1 without a window.
   std::int32_t Scale() const override { return scale_; }
+  // The application's context; a form that no application has taken has one of its own.
+  kiv::GraphicsContext& Graphics() override;
 
  private:
   friend class TApplication;  // takes the form (app_) and runs modal showings, which set modal_
@@ -224,6 +226,7 @@ class TForm : public TComponent, public ControlParent {
   // pixels of its own: a form made by a window description gets its window before it is drawn,
   // and its own pixels would only be made and thrown away.
   Bitmap own_store_;
+  std::unique_ptr<kiv::GraphicsContext> own_graphics_;  // made when first asked for
   std::int32_t own_width_ = 0, own_height_ = 0;
   Bitmap* store_ = &own_store_;  // own_store_ or the window's image
   std::int32_t scale_ = 1;       // device pixels of store_ per logical pixel

@@ -27,6 +27,7 @@ class OffscreenHost : public ControlParent {
   TColor ParentColorValue() const override { return color_; }
   const TFont& ParentFontValue() const override { return font_; }
   std::int32_t Scale() const override { return scale_; }
+  kiv::GraphicsContext& Graphics() override { return graphics_; }
 
   // The pixels, whether or not the controls may draw on them now.
   Bitmap& Pixels() { return bitmap_; }
@@ -60,4 +61,5 @@ class OffscreenHost : public ControlParent {
   std::vector<TRect> invalidated_;
   std::vector<TRect> drawn_;
   std::vector<TCursor> cursors_;
+  kiv::GraphicsContext graphics_;
 };

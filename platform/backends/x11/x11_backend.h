@@ -66,6 +66,7 @@ class X11Backend : public Backend {
   // Whether the last PollEvent found no event, and the serial of the next request then.
   bool drained_ = false;
   unsigned long drained_at_ = 0;
+  PollLists poll_lists_;  // the wait's, kept from one wait to the next
   // The shown windows in the order they were shown or raised, bottom to top: without a window
   // manager, or with one that keeps its word, that is their stacking on the screen.
   std::vector<X11Window*> stacking_;

@@ -4,8 +4,6 @@
 
 #include "platform/ui/application.h"
 
-AccessibleListener* AccessibilityListener = nullptr;
-
 namespace {
 
 std::int32_t IndexOf(const auto& list, const auto* item) {

@@ -1,5 +1,6 @@
 #pragma once
-// TApplication: owns the windows, runs the event loop. There is one, `Application`.
+// TApplication: owns the windows, runs the event loop. A program may make several, one after
+// the other or side by side; each has its own forms, loop and graphics context.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +17,7 @@
 
 class TApplication : public TComponent {
  public:
-  // The first application created becomes `Application` until it is destroyed. The backend must
-  // outlive it: its destruction hides the windows that are still shown.
+  // The backend must outlive it: its destruction hides the windows that are still shown.
   TApplication();
   ~TApplication() override;
 
@@ -68,6 +68,11 @@ class TApplication : public TComponent {
   // Runs what was queued until now; work queued meanwhile waits for the next turn.
   void RunQueued();
 
+  // Hears of the forms' and controls' changes for assistive technologies (borrowed; null:
+  // nobody listens).
+  void SetAccessibility(AccessibleListener* listener) { accessibility_ = listener; }
+  AccessibleListener* Accessibility() const { return accessibility_; }
+
   // Hears every key before the windows and may take it (borrowed; null: nobody).
   void SetKeySnooper(KeySnooper* snooper) { key_snooper_ = snooper; }
   KeySnooper* GetKeySnooper() const { return key_snooper_; }
@@ -117,8 +122,7 @@ class TApplication : public TComponent {
   LoopSources sources_;
   std::string title_;
   KeySnooper* key_snooper_ = nullptr;
+  AccessibleListener* accessibility_ = nullptr;
   std::int32_t handlers_running_ = 0;
   std::size_t doomed_ = 0;  // the first doomed_ forms are hidden and wait to be destroyed
 };
-
-extern TApplication* Application;

@@ -54,6 +54,7 @@ class TComponent : public TObject {
   TComponentState state_ = 0;
 };
 
+class TApplication;
 class TControl;
 
 // The window that controls are placed on. Coordinates are its client coordinates.
@@ -78,6 +79,10 @@ class ControlParent {
   // The graphics context that the controls draw and measure text with (graphics_context.h): it
   // lives at least as long as the parent.
   virtual kiv::GraphicsContext& Graphics() = 0;
+  // Who hears of the controls' changes for assistive technologies; null while nobody listens.
+  virtual AccessibleListener* Accessibility() const { return nullptr; }
+  // The application whose loop runs the controls' handlers; null for a parent outside one.
+  virtual TApplication* App() const { return nullptr; }
 };
 
 class TControl : public TComponent {
@@ -152,6 +157,8 @@ class TControl : public TComponent {
   // it. A control made of parts (the cells of a grid) lists them; a cell's action is a left press
   // and release at the middle of its rectangle, which the platform performs through the pointer
   // methods above, so a control needs no code of its own for it.
+  // The parent's listener for assistive technologies, null without a parent or a listener.
+  AccessibleListener* Accessibility() const { return parent_ ? parent_->Accessibility() : nullptr; }
   virtual TAccRole AccessibleRole() const { return arPanel; }
   virtual std::string AccessibleName() const { return accessible_name_; }
   const std::string& AccessibleDescription() const { return accessible_description_; }

@@ -135,7 +135,8 @@ class TForm : public TComponent, public ControlParent {
   // repainted. Refused while the form is shown.
   void AttachWindow(Backend& backend);
   NativeWindow* Window() const { return window_.get(); }
-  TApplication* App() const { return app_; }
+  TApplication* App() const override { return app_; }
+  AccessibleListener* Accessibility() const override;
 
   // The event loop's side. Pointer input goes to the topmost visible, enabled control under the
   // pointer, or to the control that holds the capture from a left press to its release; keys go

@@ -81,7 +81,7 @@ FontCache::~FontCache() {
   sizes_.clear();  // the sizes live on the faces
   for (auto& [key, face] : faces_) FT_Done_Face(face);
   FT_Done_FreeType(library_);
-  if (config_) Fontconfig().ConfigDestroy(config_);
+  if (config_) fontconfig_->ConfigDestroy(config_);
 }
 
 SizedFace& FontCache::Find(const TFont& font) {
@@ -121,7 +121,10 @@ const FaceFile& FontCache::Resolve(std::string_view name, TFontStyles styles) {
   if (!is_new) return it->second;
   try {
     std::optional<FaceFile> face = InstalledAliasFace(name, styles);
-    if (!face) face = FontconfigFace(Configuration(), name, styles);
+    if (!face) {
+      FcConfig* config = Configuration();
+      face = FontconfigFace(*fontconfig_, config, name, styles);
+    }
     if (!face) throw std::runtime_error("No font face found for font " + Quoted(name));
     it->second = std::move(*face);
     return it->second;
@@ -134,7 +137,8 @@ const FaceFile& FontCache::Resolve(std::string_view name, TFontStyles styles) {
 // Loading the configuration reads every configuration file and the caches of all installed
 // fonts; the alias table's own faces are found without it.
 FcConfig* FontCache::Configuration() {
-  if (!config_) config_ = Fontconfig().InitLoadConfigAndFonts();
+  if (!fontconfig_) fontconfig_ = LoadFontconfig();
+  if (!config_) config_ = fontconfig_->InitLoadConfigAndFonts();
   if (!config_) throw std::runtime_error("Cannot load the fontconfig configuration");
   return config_;
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -74,6 +75,7 @@ class FontCache {
   FT_Face Open(const FaceFile& match, std::string_view name);
 
   FT_Library library_ = nullptr;
+  std::optional<FontconfigLibrary> fontconfig_;  // loaded with the configuration
   FcConfig* config_ = nullptr;
   std::map<std::pair<std::string, TFontStyles>, FaceFile> matches_;
   std::map<std::pair<std::string, int>, FT_Face> faces_;

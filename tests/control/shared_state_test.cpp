@@ -5,6 +5,7 @@
 // freed font, glyph or run fails here.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -37,8 +38,8 @@ struct OneApplication {
     app.Flush();
     const TRect cell = grid->GetBtnRect(1);
     backend.Move(*form, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
-    app.ProcessMessages(false);
-    app.Flush();
+    while (app.ProcessMessages(true)) {
+    }
   }
 
   HeadlessBackend backend;
@@ -60,6 +61,7 @@ std::int32_t Differing(const Bitmap& a, const Bitmap& b) {
 
 TEST(SharedState, ApplicationsOneAfterTheOtherDrawTheSamePixels) {
   auto first = std::make_unique<OneApplication>();
+  ASSERT_EQ(first->grid->HotBtn(), 1);
   const Bitmap before = Pixels(*first->form);
   first.reset();
   auto second = std::make_unique<OneApplication>();
@@ -90,10 +92,18 @@ TEST(SharedStateDeathTest, AnApplicationDestroyedAtExitStillDrawsItsText) {
       {
         // Made before anything draws, so that it goes after whatever drawing makes.
         static std::unique_ptr<OneApplication> lasting;
+        static bool exiting = false;
         lasting = std::make_unique<OneApplication>();
+        if (lasting->grid->HotBtn() != 1) std::exit(2);
+        lasting->grid->onBtnPaint = [paint = lasting->grid->onBtnPaint](TObject* sender, Byte n,
+                                                                        TBtnStatus status) {
+          paint(sender, n, status);
+          if (exiting) std::fprintf(stderr, "cell %d drawn at exit\n", int(n));
+        };
+        exiting = true;
         std::exit(0);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), "cell 1 drawn at exit");
 }
 
 // A control outside any window has no graphics context: text is refused with the platform's

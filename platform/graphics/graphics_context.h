@@ -3,8 +3,12 @@
 //
 //   what                    key                                   kept until
 //   fonts (FontCache)       name, height, bold and italic         the context goes
-//     faces, sizes          file and index; face and size         the context goes
-//     glyph pixels          code point, in its sized face         the context goes
+//     font lookup           fontconfig's functions and setup      the context goes
+//     faces, sizes          file and index; face and size (the    the context goes
+//                           scaled fonts of a scaled surface too)
+//     glyph coverage        code point, in its sized face         the context goes
+//     blended glyph pixels  glyph, background and colour          the next other background or
+//                                                                 colour (compared at each use)
 //   text runs               face, text, colour, background        replaced in turn; a run over a
 //                                                                 picture is used only where the
 //                                                                 bitmap still holds that picture

@@ -107,12 +107,11 @@ void TCanvas::SetFontColor(TColor color) {
 
 // Every drawing call: `paint` takes a raster::Target, or a raster::ScaledTarget on a surface of
 // more than one device pixel per logical pixel, and returns the bitmap area that it changed.
-template <class F> void TCanvas::Draw(F&& paint) {
+template <class F> void TCanvas::Draw(F&& paint, raster::RowCache* rows) {
   if (!surface_) throw std::logic_error("Canvas does not allow drawing");
   TPoint origin;
   TRect clip;
   Bitmap& bitmap = surface_->Target(origin, clip);
-  raster::RowCache* rows = &surface_->Graphics().Rows();
   const std::int32_t scale = surface_->Scale();
   const TRect changed =
       scale == 1 ? paint(raster::Target{bitmap, origin, Intersect(clip, bitmap.Bounds()), rows})
@@ -199,23 +198,28 @@ void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 
 void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   KIV_LOG("Ellipse(%d,%d,%d,%d)", x1, y1, x2, y2);
-  Draw([&](const auto& t) {
-    return raster::Ellipse(t, {x1, y1, x2, y2}, pen_.Width(), ColorToRGB(pen_.Color()),
-                           FillOf(brush_));
-  });
+  Draw(
+      [&](const auto& t) {
+        return raster::Ellipse(t, {x1, y1, x2, y2}, pen_.Width(), ColorToRGB(pen_.Color()),
+                               FillOf(brush_));
+      },
+      &Graphics().Rows());
 }
 
 void TCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         std::int32_t x3, std::int32_t y3) {
   KIV_LOG("RoundRect(%d,%d,%d,%d,%d,%d)", x1, y1, x2, y2, x3, y3);
-  Draw([&](const auto& t) {
-    return raster::RoundRect(t, {x1, y1, x2, y2}, x3, y3, pen_.Width(), ColorToRGB(pen_.Color()),
-                             FillOf(brush_));
-  });
+  Draw(
+      [&](const auto& t) {
+        return raster::RoundRect(t, {x1, y1, x2, y2}, x3, y3, pen_.Width(),
+                                 ColorToRGB(pen_.Color()), FillOf(brush_));
+      },
+      &Graphics().Rows());
 }
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
   KIV_LOG("TextOut(%d,%d,\"%.*s\")", x, y, int(s.size()), s.data());
+  kiv::GraphicsContext& context = Graphics();
   Draw([&](const auto& t) {
     TRect changed;
     if constexpr (kScaled<decltype(t)>) {
@@ -230,20 +234,19 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
       }
       const TPoint at{Saturate((std::int64_t(x) + t.origin.X) * scale),
                       Saturate((std::int64_t(y) + t.origin.Y) * scale)};
-      return Union(changed, text::Draw(Graphics(), {t.bitmap, {0, 0}, t.clip, t.rows},
-                                       ScaledFont(scale), at, s));
+      return Union(changed,
+                   text::Draw(context, {t.bitmap, {0, 0}, t.clip}, ScaledFont(scale), at, s));
     } else {
       if (brush_.Style() != bsClear) {
         // The cell in bitmap coordinates, worked out in 64 bits: it may reach past the 32-bit
         // range in canvas coordinates and still show.
         const std::int64_t left = std::int64_t(x) + t.origin.X, top = std::int64_t(y) + t.origin.Y;
-        kiv::GraphicsContext& context = Graphics();
         const TRect cell{Saturate(left), Saturate(top),
                          Saturate(left + text::Width(context, font_, s)),
                          Saturate(top + text::Height(context, font_, s))};
         changed = raster::FillRect({t.bitmap, {0, 0}, t.clip}, cell, ColorToRGB(brush_.Color()));
       }
-      return Union(changed, text::Draw(Graphics(), t, font_, {x, y}, s));
+      return Union(changed, text::Draw(context, t, font_, {x, y}, s));
     }
   });
 }

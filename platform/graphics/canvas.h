@@ -148,7 +148,8 @@ class TCanvas {
   TColor Pixel(std::int32_t x, std::int32_t y);
 
  private:
-  template <class F> void Draw(F&& paint);
+  // `rows`: the kept rows of figures with rounded corners, for the calls that draw them.
+  template <class F> void Draw(F&& paint, raster::RowCache* rows = nullptr);
   // Draws on a surface of `scale` device pixels per logical pixel (scale above 1).
   template <class F> void DrawScaled(std::int32_t scale, F&& paint);
   // The font at `scale` times its size, which text on a scaled surface is rendered and measured in.

@@ -29,12 +29,12 @@ struct Demo {
 
   Demo() {
     app.SetBackend(&backend);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(penwidthform);
-    Application->CreateForm(colorform);
+    app.Initialize();
+    app.CreateForm(Form1);
+    app.CreateForm(penwidthform);
+    app.CreateForm(colorform);
     Form1->Show();
-    Application->Flush();
+    app.Flush();
   }
 };
 
@@ -194,7 +194,7 @@ BENCHMARK(BM_CrossingMoveScale2);
 void BM_CrossingMoveThroughLoop(benchmark::State& state) {
   Demo& demo = TheDemo();
   demo.backend.Move(*Form1, 8 + CellX(3), 8 + CellY);
-  Application->ProcessMessages(true);
+  demo.app.ProcessMessages(true);
   demo.backend.ClearFrames();
   // The record of frames is emptied now and then (which zeroes its counts) to keep it small.
   std::int64_t pixels = 0;
@@ -208,7 +208,7 @@ void BM_CrossingMoveThroughLoop(benchmark::State& state) {
   const AllocationCounter allocs;
   for (auto _ : state) {
     demo.backend.Move(*Form1, 8 + CellX(next), 8 + CellY);
-    Application->ProcessMessages(true);
+    demo.app.ProcessMessages(true);
     next ^= 3 ^ 4;
     if (demo.backend.Frames().size() >= 1024) collect();
   }

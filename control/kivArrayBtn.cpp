@@ -43,7 +43,7 @@ void TKivArrayBtn::CalcSize() {
 void TKivArrayBtn::SetBtnStatus(Byte BtnNr, TBtnStatus status) {
   if (BtnNr > NoBtn) return;
   FBtnState[BtnNr] = WithStatus(FBtnState[BtnNr], status);
-  if (AccessibilityListener && InGrid(BtnNr)) AccessibilityListener->CellChanged(*this, BtnNr);
+  if (Accessibility() && InGrid(BtnNr)) Accessibility()->CellChanged(*this, BtnNr);
 }
 
 void TKivArrayBtn::SetBtnMode(Byte BtnNr, TBtnMode mode) {
@@ -66,7 +66,7 @@ void TKivArrayBtn::GridChanged() {
   FFocusBtn = FFocused ? 0 : NoBtn;
   ResetBtns();
   CalcSize();
-  if (AccessibilityListener) AccessibilityListener->CellsChanged(*this);
+  if (Accessibility()) Accessibility()->CellsChanged(*this);
 }
 
 // A count that would exceed MaxBtns collapses the other dimension to one, not to the largest
@@ -252,7 +252,7 @@ void TKivArrayBtn::SetTabStop(bool v) {
   if (v == FTabStop) return;
   FTabStop = v;
   // Every cell became focusable or stopped being so.
-  if (AccessibilityListener) AccessibilityListener->CellsChanged(*this);
+  if (Accessibility()) Accessibility()->CellsChanged(*this);
   if (v) return;
   auto* form = dynamic_cast<TForm*>(Parent());
   if (form && form->FocusedControl() == this) {
@@ -269,8 +269,8 @@ TBtnStatus TKivArrayBtn::LookOf(Byte BtnNr) const {
 }
 
 void TKivArrayBtn::CellNotice(Byte BtnNr) const {
-  if (AccessibilityListener && InGrid(BtnNr))
-    AccessibilityListener->CellChanged(*const_cast<TKivArrayBtn*>(this), BtnNr);
+  if (Accessibility() && InGrid(BtnNr))
+    Accessibility()->CellChanged(*const_cast<TKivArrayBtn*>(this), BtnNr);
 }
 
 // Only a control with TabStop shows or acts on the focus, whoever gives it.

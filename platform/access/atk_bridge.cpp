@@ -448,7 +448,7 @@ void AccessBridge::StartAdaptor() {
     impl_.reset();
     return;
   }
-  AccessibilityListener = impl_.get();
+  app_.SetAccessibility(impl_.get());
   app_.SetKeySnooper(impl_.get());
   app_.AddLoopSource(&impl_->source);
   // The adaptor learns which events the assistive technologies listen to from the registry's
@@ -473,7 +473,7 @@ AccessBridge::~AccessBridge() {
   }
   if (!impl_) return;
   if (impl_->announce) g_source_remove(impl_->announce);
-  AccessibilityListener = nullptr;
+  if (app_.Accessibility() == impl_.get()) app_.SetAccessibility(nullptr);
   if (app_.GetKeySnooper() == impl_.get()) app_.SetKeySnooper(nullptr);
   app_.RemoveLoopSource(&impl_->source);
   atk_bridge_adaptor_cleanup();

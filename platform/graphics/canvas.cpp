@@ -109,12 +109,12 @@ void TCanvas::SetFontColor(TColor color) {
 
 // Every drawing call: `paint` takes a raster::Target, or a raster::ScaledTarget on a surface of
 // more than one device pixel per logical pixel, and returns the bitmap area that it changed.
-template <class F> void TCanvas::Draw(F&& paint) {
+template <class F> void TCanvas::Draw(F&& paint, raster::RowCache* rows) {
   if (held_) {
     const TRect changed =
         held_scale_ == 1
-            ? paint(raster::Target{*held_bitmap_, held_origin_, held_clip_})
-            : paint(raster::ScaledTarget{*held_bitmap_, held_origin_, held_clip_, held_scale_});
+            ? paint(raster::Target{*held_bitmap_, held_origin_, held_clip_, rows})
+            : paint(raster::ScaledTarget{*held_bitmap_, held_origin_, held_clip_, held_scale_, rows});
     if (!changed.IsEmpty() && Union(changed, held_area_) != held_area_) surface_->Damaged(changed);
     return;
   }
@@ -124,9 +124,9 @@ template <class F> void TCanvas::Draw(F&& paint) {
   Bitmap& bitmap = surface_->Target(origin, clip);
   const std::int32_t scale = surface_->Scale();
   const TRect changed =
-      scale == 1
-          ? paint(raster::Target{bitmap, origin, Intersect(clip, bitmap.Bounds())})
-          : paint(raster::ScaledTarget{bitmap, origin, DeviceClip(clip, scale, bitmap), scale});
+      scale == 1 ? paint(raster::Target{bitmap, origin, Intersect(clip, bitmap.Bounds()), rows})
+                 : paint(raster::ScaledTarget{bitmap, origin, DeviceClip(clip, scale, bitmap),
+                                              scale, rows});
   if (!changed.IsEmpty()) surface_->Damaged(changed);
 }
 
@@ -155,6 +155,11 @@ TCanvas::HeldTarget::HeldTarget(TCanvas& canvas, const TRect& area) : canvas_(ca
   canvas.held_scale_ = scale;
   canvas.held_area_ = changed.IsEmpty() ? TRect{} : changed;
   canvas.held_ = holds_ = true;
+}
+
+kiv::GraphicsContext& TCanvas::Graphics() const {
+  if (!surface_) throw std::logic_error("Canvas does not allow drawing");
+  return surface_->Graphics();
 }
 
 const TFont& TCanvas::ScaledFont(std::int32_t scale) const {
@@ -230,23 +235,28 @@ void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 
 void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   KIV_LOG("Ellipse(%d,%d,%d,%d)", x1, y1, x2, y2);
-  Draw([&](const auto& t) {
-    return raster::Ellipse(t, {x1, y1, x2, y2}, pen_.Width(), ColorToRGB(pen_.Color()),
-                           FillOf(brush_));
-  });
+  Draw(
+      [&](const auto& t) {
+        return raster::Ellipse(t, {x1, y1, x2, y2}, pen_.Width(), ColorToRGB(pen_.Color()),
+                               FillOf(brush_));
+      },
+      &Graphics().Rows());
 }
 
 void TCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         std::int32_t x3, std::int32_t y3) {
   KIV_LOG("RoundRect(%d,%d,%d,%d,%d,%d)", x1, y1, x2, y2, x3, y3);
-  Draw([&](const auto& t) {
-    return raster::RoundRect(t, {x1, y1, x2, y2}, x3, y3, pen_.Width(), ColorToRGB(pen_.Color()),
-                             FillOf(brush_));
-  });
+  Draw(
+      [&](const auto& t) {
+        return raster::RoundRect(t, {x1, y1, x2, y2}, x3, y3, pen_.Width(),
+                                 ColorToRGB(pen_.Color()), FillOf(brush_));
+      },
+      &Graphics().Rows());
 }
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
   KIV_LOG("TextOut(%d,%d,\"%.*s\")", x, y, int(s.size()), s.data());
+  kiv::GraphicsContext& context = Graphics();
   Draw([&](const auto& t) {
     TRect changed;
     if constexpr (kScaled<decltype(t)>) {
@@ -261,17 +271,19 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
       }
       const TPoint at{Saturate((std::int64_t(x) + t.origin.X) * scale),
                       Saturate((std::int64_t(y) + t.origin.Y) * scale)};
-      return Union(changed, text::Draw({t.bitmap, {0, 0}, t.clip}, ScaledFont(scale), at, s));
+      return Union(changed,
+                   text::Draw(context, {t.bitmap, {0, 0}, t.clip}, ScaledFont(scale), at, s));
     } else {
       if (brush_.Style() != bsClear) {
         // The cell in bitmap coordinates, worked out in 64 bits: it may reach past the 32-bit
         // range in canvas coordinates and still show.
         const std::int64_t left = std::int64_t(x) + t.origin.X, top = std::int64_t(y) + t.origin.Y;
-        const TRect cell{Saturate(left), Saturate(top), Saturate(left + text::Width(font_, s)),
-                         Saturate(top + text::Height(font_, s))};
+        const TRect cell{Saturate(left), Saturate(top),
+                         Saturate(left + text::Width(context, font_, s)),
+                         Saturate(top + text::Height(context, font_, s))};
         changed = raster::FillRect({t.bitmap, {0, 0}, t.clip}, cell, ColorToRGB(brush_.Color()));
       }
-      return Union(changed, text::Draw(t, font_, {x, y}, s));
+      return Union(changed, text::Draw(context, t, font_, {x, y}, s));
     }
   });
 }
@@ -279,20 +291,20 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view s) {
 // A text metric in logical pixels at a scale: the device metric of the font at the scale's size,
 // divided by the scale and rounded up, so that the logical size holds the device one.
 std::int32_t TCanvas::ScaledMetric(Metric metric, std::string_view s, std::int32_t scale) const {
-  const std::int32_t device = metric(ScaledFont(scale), s);
+  const std::int32_t device = metric(Graphics(), ScaledFont(scale), s);
   return device / scale + (device % scale > 0);
 }
 
 std::int32_t TCanvas::TextWidth(std::string_view s) const {
   KIV_LOG("TextWidth(\"%.*s\")", int(s.size()), s.data());
   const std::int32_t scale = surface_ ? surface_->Scale() : 1;
-  return scale == 1 ? text::Width(font_, s) : ScaledMetric(text::Width, s, scale);
+  return scale == 1 ? text::Width(Graphics(), font_, s) : ScaledMetric(text::Width, s, scale);
 }
 
 std::int32_t TCanvas::TextHeight(std::string_view s) const {
   KIV_LOG("TextHeight(\"%.*s\")", int(s.size()), s.data());
   const std::int32_t scale = surface_ ? surface_->Scale() : 1;
-  return scale == 1 ? text::Height(font_, s) : ScaledMetric(text::Height, s, scale);
+  return scale == 1 ? text::Height(Graphics(), font_, s) : ScaledMetric(text::Height, s, scale);
 }
 
 TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) {

@@ -35,6 +35,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/graphics_context.h"
 #include "platform/graphics/types.h"
 
 namespace kiv {
@@ -88,6 +89,8 @@ class CanvasSurface {
   virtual void Damaged(const TRect& area) = 0;
   // Device pixels per logical pixel of the target bitmap: the canvas maps every drawing call by it.
   virtual std::int32_t Scale() const { return 1; }
+  // The context whose fonts and caches the canvas draws and measures with; throws as Target does.
+  virtual kiv::GraphicsContext& Graphics() = 0;
 };
 
 // Sees every call on a canvas, before it is carried out: drawing calls and the writes of pen,
@@ -136,6 +139,8 @@ class TCanvas {
   // with a solid brush, fills the cell with the brush first. The pen position is not moved. On a
   // scaled surface the glyphs are rendered from the font at Scale() times its size, and the
   // metrics are that font's divided by the scale, rounded up: the cell is in logical pixels.
+  // Fonts are the surface's graphics context's: a canvas without a surface neither draws nor
+  // measures text (std::logic_error).
   void TextOut(std::int32_t x, std::int32_t y, std::string_view text);
   std::int32_t TextWidth(std::string_view text) const;
   std::int32_t TextHeight(std::string_view text) const;
@@ -165,12 +170,14 @@ class TCanvas {
   };
 
  private:
-  template <class F> void Draw(F&& paint);
+  // `rows`: the kept rows of figures with rounded corners, for the calls that draw them.
+  template <class F> void Draw(F&& paint, raster::RowCache* rows = nullptr);
   // Draws on a surface of `scale` device pixels per logical pixel (scale above 1).
   template <class F> void DrawScaled(std::int32_t scale, F&& paint);
   // The font at `scale` times its size, which text on a scaled surface is rendered and measured in.
   const TFont& ScaledFont(std::int32_t scale) const;
-  using Metric = std::int32_t (*)(const TFont&, std::string_view);
+  using Metric = std::int32_t (*)(kiv::GraphicsContext&, const TFont&, std::string_view);
+  kiv::GraphicsContext& Graphics() const;
   std::int32_t ScaledMetric(Metric metric, std::string_view s, std::int32_t scale) const;
   void FontChanged() { scaled_font_scale_ = 0; }
   void Log(std::string_view call) const;

@@ -70,11 +70,6 @@ FT_Face OpenFace(FT_Library library, const std::string& file, int index) {
   return face;
 }
 
-FontCache& FontCache::Instance() {
-  static FontCache cache;
-  return cache;
-}
-
 FontCache::FontCache() {
   if (FT_Init_FreeType(&library_)) throw std::runtime_error("Cannot initialise FreeType");
   // Pinned so that glyph shapes and advances do not change with the library's default.
@@ -88,7 +83,7 @@ FontCache::~FontCache() {
   sizes_.clear();  // the sizes live on the faces
   for (auto& [key, face] : faces_) FT_Done_Face(face);
   FT_Done_FreeType(library_);
-  if (config_) Fontconfig().ConfigDestroy(config_);
+  if (config_) fontconfig_->ConfigDestroy(config_);
 }
 
 SizedFace& FontCache::Find(const TFont& font) {
@@ -136,7 +131,10 @@ const FaceFile& FontCache::Resolve(std::string_view name, TFontStyles styles) {
   if (!is_new) return it->second;
   try {
     std::optional<FaceFile> face = TableFace(table_, name, styles);
-    if (!face) face = FontconfigFace(Configuration(), name, styles);
+    if (!face) {
+      FcConfig* config = Configuration();
+      face = FontconfigFace(*fontconfig_, config, name, styles);
+    }
     if (!face) throw std::runtime_error("No font face found for font " + Quoted(name));
     it->second = std::move(*face);
     return it->second;
@@ -149,7 +147,8 @@ const FaceFile& FontCache::Resolve(std::string_view name, TFontStyles styles) {
 // Loading the configuration reads every configuration file and the caches of all installed
 // fonts; the alias table's own faces are found without it.
 FcConfig* FontCache::Configuration() {
-  if (!config_) config_ = Fontconfig().InitLoadConfigAndFonts();
+  if (!fontconfig_) fontconfig_ = LoadFontconfig();
+  if (!config_) config_ = fontconfig_->InitLoadConfigAndFonts();
   if (!config_) throw std::runtime_error("Cannot load the fontconfig configuration");
   return config_;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// FontCache: finds the face of a TFont and keeps every face, size and glyph it has loaded until
-// the program ends. Single-threaded.
+// FontCache: finds the face of a TFont and keeps every face, size and glyph it has loaded for
+// as long as it lives. A graphics context owns one and sets its thread rule
+// (graphics_context.h).
 //
 // Faces are found as font_match.h says. Fontconfig's configuration is loaded on the first name
 // that needs it, so a program that draws only with the faces of the table it gave never loads
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -34,8 +36,6 @@ FT_Face OpenFace(FT_Library library, const std::string& file, int index);
 
 class FontCache {
  public:
-  // The program's cache. Tests may make caches of their own.
-  static FontCache& Instance();
   FontCache();
   ~FontCache();
   FontCache(const FontCache&) = delete;
@@ -81,6 +81,7 @@ class FontCache {
   FT_Face Open(const FaceFile& match, std::string_view name);
 
   FT_Library library_ = nullptr;
+  std::optional<FontconfigLibrary> fontconfig_;  // loaded with the configuration
   FcConfig* config_ = nullptr;
   FaceFileTable table_;
   std::map<std::pair<std::string, TFontStyles>, FaceFile> matches_;

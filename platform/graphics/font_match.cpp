@@ -65,38 +65,33 @@ std::optional<FaceFile> TableFace(const FaceFileTable& table, std::string_view n
   return std::nullopt;
 }
 
-const FontconfigLibrary& Fontconfig() {
-  static const FontconfigLibrary library = [] {
-    // Kept loaded: the configuration and patterns it makes live as long as the font cache.
-    void* handle = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) throw std::runtime_error(std::string("Cannot load fontconfig: ") + dlerror());
-    const auto get = [handle]<class F>(F& entry, const char* symbol) {
-      entry = reinterpret_cast<F>(dlsym(handle, symbol));
-      if (!entry) throw std::runtime_error(std::string("fontconfig has no ") + symbol);
-    };
-    FontconfigLibrary f{};
-    get(f.InitLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
-    get(f.ConfigDestroy, "FcConfigDestroy");
-    get(f.PatternCreate, "FcPatternCreate");
-    get(f.PatternDestroy, "FcPatternDestroy");
-    get(f.PatternAddString, "FcPatternAddString");
-    get(f.PatternAddInteger, "FcPatternAddInteger");
-    get(f.PatternAddBool, "FcPatternAddBool");
-    get(f.ConfigSubstitute, "FcConfigSubstitute");
-    get(f.DefaultSubstitute, "FcDefaultSubstitute");
-    get(f.FontMatch, "FcFontMatch");
-    get(f.PatternGetString, "FcPatternGetString");
-    get(f.PatternGetInteger, "FcPatternGetInteger");
-    get(f.PatternGetBool, "FcPatternGetBool");
-    get(f.PatternGetMatrix, "FcPatternGetMatrix");
-    return f;
-  }();
-  return library;
+FontconfigLibrary LoadFontconfig() {
+  void* handle = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
+  if (!handle) throw std::runtime_error(std::string("Cannot load fontconfig: ") + dlerror());
+  const auto get = [handle]<class F>(F& entry, const char* symbol) {
+    entry = reinterpret_cast<F>(dlsym(handle, symbol));
+    if (!entry) throw std::runtime_error(std::string("fontconfig has no ") + symbol);
+  };
+  FontconfigLibrary f{};
+  get(f.InitLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
+  get(f.ConfigDestroy, "FcConfigDestroy");
+  get(f.PatternCreate, "FcPatternCreate");
+  get(f.PatternDestroy, "FcPatternDestroy");
+  get(f.PatternAddString, "FcPatternAddString");
+  get(f.PatternAddInteger, "FcPatternAddInteger");
+  get(f.PatternAddBool, "FcPatternAddBool");
+  get(f.ConfigSubstitute, "FcConfigSubstitute");
+  get(f.DefaultSubstitute, "FcDefaultSubstitute");
+  get(f.FontMatch, "FcFontMatch");
+  get(f.PatternGetString, "FcPatternGetString");
+  get(f.PatternGetInteger, "FcPatternGetInteger");
+  get(f.PatternGetBool, "FcPatternGetBool");
+  get(f.PatternGetMatrix, "FcPatternGetMatrix");
+  return f;
 }
 
-std::optional<FaceFile> FontconfigFace(FcConfig* config, std::string_view name,
-                                       TFontStyles styles) {
-  const FontconfigLibrary& fc = Fontconfig();
+std::optional<FaceFile> FontconfigFace(const FontconfigLibrary& fc, FcConfig* config,
+                                       std::string_view name, TFontStyles styles) {
   const bool bold = styles & fsBold, italic = styles & fsItalic;
   FcPattern* pattern = fc.PatternCreate();
   const std::string family = FamilyOf(name);

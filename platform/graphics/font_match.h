@@ -47,9 +47,9 @@ using FaceFileTable = std::vector<FamilyFiles>;
 std::optional<FaceFile> TableFace(const FaceFileTable& table, std::string_view name,
                                   TFontStyles styles);
 
-// The functions of fontconfig that finding a face calls, from the library as it is loaded at the
-// first call: a program whose fonts are all in the alias table never maps it (nor the XML parser
-// beneath it). Throws std::runtime_error when the library cannot be loaded.
+// The functions of fontconfig that finding a face calls, from the library as a font cache loads
+// it for the first name that needs it: a program whose fonts are all in the alias table never
+// maps it (nor the XML parser beneath it).
 struct FontconfigLibrary {
   decltype(&::FcInitLoadConfigAndFonts) InitLoadConfigAndFonts;
   decltype(&::FcConfigDestroy) ConfigDestroy;
@@ -66,10 +66,13 @@ struct FontconfigLibrary {
   decltype(&::FcPatternGetBool) PatternGetBool;
   decltype(&::FcPatternGetMatrix) PatternGetMatrix;
 };
-const FontconfigLibrary& Fontconfig();
+// Loads the library, kept mapped for the rest of the process (its own state outlives any one
+// cache), and finds its functions. Throws std::runtime_error when it cannot.
+FontconfigLibrary LoadFontconfig();
 
 // The face that fontconfig matches to the name's family in the style; nothing when it finds none.
-std::optional<FaceFile> FontconfigFace(FcConfig* config, std::string_view name, TFontStyles styles);
+std::optional<FaceFile> FontconfigFace(const FontconfigLibrary& fc, FcConfig* config,
+                                       std::string_view name, TFontStyles styles);
 
 }  // namespace text
 

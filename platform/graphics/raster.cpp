@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -369,15 +368,13 @@ void Compute(const Shape& s, i64 pen, Rows& out) {
   out.damage = d.Rect();
 }
 
-// A few figures' rows, taken by one drawing at a time: a drawing that finds them taken by
-// another thread works its rows out on its own. Static storage with nothing to destroy, so that
-// drawing at the end of a thread or of the program still finds it.
+// A few figures' rows, replaced in turn.
 struct Cache {
-  std::atomic_flag busy = ATOMIC_FLAG_INIT;
   std::array<Rows, 4> entry;
   std::size_t next = 0;  // the entry to replace next
 };
-Cache cache;
+
+Cache& RowsOf(RowCache& rows);
 
 const Rows& Find(Cache& c, const Shape& s, i64 pen) {
   const i64 w = s.x2 - s.x1, h = s.y2 - s.y1;
@@ -414,14 +411,13 @@ bool TryDraw(const Target& t, const Shape& s, i64 pen, PixelValue pen_v,
   if (s.Plain() || w <= 0 || h <= 0 || w > kMaxWidth || h > kMaxRows) return false;
   if (s.x1 < t.clip.Left || s.y1 < t.clip.Top || s.x2 > t.clip.Right || s.y2 > t.clip.Bottom)
     return false;
-  if (cache.busy.test_and_set(std::memory_order_acquire)) {
+  if (!t.rows) {
     Rows own;
     Compute(s, pen, own);
     changed = Draw(t, s.x1, s.y1, own, pen_v, fill);
     return true;
   }
-  changed = Draw(t, s.x1, s.y1, Find(cache, s, pen), pen_v, fill);
-  cache.busy.clear(std::memory_order_release);
+  changed = Draw(t, s.x1, s.y1, Find(RowsOf(*t.rows), s, pen), pen_v, fill);
   return true;
 }
 
@@ -490,6 +486,20 @@ TRect DrawFigure(const Target& t, const TRect& bounds, i64 cw, i64 ch, std::int3
 }
 
 }  // namespace
+
+struct RowCache {
+  rows::Cache cache;
+};
+
+namespace {
+rows::Cache& rows::RowsOf(RowCache& kept) { return kept.cache; }
+}  // namespace
+
+std::unique_ptr<RowCache, RowCacheDeleter> MakeRowCache() {
+  return std::unique_ptr<RowCache, RowCacheDeleter>(new RowCache);
+}
+
+void RowCacheDeleter::operator()(RowCache* rows) const { std::default_delete<RowCache>()(rows); }
 
 TRect Rectangle(const Target& t, const TRect& bounds, std::int32_t pen_width, TColor pen,
                 std::optional<TColor> fill) {
@@ -707,7 +717,7 @@ namespace {
 
 // The target that the unscaled paths draw on, in device pixels with the origin at the bitmap's
 // corner: the callers below shift and scale every coordinate themselves, in 64 bits.
-Target DeviceTarget(const ScaledTarget& t) { return {t.bitmap, {0, 0}, t.clip}; }
+Target DeviceTarget(const ScaledTarget& t) { return {t.bitmap, {0, 0}, t.clip, t.rows}; }
 
 // A canvas coordinate's first device pixel.
 i64 ToDevice(i64 v, i64 origin, i64 scale) { return (v + origin) * scale; }

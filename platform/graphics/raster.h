@@ -7,19 +7,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/graphics_context.h"
 #include "platform/graphics/types.h"
 
 namespace kiv {
 
 namespace raster {
 
+// The rows of the figures with rounded corners drawn last, which a graphics context keeps.
+std::unique_ptr<RowCache, RowCacheDeleter> MakeRowCache();
+
 struct Target {
   Bitmap& bitmap;
   TPoint origin;  // where the canvas's (0, 0) lies in the bitmap
   TRect clip;     // in bitmap coordinates; already within the bitmap
+  // The kept rows of figures, from the caller's graphics context; null: worked out each time.
+  RowCache* rows = nullptr;
 };
 
 // Columns r.Left to r.Right-1, rows r.Top to r.Bottom-1.
@@ -72,12 +79,13 @@ PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v);
 // pixels of their end points, with a pen `scale` times as wide.
 struct ScaledTarget {
   // A constructor, not an aggregate: a braced Target of three parts never reads as one of these.
-  ScaledTarget(Bitmap& b, TPoint o, TRect c, std::int32_t s)
-      : bitmap(b), origin(o), clip(c), scale(s) {}
+  ScaledTarget(Bitmap& b, TPoint o, TRect c, std::int32_t s, RowCache* r = nullptr)
+      : bitmap(b), origin(o), clip(c), scale(s), rows(r) {}
   Bitmap& bitmap;
   TPoint origin;  // where the canvas's (0, 0) lies, in canvas pixels: the device pixel origin*scale
   TRect clip;     // in device pixels; already within the bitmap
   std::int32_t scale;
+  RowCache* rows;  // as Target's
 };
 TRect FillRect(const ScaledTarget& t, const TRect& r, TColor rgb);
 TRect Line(const ScaledTarget& t, TPoint from, TPoint to, std::int32_t width, TColor rgb);

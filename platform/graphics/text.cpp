@@ -191,12 +191,6 @@ bool Holds(const Bitmap& b, const TRect& area, const Run& r) {
   return true;
 }
 
-// Never destroyed, so that text drawn by a static object's destructor at exit still finds it.
-Runs& KeptRuns() {
-  static Runs& runs = *new Runs;
-  return runs;
-}
-
 // Lays a text out into r: the box of its glyphs' pixels and its advance.
 void Layout(SizedFace& face, std::string_view s, Run& r) {
   std::int64_t pen = 0, l = 0, t = 0, right = 0, bottom = 0;
@@ -234,12 +228,11 @@ void Render(SizedFace& face, Run& r) {
 // picture the run kept for that picture. Returns false, having drawn nothing, when the text is
 // to be drawn glyph by glyph; `capture` is then the run that is to keep what that leaves in
 // `area`, if any.
-bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, PixelValue v,
-              std::int64_t left, std::int64_t baseline, TRect& changed, std::int64_t& advance,
-              Run*& capture) {
+bool DrawKept(Runs& runs, const raster::Target& t, SizedFace& face, std::string_view s,
+              PixelValue v, std::int64_t left, std::int64_t baseline, TRect& changed,
+              std::int64_t& advance, Run*& capture) {
   capture = nullptr;
   if (s.size() > Runs::MaxText) return false;
-  Runs& runs = KeptRuns();
   const TextKey key = TextKey::Of(s);
   Run box;  // the layout, from a run of the same text or worked out
   const Run* same_text = nullptr;
@@ -317,18 +310,29 @@ bool DrawKept(const raster::Target& t, SizedFace& face, std::string_view s, Pixe
 
 }  // namespace
 
-std::int32_t Width(const TFont& font, std::string_view utf8) {
+struct RunCache {
+  Runs runs;
+};
+
+std::unique_ptr<RunCache, RunCacheDeleter> MakeRunCache() {
+  return std::unique_ptr<RunCache, RunCacheDeleter>(new RunCache);
+}
+
+void RunCacheDeleter::operator()(RunCache* runs) const { std::default_delete<RunCache>()(runs); }
+
+std::int32_t Width(kiv::GraphicsContext& context, const TFont& font, std::string_view utf8) {
   std::int32_t width = 0;
-  ForEachGlyph(FontCache::Instance().Find(font), utf8, [&](const Glyph& g) { width += g.advance; });
+  ForEachGlyph(context.Fonts().Find(font), utf8, [&](const Glyph& g) { width += g.advance; });
   return width;
 }
 
-std::int32_t Height(const TFont& font, std::string_view) {
-  return FontCache::Instance().Find(font).CellHeight();
+std::int32_t Height(kiv::GraphicsContext& context, const TFont& font, std::string_view) {
+  return context.Fonts().Find(font).CellHeight();
 }
 
-TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_view utf8) {
-  SizedFace& face = FontCache::Instance().Find(font);
+TRect Draw(kiv::GraphicsContext& context, const raster::Target& t, const TFont& font, TPoint at,
+           std::string_view utf8) {
+  SizedFace& face = context.Fonts().Find(font);
   // The colour as a pixel value once for the whole text: glyphs blend channel by channel.
   const PixelValue v = t.bitmap.PixelOf(ColorToRGB(font.Color()));
   const std::int64_t baseline = std::int64_t(at.Y) + t.origin.Y + face.Ascent();
@@ -336,7 +340,7 @@ TRect Draw(const raster::Target& t, const TFont& font, TPoint at, std::string_vi
   TRect changed;
   std::int64_t width = 0;
   Run* capture = nullptr;
-  if (!DrawKept(t, face, utf8, v, left, baseline, changed, width, capture)) {
+  if (!DrawKept(context.Runs().runs, t, face, utf8, v, left, baseline, changed, width, capture)) {
     // The box that a run is to keep, inside the clip: the glyphs' pixels all lie in it.
     const TRect box = changed;
     changed = {};

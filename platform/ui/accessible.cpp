@@ -6,8 +6,6 @@
 
 namespace kiv {
 
-AccessibleListener* AccessibilityListener = nullptr;
-
 namespace {
 
 std::int32_t IndexOf(const auto& list, const auto* item) {

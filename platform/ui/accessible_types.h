@@ -52,8 +52,9 @@ struct AccessibleCell {
 class TControl;
 class TForm;
 
-// What the accessibility tree hears of changes, to announce them. Set while an assistive
-// technology listens and null otherwise: then every notice costs one test of the pointer.
+// What the accessibility tree hears of changes, to announce them. An application has one while
+// an assistive technology listens (TApplication::SetAccessibility); its controls reach it through
+// their parent, and without one every notice costs one test of a pointer.
 class AccessibleListener {
  public:
   virtual ~AccessibleListener() = default;
@@ -70,7 +71,5 @@ class AccessibleListener {
   // no longer does: the controls without cells that gained or lost the focus say so.
   virtual void FocusMoved(TForm& form) = 0;
 };
-
-extern AccessibleListener* AccessibilityListener;
 
 }  // namespace kiv

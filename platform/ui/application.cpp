@@ -7,8 +7,6 @@
 
 namespace kiv {
 
-TApplication* Application = nullptr;
-
 namespace {
 
 // Joins overlapping rectangles until none overlap, so that no pixel is presented twice.
@@ -30,7 +28,11 @@ void Merge(std::vector<TRect>& areas) {
 
 }  // namespace
 
-HandlerRunning::HandlerRunning() : app_(Application) {
+TApplication* ApplicationOf(const TControl* control) {
+  return control && control->Parent() ? control->Parent()->App() : nullptr;
+}
+
+HandlerRunning::HandlerRunning(TApplication* app) : app_(app) {
   if (app_) ++app_->handlers_running_;
 }
 
@@ -38,9 +40,7 @@ HandlerRunning::~HandlerRunning() {
   if (app_) --app_->handlers_running_;
 }
 
-TApplication::TApplication() : TComponent(nullptr) {
-  if (!Application) Application = this;
-}
+TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
   // The windows go in any case; an error from a handler that heard of the hiding has no caller
@@ -49,7 +49,6 @@ TApplication::~TApplication() {
     DestroyForms();
   } catch (...) {
   }
-  if (Application == this) Application = nullptr;
 }
 
 void TApplication::Initialize() { terminated_ = false; }
@@ -175,7 +174,7 @@ void TApplication::RunQueued() {
   running.swap(queued_);
   for (std::size_t i = 0; i < running.size(); ++i) {
     try {
-      const HandlerRunning mark;
+      const HandlerRunning mark(this);
       running[i]();
     } catch (...) {
       // What had not run yet still runs, at the next turn.
@@ -236,7 +235,7 @@ void TApplication::Dispatch(const InputEvent& e) {
   }
   if (!e.window) return;
   // The routing goes on inside the form after the control's code returns.
-  const HandlerRunning mark;
+  const HandlerRunning mark(this);
   if ((e.kind == InputEvent::KeyDown || e.kind == InputEvent::KeyUp) && key_snooper_ &&
       key_snooper_->Snoop(e))
     return;
@@ -254,7 +253,7 @@ void TApplication::Present(bool repaint) {
       continue;
     }
     if (repaint) {
-      const HandlerRunning mark;
+      const HandlerRunning mark(this);
       // After the repaint, which may forget a hot button; what the move draws is repainted too.
       form.RepaintDirty();
       form.SyncPointer();

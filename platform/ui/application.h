@@ -1,5 +1,6 @@
 #pragma once
-// TApplication: owns the windows, runs the event loop. There is one, `Application`.
+// TApplication: owns the windows, runs the event loop. A program may make several, one after
+// the other or side by side; each has its own forms, loop and graphics context.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +19,7 @@ class KeySnooper;  // key_snooper.h
 
 class TApplication : public TComponent, public FormHost {
  public:
-  // The first application created becomes `Application` until it is destroyed. The backend must
-  // outlive it: its destruction hides the windows that are still shown.
+  // The backend must outlive it: its destruction hides the windows that are still shown.
   TApplication();
   ~TApplication() override;
 
@@ -27,6 +27,8 @@ class TApplication : public TComponent, public FormHost {
   // before that have none yet.
   void SetBackend(Backend* backend);
   Backend* GetBackend() const { return backend_; }
+  // What the application's forms draw text and figures with. It outlives the forms.
+  kiv::GraphicsContext& Graphics() { return graphics_; }
 
   void Initialize();
   // The icon of the program's windows, which the backend shows (window_icon.h); a program that
@@ -72,6 +74,11 @@ class TApplication : public TComponent, public FormHost {
   // Runs what was queued until now; work queued meanwhile waits for the next turn.
   void RunQueued();
 
+  // Hears of the forms' and controls' changes for assistive technologies (borrowed; null:
+  // nobody listens).
+  void SetAccessibility(AccessibleListener* listener) { accessibility_ = listener; }
+  AccessibleListener* Accessibility() const { return accessibility_; }
+
   // Hears every key before the windows and may take it (borrowed; null: nobody).
   void SetKeySnooper(KeySnooper* snooper) { key_snooper_ = snooper; }
   KeySnooper* GetKeySnooper() const { return key_snooper_; }
@@ -114,6 +121,7 @@ class TApplication : public TComponent, public FormHost {
   bool ShouldYield() const;
   void Present(bool repaint);
 
+  kiv::GraphicsContext graphics_;  // declared first: it goes after the forms
   Backend* backend_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
@@ -125,10 +133,9 @@ class TApplication : public TComponent, public FormHost {
   std::string title_;
   kiv::WindowIcon icon_;
   KeySnooper* key_snooper_ = nullptr;
+  AccessibleListener* accessibility_ = nullptr;
   std::int32_t handlers_running_ = 0;
   std::size_t doomed_ = 0;  // the first doomed_ forms are hidden and wait to be destroyed
 };
-
-extern TApplication* Application;
 
 }  // namespace kiv

@@ -8,12 +8,17 @@
 namespace kiv {
 
 class TApplication;
+class TControl;
+
+// The application whose window holds the control (through its parent); null for none.
+TApplication* ApplicationOf(const TControl* control);
 
 // Marks code of the host running inside an operation of the platform or a control, for as long as
 // it lives: the application's count of them tells DestroyForms whether it may destroy now.
+// Without an application (a control on an offscreen host) there are no windows to keep.
 class HandlerRunning {
  public:
-  HandlerRunning();
+  explicit HandlerRunning(TApplication* app);
   ~HandlerRunning();
   HandlerRunning(const HandlerRunning&) = delete;
   HandlerRunning& operator=(const HandlerRunning&) = delete;
@@ -37,12 +42,15 @@ template <auto Method, class T> auto Bind(T* self) {
 // While a handler runs, the application destroys no window (TApplication::DestroyForms hides them
 // then, and destroys them when the loop is back at its top): the operation that raised the event
 // goes on with its object after the handler returns.
-template <class... Params, class... Args>
-void Raise(const std::function<void(Params...)>& slot, Args&&... args) {
+//
+// The first argument is the control that raises the event (its Sender): its application is the
+// one whose windows are kept, taken before the handler runs, which may move the control.
+template <class... Params, class Sender, class... Args>
+void Raise(const std::function<void(Params...)>& slot, Sender* sender, Args&&... args) {
   if (!slot) return;
   const std::function<void(Params...)> running = slot;
-  const HandlerRunning mark;
-  running(std::forward<Args>(args)...);
+  const HandlerRunning mark(ApplicationOf(sender));
+  running(sender, std::forward<Args>(args)...);
 }
 
 }  // namespace kiv

@@ -14,7 +14,7 @@ void TBitBtn::SetCaption(std::string caption) {
   if (caption == caption_) return;
   caption_ = std::move(caption);
   Invalidate();
-  if (AccessibilityListener) AccessibilityListener->TextChanged(*this);
+  if (Accessibility()) Accessibility()->TextChanged(*this);
 }
 
 std::string TBitBtn::AccessibleName() const {

@@ -114,13 +114,13 @@ void TControl::FocusChanged(bool) {}
 void TControl::SetAccessibleName(std::string name) {
   if (name == accessible_name_) return;
   accessible_name_ = std::move(name);
-  if (AccessibilityListener) AccessibilityListener->TextChanged(*this);
+  if (Accessibility()) Accessibility()->TextChanged(*this);
 }
 
 void TControl::SetAccessibleDescription(std::string description) {
   if (description == accessible_description_) return;
   accessible_description_ = std::move(description);
-  if (AccessibilityListener) AccessibilityListener->TextChanged(*this);
+  if (Accessibility()) Accessibility()->TextChanged(*this);
 }
 
 void TControl::DescribeCell(std::int32_t, AccessibleCell&) const {}
@@ -135,6 +135,11 @@ void TGraphicControl::PaintArea(const TRect& area) {
     ~Done() { flag = false; }
   } done{painting_};
   Paint();
+}
+
+kiv::GraphicsContext& TGraphicControl::Graphics() {
+  if (!Parent()) throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  return Parent()->Graphics();
 }
 
 Bitmap& TGraphicControl::Target(TPoint& origin, TRect& clip) {

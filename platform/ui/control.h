@@ -56,6 +56,7 @@ class TComponent : public TObject {
   TComponentState state_ = 0;
 };
 
+class TApplication;
 class TControl;
 
 // The window that controls are placed on. Coordinates are its client coordinates.
@@ -80,6 +81,13 @@ class ControlParent {
   // A control ends the parent's modal showing with this result (a dialog's OK or cancel
   // button); a parent that shows nothing modally ignores it.
   virtual void ChooseModalResult(std::int32_t result) { (void)result; }
+  // The graphics context that the controls draw and measure text with (graphics_context.h): it
+  // lives at least as long as the parent.
+  virtual kiv::GraphicsContext& Graphics() = 0;
+  // Who hears of the controls' changes for assistive technologies; null while nobody listens.
+  virtual AccessibleListener* Accessibility() const { return nullptr; }
+  // The application whose loop runs the controls' handlers; null for a parent outside one.
+  virtual TApplication* App() const { return nullptr; }
 };
 
 class TControl : public TComponent {
@@ -161,6 +169,8 @@ class TControl : public TComponent {
   // it. A control made of parts (the cells of a grid) lists them; a cell's action is a left press
   // and release at the middle of its rectangle, which the platform performs through the pointer
   // methods above, so a control needs no code of its own for it.
+  // The parent's listener for assistive technologies, null without a parent or a listener.
+  AccessibleListener* Accessibility() const { return parent_ ? parent_->Accessibility() : nullptr; }
   virtual TAccRole AccessibleRole() const { return arPanel; }
   virtual std::string AccessibleName() const { return accessible_name_; }
   const std::string& AccessibleDescription() const { return accessible_description_; }
@@ -214,6 +224,7 @@ class TGraphicControl : public TControl, private CanvasSurface {
   Bitmap& Target(TPoint& origin, TRect& clip) override;
   void Damaged(const TRect& area) override;
   std::int32_t Scale() const override { return Parent() ? Parent()->Scale() : 1; }
+  kiv::GraphicsContext& Graphics() override;
 
   TCanvas canvas_{this};
   TRect paint_clip_;  // control coordinates, while a repaint runs

@@ -28,6 +28,14 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
 
 TForm::~TForm() = default;  // the window goes after the controls, hidden by its backend
 
+AccessibleListener* TForm::Accessibility() const { return app_ ? app_->Accessibility() : nullptr; }
+
+kiv::GraphicsContext& TForm::Graphics() {
+  if (app_) return app_->Graphics();
+  if (!own_graphics_) own_graphics_ = std::make_unique<kiv::GraphicsContext>();
+  return *own_graphics_;
+}
+
 void TForm::AttachWindow(Backend& backend) {
   if (visible_) throw EInvalidOperation("Cannot give a shown form a new window");
   const std::int32_t width = ClientWidth(), height = ClientHeight();
@@ -172,17 +180,17 @@ void TForm::SetFocusedControl(TControl* control) {
   focused_ = control;
   if (old) old->FocusChanged(false);
   if (focused_) focused_->FocusChanged(true);
-  if (AccessibilityListener) AccessibilityListener->FocusMoved(*this);
+  if (Accessibility()) Accessibility()->FocusMoved(*this);
 }
 
 // A window that is hidden or disabled takes no keys, so the cell focused in it is not focused for
 // assistive technologies meanwhile; they hear of it whenever that changes.
 void TForm::AnnounceFocus() {
-  if (!AccessibilityListener) return;
-  AccessibilityListener->FocusMoved(*this);
+  if (!Accessibility()) return;
+  Accessibility()->FocusMoved(*this);
   if (!focused_) return;
   const std::int32_t cell = focused_->AccessibleFocusCell();
-  if (cell >= 0) AccessibilityListener->CellChanged(*focused_, cell);
+  if (cell >= 0) Accessibility()->CellChanged(*focused_, cell);
 }
 
 void TForm::InvalidateArea(const TRect& area) {
@@ -281,7 +289,7 @@ void TForm::Show() {
   AnnounceFocus();
   pointer_sync_ = true;
   if (host_) host_->StackingChanged(*this);
-  if (AccessibilityListener) AccessibilityListener->WindowShown(*this, true);
+  if (Accessibility()) Accessibility()->WindowShown(*this, true);
 }
 
 void TForm::Hide() {
@@ -302,9 +310,9 @@ void TForm::Hide() {
   ForgetPointer();
   AnnounceFocus();
   // A hidden window has no keyboard focus, whenever the window system says so.
-  if (std::exchange(active_, false) && AccessibilityListener)
-    AccessibilityListener->WindowActivated(*this, false);
-  if (AccessibilityListener) AccessibilityListener->WindowShown(*this, false);
+  if (std::exchange(active_, false) && Accessibility())
+    Accessibility()->WindowActivated(*this, false);
+  if (Accessibility()) Accessibility()->WindowShown(*this, false);
 }
 
 void TForm::Close() {
@@ -517,7 +525,7 @@ void TForm::HandleWindowChange(const InputEvent& e) {
     case InputEvent::FocusLost:
       if (active_ == (e.kind == InputEvent::FocusGained)) return;
       active_ = e.kind == InputEvent::FocusGained;
-      if (AccessibilityListener) AccessibilityListener->WindowActivated(*this, active_);
+      if (Accessibility()) Accessibility()->WindowActivated(*this, active_);
       return;
     case InputEvent::Hidden:
       // Unmapped or minimised from outside: the form stays shown (a modal showing goes on) and the

@@ -151,6 +151,8 @@ class TForm : public TComponent, public ControlParent {
   void AttachWindow(Backend& backend);
   NativeWindow* Window() const { return window_.get(); }
   FormHost* Host() const { return host_; }
+  TApplication* App() const override { return app_; }
+  AccessibleListener* Accessibility() const override;
 
   // The event loop's side. Pointer input goes to the topmost visible, enabled control under the
   // pointer, or to the control that holds the capture from a left press to its release; keys go
@@ -193,6 +195,8 @@ class TForm : public TComponent, public ControlParent {
   // The window's scale, from when the form took it; 1 without a window.
   std::int32_t Scale() const override { return scale_; }
   void ChooseModalResult(std::int32_t result) override { SetModalResult(result); }
+  // The application's context; a form that no application has taken has one of its own.
+  kiv::GraphicsContext& Graphics() override;
 
  private:
   friend class TApplication;  // takes the form (host_) and runs modal showings, which set modal_
@@ -236,6 +240,7 @@ class TForm : public TComponent, public ControlParent {
   // pixels of its own: a form made by a window description gets its window before it is drawn,
   // and its own pixels would only be made and thrown away.
   Bitmap own_store_;
+  std::unique_ptr<kiv::GraphicsContext> own_graphics_;  // made when first asked for
   std::int32_t own_width_ = 0, own_height_ = 0;
   Bitmap* store_ = &own_store_;  // own_store_ or the window's image
   std::int32_t scale_ = 1;       // device pixels of store_ per logical pixel

@@ -8,10 +8,9 @@
 
 namespace kiv {
 
-bool WaitForInput(int connection, const LoopSources& sources) {
-  // One list for every wait: the program waits on one thread, and the memory is kept.
-  static thread_local std::vector<pollfd> fds;
-  static thread_local std::vector<std::size_t> firsts;
+bool WaitForInput(int connection, const LoopSources& sources, PollLists& lists) {
+  std::vector<pollfd>& fds = lists.fds;
+  std::vector<std::size_t>& firsts = lists.firsts;
   fds.clear();
   firsts.clear();
   if (connection >= 0) fds.push_back({connection, POLLIN, 0});

@@ -25,6 +25,15 @@ class LoopSource {
 
 using LoopSources = std::vector<LoopSource*>;
 
+// The descriptors of one wait and where each source's begin, kept by the one that waits (a
+// backend) so that a wait allocates nothing once they have grown. A nested loop, run by a
+// source's dispatch, waits with the same lists: by then the wait that dispatches no longer reads
+// them.
+struct PollLists {
+  std::vector<pollfd> fds;
+  std::vector<std::size_t> firsts;
+};
+
 // The wait that every backend on a file-descriptor connection shares (its Backend::Wait, once
 // its own queue is empty: SDL's after SDL_PollEvent, Xlib's after XPending answers 0, which
 // also flushes the requests): blocks until `connection`
@@ -32,6 +41,6 @@ using LoopSources = std::vector<LoopSource*>;
 // the ready sources dispatch. Returns true when the connection is readable, false when only
 // sources woke it (their work may have queued something for the loop). An interrupted wait
 // returns false, having dispatched nothing.
-bool WaitForInput(int connection, const LoopSources& sources);
+bool WaitForInput(int connection, const LoopSources& sources, PollLists& lists);
 
 }  // namespace kiv

@@ -29,6 +29,7 @@ class OffscreenHost : public ControlParent {
   TColor ParentColorValue() const override { return color_; }
   const TFont& ParentFontValue() const override { return font_; }
   std::int32_t Scale() const override { return scale_; }
+  kiv::GraphicsContext& Graphics() override { return graphics_; }
 
   // The pixels, whether or not the controls may draw on them now.
   Bitmap& Pixels() { return bitmap_; }
@@ -62,6 +63,7 @@ class OffscreenHost : public ControlParent {
   std::vector<TRect> invalidated_;
   std::vector<TRect> drawn_;
   std::vector<TCursor> cursors_;
+  kiv::GraphicsContext graphics_;
 };
 
 }  // namespace kiv

@@ -42,7 +42,7 @@ struct NoticeLog : AccessibleListener {
 class AccessibilityTest : public DemoTest {
  protected:
   void TearDown() override {
-    AccessibilityListener = nullptr;
+    app->SetAccessibility(nullptr);
     DemoTest::TearDown();
   }
   AccessibleRef Window(TForm& form) { return {&form}; }
@@ -194,18 +194,18 @@ TEST_F(AccessibilityTest, ThePenWidthIsChosenThroughActionsAlone) {
 TEST_F(AccessibilityTest, AClickOnADisabledOrHiddenWindowDoesNothing) {
   Form1->Show();
   penwidthform->SetEnabled(false);
-  AccessibleTree(*Application).Click(Cell(*penwidthform->penwidthBtn, 1));  // hidden
+  AccessibleTree(*app).Click(Cell(*penwidthform->penwidthBtn, 1));  // hidden
   EXPECT_EQ(PenWidthChoice, 10);
   penwidthform->SetEnabled(true);
   Form1->SetEnabled(false);
-  AccessibleTree(*Application).Click(Cell(*Form1->mainbtn, 2));
+  AccessibleTree(*app).Click(Cell(*Form1->mainbtn, 2));
   EXPECT_EQ(SelectedTool, 7);
   EXPECT_EQ(Form1->mainbtn->GetBtnStatus(2), stFlat);
 }
 
 TEST_F(AccessibilityTest, ChangesAreAnnounced) {
   NoticeLog log;
-  AccessibilityListener = &log;
+  app->SetAccessibility(&log);
   Form1->Show();
   Form1->mainbtn->PressBtn(2);
   Form1->mainbtn->PressBtn(4);  // lets 2 up: the same group

@@ -29,7 +29,7 @@ void DemoTest::TearDown() {
   colorform = nullptr;
 }
 
-void DemoTest::Run() { Application->Run(); }
+void DemoTest::Run() { app->Run(); }
 
 TPoint DemoTest::CellCentre(const TKivArrayBtn& control, Byte n) {
   const TRect r = control.GetBtnRect(n);

@@ -109,7 +109,7 @@ TEST_P(DialogEnding, EndsAsTheUserAsked) {
   EXPECT_EQ(Form1->propbtn->GetBtnStatus(0), stFlat);
   EXPECT_EQ(Form1->propbtn->GetBtnStatus(1), stFlat);
   EXPECT_TRUE(Form1->Enabled());
-  EXPECT_FALSE(Application->Terminated());
+  EXPECT_FALSE(app->Terminated());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DialogEnding, ::testing::ValuesIn(kScenarios),

@@ -249,10 +249,10 @@ TEST_F(KeyboardTest, FocusMovesAreAnnouncedForBothCells) {
     void FocusMoved(TForm&) override {}
   } log;
   SetDemoKeyboard(*app, true);
-  Check([&] { AccessibilityListener = &log; });
+  Check([&] { app->SetAccessibility(&log); });
   Keys({kRight, kTab});
   Run();
-  AccessibilityListener = nullptr;
+  app->SetAccessibility(nullptr);
   EXPECT_EQ(log.lines,
             (std::vector<std::string>{"mainbtn 0", "mainbtn 1", "mainbtn 1", "propbtn 0"}));
 }
@@ -290,6 +290,6 @@ TEST_F(KeyboardTest, AHandlerThatHidesTheGridOrClosesTheWindowDuringAKeyPress) {
   });
   Keys({kSpace, kTab});
   Run();
-  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(app->Terminated());
   EXPECT_EQ(Form1->propbtn->GetBtnStatus(0), stDown);
 }

@@ -145,6 +145,6 @@ TEST_F(MainWindow, ClosingTheMainWindowEndsTheProgram) {
   backend.CloseWindow(*Form1);
   ClickAt(*Form1, ToolButton(3));  // never reached
   Run();
-  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(app->Terminated());
   EXPECT_EQ(SelectedTool, 7);
 }

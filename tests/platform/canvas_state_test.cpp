@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/canvas.h"
+#include "tests/support/bitmap_surface.h"
 #include "tests/support/test_host.h"
 
 using namespace kiv;
@@ -27,13 +28,18 @@ TEST(Canvas, ObserverSeesCallsInOrder) {
   EXPECT_EQ(canvas.PenPos(), (TPoint{5, 10}));
 }
 
-TEST(Canvas, DrawingWithoutSurfaceThrows) {
+// Without a surface there are neither pixels nor a graphics context whose fonts could measure.
+TEST(Canvas, DrawingOrMeasuringWithoutSurfaceThrows) {
   TCanvas canvas;
   EXPECT_THROW(canvas.FillRect({0, 0, 1, 1}), std::logic_error);
+  EXPECT_THROW(canvas.TextOut(0, 0, "x"), std::logic_error);
+  EXPECT_THROW(canvas.TextWidth("x"), std::logic_error);
+  EXPECT_THROW(canvas.TextHeight("x"), std::logic_error);
 }
 
 TEST(Canvas, ObserverLinesOfLongTextsAreCutNotOverrun) {
-  TCanvas canvas;
+  BitmapSurface surface(4, 4);
+  TCanvas canvas(&surface);
   CallLog log;
   canvas.SetObserver(&log);
   const std::string text(400, 'x');

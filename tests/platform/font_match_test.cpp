@@ -109,7 +109,8 @@ TEST_P(AliasFace, IsTheFileThatFontconfigChooses) {
   const std::optional<std::set<std::string>> table_files = InstalledAliasFiles();
   if (!table_files) GTEST_SKIP() << "the alias table's files are not installed here";
   ASSERT_NE(config_, nullptr);
-  const std::optional<text::FaceFile> chosen = text::FontconfigFace(config_, f.name, f.styles);
+  const std::optional<text::FaceFile> chosen =
+      text::FontconfigFace(text::LoadFontconfig(), config_, f.name, f.styles);
   ASSERT_TRUE(chosen.has_value());
   // Another copy of the family elsewhere may win with fontconfig; then this machine's fonts
   // differ from the ones the table names, which says nothing of the table.

@@ -51,6 +51,7 @@ struct FakeSource : LoopSource {
 }  // namespace
 
 TEST(WaitForInput, ReportsTheConnectionAndDispatchesOnlyTheReadySources) {
+  PollLists lists;
   const struct {
     const char* what;
     bool connection;
@@ -76,25 +77,27 @@ TEST(WaitForInput, ReportsTheConnectionAndDispatchesOnlyTheReadySources) {
     if (c.connection) connection.Write();
     if (c.first) first.Write();
     if (c.second) second.Write();
-    EXPECT_EQ(WaitForInput(connection.ReadEnd(), {&a, &b}), c.returns) << c.what;
+    EXPECT_EQ(WaitForInput(connection.ReadEnd(), {&a, &b}, lists), c.returns) << c.what;
     EXPECT_EQ(log, c.log) << c.what;
   }
 }
 
 // A source that is ready now (timeout 0) ends the wait though no descriptor is ready.
 TEST(WaitForInput, ASourceReadyNowEndsTheWait) {
+  PollLists lists;
   Pipe connection;
   std::string log;
   FakeSource now;
   now.timeout = 0;
   now.log = &log;
   now.name = "now";
-  EXPECT_FALSE(WaitForInput(connection.ReadEnd(), {&now}));
+  EXPECT_FALSE(WaitForInput(connection.ReadEnd(), {&now}, lists));
   EXPECT_EQ(log, "now ready; now dispatched; ");
 }
 
 // Without a connection (-1) the sources are waited on alone.
 TEST(WaitForInput, WithoutAConnectionOnlyTheSourcesCount) {
+  PollLists lists;
   Pipe source;
   std::string log;
   FakeSource s;
@@ -102,7 +105,7 @@ TEST(WaitForInput, WithoutAConnectionOnlyTheSourcesCount) {
   s.log = &log;
   s.name = "s";
   source.Write();
-  EXPECT_FALSE(WaitForInput(-1, {&s}));
+  EXPECT_FALSE(WaitForInput(-1, {&s}, lists));
   EXPECT_EQ(log, "s ready; s dispatched; ");
 }
 
@@ -110,6 +113,7 @@ TEST(WaitForInput, WithoutAConnectionOnlyTheSourcesCount) {
 // a's dispatch changes the list; the ready sources still listed are dispatched, each once, and
 // no other.
 TEST(WaitForInput, ADispatchThatChangesTheListDispatchesTheReadyOnesStillListed) {
+  PollLists lists;
   const struct {
     const char* what;
     void (*change)(LoopSources& list, FakeSource& a, FakeSource& c, FakeSource& d);
@@ -139,7 +143,30 @@ TEST(WaitForInput, ADispatchThatChangesTheListDispatchesTheReadyOnesStillListed)
     pa.Write();
     pc.Write();
     a.then = [&] { k.change(list, a, c, d); };
-    EXPECT_FALSE(WaitForInput(connection.ReadEnd(), list)) << k.what;
+    EXPECT_FALSE(WaitForInput(connection.ReadEnd(), list, lists)) << k.what;
     EXPECT_EQ(log, k.log) << k.what;
   }
+}
+
+// A dispatch may run a nested loop, which waits with the same lists: the outer wait has read
+// them before it dispatches, so c is still dispatched, once, after a's nested wait.
+TEST(WaitForInput, ANestedWaitWithTheSameListsLeavesTheOuterOneWhole) {
+  PollLists lists;
+  Pipe connection, pa, pc, pn;
+  std::string log;
+  FakeSource a, c, n;
+  for (auto [s, p, name] : {std::tuple{&a, &pa, "a"}, {&c, &pc, "c"}, {&n, &pn, "n"}}) {
+    s->fd = p->ReadEnd();
+    s->log = &log;
+    s->name = name;
+  }
+  pa.Write();
+  pc.Write();
+  pn.Write();
+  a.then = [&] {
+    connection.Write();
+    EXPECT_TRUE(WaitForInput(connection.ReadEnd(), {&n}, lists));
+  };
+  EXPECT_FALSE(WaitForInput(-1, {&a, &c}, lists));
+  EXPECT_EQ(log, "a ready; c ready; a dispatched; n ready; n dispatched; c dispatched; ");
 }

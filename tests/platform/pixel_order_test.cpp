@@ -30,10 +30,12 @@ class Surface : public CanvasSurface {
     return bitmap;
   }
   void Damaged(const TRect&) override {}
+  kiv::GraphicsContext& Graphics() override { return graphics; }
 
   Bitmap& bitmap;
   TPoint origin;
   TRect clip;
+  kiv::GraphicsContext graphics;
 };
 
 TFont Font(TFontStyles style, TColor color) {

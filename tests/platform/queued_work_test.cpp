@@ -17,12 +17,13 @@ namespace {
 class WokenBackend : public HeadlessBackend {
  public:
   std::string* log = nullptr;
+  TApplication* app = nullptr;
   bool woken = false;
   WaitResult Wait(InputEvent& e, const LoopSources& sources) override {
     if (!woken) {
       woken = true;
       *log += "woken; ";
-      Application->Queue([this] { *log += "work; "; });
+      app->Queue([this] { *log += "work; "; });
       return wrWoken;
     }
     return HeadlessBackend::Wait(e, sources);
@@ -36,6 +37,7 @@ TEST(QueuedWork, RunsAtTheTurnAfterTheSourceWokeTheWait) {
   WokenBackend backend;
   backend.log = &log;
   TApplication app;
+  backend.app = &app;
   app.SetBackend(&backend);
   EXPECT_TRUE(app.ProcessMessages(true));
   EXPECT_EQ(log, "woken; ");  // the caller of the source was answered before the work ran

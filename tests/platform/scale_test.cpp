@@ -156,6 +156,7 @@ TEST(Scale, EllipseIsDrawnFromTheScaledGrownBoundsWithAScaledOutline) {
 // Text at scale 2 is the font of twice the size, drawn on the device pixels; its metrics are that
 // font's divided by 2, rounded up, and a solid brush fills exactly the logical cell.
 TEST(Scale, TextIsTheDoubledFontAndMeasuresInLogicalPixels) {
+  kiv::GraphicsContext graphics;
   struct Case {
     const char* name;
     std::int32_t height;
@@ -177,7 +178,8 @@ TEST(Scale, TextIsTheDoubledFontAndMeasuresInLogicalPixels) {
     BitmapSurface two(kW * 2, kH, kPaper, 2);
     TCanvas canvas(&two);
     canvas.SetFont(font);
-    const std::int32_t w2 = text::Width(doubled, k.text), h2 = text::Height(doubled, k.text);
+    const std::int32_t w2 = text::Width(graphics, doubled, k.text),
+                       h2 = text::Height(graphics, doubled, k.text);
     EXPECT_EQ(canvas.TextWidth(k.text), (w2 + 1) / 2);
     EXPECT_EQ(canvas.TextHeight(k.text), (h2 + 1) / 2);
 
@@ -185,7 +187,7 @@ TEST(Scale, TextIsTheDoubledFontAndMeasuresInLogicalPixels) {
     canvas.SetBrushStyle(bsClear);
     canvas.TextOut(3, 2, k.text);
     Bitmap expected(kW * 4, kH * 2, kPaper);
-    text::Draw({expected, {0, 0}, expected.Bounds()}, doubled, {6, 4}, k.text);
+    text::Draw(graphics, {expected, {0, 0}, expected.Bounds()}, doubled, {6, 4}, k.text);
     EXPECT_EQ(BlockMismatches(expected, two.bitmap, 1, expected.Bounds()), "");
 
     // The brush cell: the device blocks of the logical cell, nothing around it.

@@ -28,11 +28,13 @@ class BitmapSurface : public CanvasSurface {
     return bitmap;
   }
   void Damaged(const TRect& area) override { damaged.push_back(area); }
+  kiv::GraphicsContext& Graphics() override { return graphics; }
 
   Bitmap bitmap;
   TPoint origin;
   TRect clip;
   std::vector<TRect> damaged;
+  kiv::GraphicsContext graphics;
 };
 
 TFont Font(const char* name, std::int32_t height, TFontStyles style = 0, TColor color = clBlack) {
@@ -77,14 +79,16 @@ constexpr TextCase Cases[] = {
 class TextMetrics : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextMetrics, CellWidthAndBaselineAreThePinnedOnes) {
+  kiv::GraphicsContext graphics;
   const TextCase& c = GetParam();
   const TFont font = Font(c.name, c.height, c.style);
-  EXPECT_EQ(text::Height(font, "load"), c.cell);
-  EXPECT_EQ(text::Width(font, "load"), c.load);
+  EXPECT_EQ(text::Height(graphics, font, "load"), c.cell);
+  EXPECT_EQ(text::Width(graphics, font, "load"), c.load);
   // No kerning: a text is as wide as its glyphs one by one.
-  EXPECT_EQ(text::Width(font, "AVAT"),
-            text::Width(font, "A") * 2 + text::Width(font, "V") + text::Width(font, "T"));
-  EXPECT_EQ(text::Width(font, ""), 0);
+  EXPECT_EQ(text::Width(graphics, font, "AVAT"), text::Width(graphics, font, "A") * 2 +
+                                                     text::Width(graphics, font, "V") +
+                                                     text::Width(graphics, font, "T"));
+  EXPECT_EQ(text::Width(graphics, font, ""), 0);
 
   // "H" stands on the baseline; "Hg" keeps its ink inside the cell (neither glyph overhangs its
   // advance in these faces).
@@ -103,8 +107,10 @@ TEST_P(TextMetrics, CellWidthAndBaselineAreThePinnedOnes) {
 INSTANTIATE_TEST_SUITE_P(Faces, TextMetrics, testing::ValuesIn(Cases));
 
 TEST(Text, BoldIsAtLeastAsWideAsRegular) {
+  kiv::GraphicsContext graphics;
   for (const char* name : {"Arial", "MS Sans Serif"})
-    EXPECT_GE(text::Width(Font(name, 20, fsBold), "load"), text::Width(Font(name, 20), "load"))
+    EXPECT_GE(text::Width(graphics, Font(name, 20, fsBold), "load"),
+              text::Width(graphics, Font(name, 20), "load"))
         << name;
 }
 
@@ -229,10 +235,11 @@ TEST(Text, ShiftsByTheOriginAndClips) {
 }
 
 TEST(Text, DrawingAgainGivesTheSamePixels) {
+  kiv::GraphicsContext graphics;
   const TFont font = Font("MS Sans Serif", 20, fsBold | fsItalic);
   Bitmap first(60, 30, clWhite), second(60, 30, clWhite);
-  const TRect a = text::Draw({first, {}, first.Bounds()}, font, {3, 3}, "Hg");
-  const TRect b = text::Draw({second, {}, second.Bounds()}, font, {3, 3}, "Hg");
+  const TRect a = text::Draw(graphics, {first, {}, first.Bounds()}, font, {3, 3}, "Hg");
+  const TRect b = text::Draw(graphics, {second, {}, second.Bounds()}, font, {3, 3}, "Hg");
   EXPECT_EQ(a, b);
   for (std::int32_t y = 0; y < 30; ++y)
     for (std::int32_t x = 0; x < 60; ++x) ASSERT_EQ(first.Pixel(x, y), second.Pixel(x, y));
@@ -270,6 +277,7 @@ TRect GlyphByGlyph(Bitmap& b, const TRect& clip, const TFont& font, TPoint at, s
 // another place), over its own ink, in another colour and style and cut by the clip, the text
 // must always be its glyphs blended one after the other.
 TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
+  kiv::GraphicsContext graphics;
   struct Step {
     const char* text;
     TFontStyles style;
@@ -321,7 +329,7 @@ TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
       if (step.under == Step::OtherLine) b->Fill({31, 0, 33, H}, 0x00E0E0E0);
     }
     if (step.under == Step::Clipped) clip = {0, 18, 40, H};
-    const TRect area = text::Draw({drawn, {}, clip}, font, {10, 8}, step.text);
+    const TRect area = text::Draw(graphics, {drawn, {}, clip}, font, {10, 8}, step.text);
     EXPECT_EQ(area, GlyphByGlyph(expected, clip, font, {10, 8}, step.text)) << "step " << k;
     std::int32_t differ = 0;
     for (std::int32_t y = 0; y < H; ++y)
@@ -334,20 +342,21 @@ TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
 // text drawn again is still its glyphs blended one by one, and nothing reads past the few pixels
 // that the run's slot held before.
 TEST(Text, KeptRunOfAFailedDrawingIsNeverFound) {
+  kiv::GraphicsContext graphics;
   constexpr std::int32_t W = 300, H = 50;
   Bitmap drawn(W, H, clWhite, PixelOrder::Rgb), expected(W, H, clWhite, PixelOrder::Rgb);
   // Every slot for runs then holds a tiny text's few pixels, so the next run needs new memory.
   for (TColor c = 1; c <= 64; ++c)
-    text::Draw({drawn, {}, drawn.Bounds()}, Font("MS Sans Serif", -8, 0, c), {0, 0}, "i");
+    text::Draw(graphics, {drawn, {}, drawn.Bounds()}, Font("MS Sans Serif", -8, 0, c), {0, 0}, "i");
   const TFont font = Font("MS Sans Serif", -30);
   const std::string_view s = "WWWWWWWW";
-  text::Width(font, s);  // the glyphs are loaded now, not while memory fails
+  text::Width(graphics, font, s);  // the glyphs are loaded now, not while memory fails
   drawn.Fill(drawn.Bounds(), clWhite);
   FailingNew::from = 8192;
-  EXPECT_THROW(text::Draw({drawn, {}, drawn.Bounds()}, font, {4, 4}, s), std::bad_alloc);
+  EXPECT_THROW(text::Draw(graphics, {drawn, {}, drawn.Bounds()}, font, {4, 4}, s), std::bad_alloc);
   FailingNew::from = 0;
   drawn.Fill(drawn.Bounds(), clWhite);
-  EXPECT_EQ(text::Draw({drawn, {}, drawn.Bounds()}, font, {4, 4}, s),
+  EXPECT_EQ(text::Draw(graphics, {drawn, {}, drawn.Bounds()}, font, {4, 4}, s),
             GlyphByGlyph(expected, expected.Bounds(), font, {4, 4}, s));
   std::int32_t differ = 0;
   for (std::int32_t y = 0; y < H; ++y)
@@ -356,20 +365,23 @@ TEST(Text, KeptRunOfAFailedDrawingIsNeverFound) {
 }
 
 TEST(Text, UnknownNameFallsBackAndHugeHeightIsRefused) {
+  kiv::GraphicsContext graphics;
   const TFont unknown = Font("No Such Font Family Anywhere", -11);
-  EXPECT_NO_THROW(text::Width(unknown, "load"));
-  EXPECT_GT(text::Width(unknown, "load"), 0);
-  EXPECT_GT(text::Height(unknown, "load"), 0);
-  EXPECT_THROW(text::Height(Font("Arial", -100000), "x"), std::runtime_error);
-  EXPECT_THROW(text::Width(Font("Arial", INT32_MIN), "x"), std::runtime_error);
-  EXPECT_THROW(text::Width(Font("Arial", 3000), "x"), std::runtime_error);
-  EXPECT_EQ(text::Height(Font("Arial", -13), "x"), 15);  // and the cache still serves others
+  EXPECT_NO_THROW(text::Width(graphics, unknown, "load"));
+  EXPECT_GT(text::Width(graphics, unknown, "load"), 0);
+  EXPECT_GT(text::Height(graphics, unknown, "load"), 0);
+  EXPECT_THROW(text::Height(graphics, Font("Arial", -100000), "x"), std::runtime_error);
+  EXPECT_THROW(text::Width(graphics, Font("Arial", INT32_MIN), "x"), std::runtime_error);
+  EXPECT_THROW(text::Width(graphics, Font("Arial", 3000), "x"), std::runtime_error);
+  EXPECT_EQ(text::Height(graphics, Font("Arial", -13), "x"),
+            15);  // and the cache still serves others
 }
 
 TEST(Text, InvalidUtf8BecomesReplacementGlyphs) {
+  kiv::GraphicsContext graphics;
   const TFont font = Font("MS Sans Serif", -11);
-  const std::int32_t replacement = text::Width(font, "\xEF\xBF\xBD");
-  const std::int32_t az = text::Width(font, "az");
+  const std::int32_t replacement = text::Width(graphics, font, "\xEF\xBF\xBD");
+  const std::int32_t az = text::Width(graphics, font, "az");
   struct Bad {
     const char* text;
     int replacements;  // one per byte that starts no well-formed sequence
@@ -381,11 +393,12 @@ TEST(Text, InvalidUtf8BecomesReplacementGlyphs) {
   };
   Bitmap bitmap(60, 20, clWhite);
   for (const Bad& b : bad) {
-    EXPECT_EQ(text::Width(font, b.text), az + b.replacements * replacement) << b.text;
-    text::Draw({bitmap, {}, bitmap.Bounds()}, font, {0, 0}, b.text);
+    EXPECT_EQ(text::Width(graphics, font, b.text), az + b.replacements * replacement) << b.text;
+    text::Draw(graphics, {bitmap, {}, bitmap.Bounds()}, font, {0, 0}, b.text);
   }
-  EXPECT_EQ(text::Width(font, "\xC3\xA9"), text::Width(font, "e"));  // é is one glyph
-  EXPECT_EQ(text::Width(font, "a\xC3"), text::Width(font, "a") + replacement);
+  EXPECT_EQ(text::Width(graphics, font, "\xC3\xA9"),
+            text::Width(graphics, font, "e"));  // é is one glyph
+  EXPECT_EQ(text::Width(graphics, font, "a\xC3"), text::Width(graphics, font, "a") + replacement);
 }
 
 }  // namespace

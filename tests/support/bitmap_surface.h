@@ -4,6 +4,7 @@
 // the bitmap holds scale x scale device pixels per logical one, and the origin and clip are
 // logical.
 
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -20,6 +21,7 @@ class BitmapSurface : public kiv::CanvasSurface {
   kiv::Bitmap& Target(kiv::TPoint& o, kiv::TRect& c) override;
   void Damaged(const kiv::TRect& area) override { damaged.push_back(area); }
   std::int32_t Scale() const override { return scale; }
+  kiv::GraphicsContext& Graphics() override { return *graphics; }
 
   // The union of every recorded area.
   kiv::TRect DamagedArea() const;
@@ -31,4 +33,6 @@ class BitmapSurface : public kiv::CanvasSurface {
   kiv::TRect clip;
   std::int32_t scale;
   std::vector<kiv::TRect> damaged;
+  // Held by pointer, so that a test may return the surface by value.
+  std::unique_ptr<kiv::GraphicsContext> graphics = std::make_unique<kiv::GraphicsContext>();
 };

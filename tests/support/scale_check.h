@@ -97,10 +97,10 @@ class CurveMask : public kiv::CanvasObserver {
       kiv::TFont big = canvas_.Font();
       big.SetHeight(canvas_.Font().Height() * scale_);
       const auto up = [this](std::int32_t v) { return (v + scale_ - 1) / scale_; };
-      const std::int32_t w =
-          std::max(kiv::text::Width(canvas_.Font(), text), up(kiv::text::Width(big, text)));
-      const std::int32_t h =
-          std::max(kiv::text::Height(canvas_.Font(), text), up(kiv::text::Height(big, text)));
+      const std::int32_t w = std::max(kiv::text::Width(graphics_, canvas_.Font(), text),
+                                      up(kiv::text::Width(graphics_, big, text)));
+      const std::int32_t h = std::max(kiv::text::Height(graphics_, canvas_.Font(), text),
+                                      up(kiv::text::Height(graphics_, big, text)));
       // Glyphs may reach a pixel or two past their cell (bearings, anti-aliasing).
       Add({a - 2, b - 2, a + w + 2, b + h + 2});
     }
@@ -110,6 +110,7 @@ class CurveMask : public kiv::CanvasObserver {
   void Add(const kiv::TRect& r) { boxes_.push_back(r.Offset(offset_.X, offset_.Y)); }
 
   kiv::TCanvas& canvas_;
+  kiv::GraphicsContext graphics_;  // the same metrics as the canvas's: every cache is pure
   kiv::TPoint offset_;
   std::int32_t scale_;
   std::vector<kiv::TRect> boxes_;

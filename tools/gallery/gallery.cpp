@@ -27,10 +27,11 @@ class GalleryBtn : public TKivArrayBtn {
   }
 };
 
-void Label(Bitmap& bitmap, std::int32_t x, std::int32_t y, const char* text) {
+void Label(OffscreenHost& sheet, std::int32_t x, std::int32_t y, const char* text) {
   TFont font;
   font.SetColor(clBlack);
-  text::Draw(raster::Target{bitmap, {0, 0}, bitmap.Bounds()}, font, {x, y}, text);
+  Bitmap& bitmap = sheet.Pixels();
+  text::Draw(sheet.Graphics(), raster::Target{bitmap, {0, 0}, bitmap.Bounds()}, font, {x, y}, text);
 }
 
 // Each pixel becomes a square of scale x scale pixels.
@@ -62,10 +63,10 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<GalleryBtn>> controls;
   try {
     const char* looks[] = {"stFlat", "stHI", "stDown", "stHidden"};
-    for (int i = 0; i < 4; ++i) Label(sheet.Pixels(), kLabels + 4 + 56 * i, 4, looks[i]);
+    for (int i = 0; i < 4; ++i) Label(sheet, kLabels + 4 + 56 * i, 4, looks[i]);
     std::int32_t top = 22;
     for (const auto& row : rows) {
-      Label(sheet.Pixels(), 6, top + 12, row.name);
+      Label(sheet, 6, top + 12, row.name);
       auto btn = std::make_unique<GalleryBtn>(nullptr);
       btn->SetLeft(kLabels);
       btn->SetTop(top);

@@ -460,7 +460,7 @@ Backend::WaitResult SdlBackend::Wait(InputEvent& e, const LoopSources& sources) 
   if (sources.empty() || connection_ < 0) return WaitSdl(e) ? wrEvent : wrEnded;
   for (;;) {
     if (PollEvent(e)) return wrEvent;
-    if (!WaitForInput(connection_, sources)) return wrWoken;
+    if (!WaitForInput(connection_, sources, poll_lists_)) return wrWoken;
   }
 }
 

@@ -123,7 +123,7 @@ Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) 
   for (;;) {
     if (look && PollEvent(e)) return wrEvent;
     look = true;
-    if (!WaitForInput(ConnectionNumber(x_->Get()), sources)) return wrWoken;
+    if (!WaitForInput(ConnectionNumber(x_->Get()), sources, poll_lists_)) return wrWoken;
   }
 }
 

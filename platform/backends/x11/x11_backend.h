@@ -74,6 +74,7 @@ class X11Backend : public Backend {
   unsigned long drained_at_ = 0;
   kiv::WindowStack<X11Window> stack_;
   kiv::WindowIcon icon_;
+  PollLists poll_lists_;  // the wait's, kept from one wait to the next
 };
 
 }  // namespace kiv

@@ -1,6 +1,6 @@
 #include "demo/program_fonts.h"
 
-text::FaceFileTable DemoFontFiles() {
+kiv::text::FaceFileTable DemoFontFiles() {
   return {
       {"Liberation Sans",
        {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",

@@ -6,4 +6,4 @@
 
 #include "platform/graphics/font_match.h"
 
-text::FaceFileTable DemoFontFiles();
+kiv::text::FaceFileTable DemoFontFiles();

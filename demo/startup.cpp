@@ -18,7 +18,7 @@ void SetDemoKeyboard(TApplication& app, bool on) {
 void CreateDemoWindows(TApplication& app) {
   app.Initialize();
   app.SetIcon(ProgramIcon());
-  text::FontCache::Instance().SetFaceFiles(DemoFontFiles());
+  app.Graphics().Fonts().SetFaceFiles(DemoFontFiles());
   app.CreateForm(Form1);
   app.CreateForm(penwidthform);
   app.CreateForm(colorform);

@@ -111,10 +111,10 @@ void TCanvas::SetFontColor(TColor color) {
 // more than one device pixel per logical pixel, and returns the bitmap area that it changed.
 template <class F> void TCanvas::Draw(F&& paint, raster::RowCache* rows) {
   if (held_) {
-    const TRect changed =
-        held_scale_ == 1
-            ? paint(raster::Target{*held_bitmap_, held_origin_, held_clip_, rows})
-            : paint(raster::ScaledTarget{*held_bitmap_, held_origin_, held_clip_, held_scale_, rows});
+    const TRect changed = held_scale_ == 1
+                              ? paint(raster::Target{*held_bitmap_, held_origin_, held_clip_, rows})
+                              : paint(raster::ScaledTarget{*held_bitmap_, held_origin_, held_clip_,
+                                                           held_scale_, rows});
     if (!changed.IsEmpty() && Union(changed, held_area_) != held_area_) surface_->Damaged(changed);
     return;
   }

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+namespace kiv {
+
 namespace text {
 class FontCache;
 struct RunCache;
@@ -40,8 +42,6 @@ struct RowCacheDeleter {
   void operator()(RowCache* rows) const;
 };
 }  // namespace raster
-
-namespace kiv {
 
 class GraphicsContext {
  public:

@@ -28,7 +28,8 @@ class TApplication : public TComponent, public FormHost {
   void SetBackend(Backend* backend);
   Backend* GetBackend() const { return backend_; }
   // What the application's forms draw text and figures with. It outlives the forms.
-  kiv::GraphicsContext& Graphics() { return graphics_; }
+  kiv::GraphicsContext& Graphics() override { return graphics_; }
+  TApplication* App() override { return this; }
 
   void Initialize();
   // The icon of the program's windows, which the backend shows (window_icon.h); a program that
@@ -77,7 +78,7 @@ class TApplication : public TComponent, public FormHost {
   // Hears of the forms' and controls' changes for assistive technologies (borrowed; null:
   // nobody listens).
   void SetAccessibility(AccessibleListener* listener) { accessibility_ = listener; }
-  AccessibleListener* Accessibility() const { return accessibility_; }
+  AccessibleListener* Accessibility() const override { return accessibility_; }
 
   // Hears every key before the windows and may take it (borrowed; null: nobody).
   void SetKeySnooper(KeySnooper* snooper) { key_snooper_ = snooper; }

@@ -74,7 +74,8 @@ class EmbedHost::Windows : public Backend {
     return window;
   }
   bool QueryPointer(TPoint&, NativeWindow*&) override { return false; }
-  bool WaitEvent(InputEvent&) override { return false; }
+  // Nothing comes: the toolkit's loop hands the host its input.
+  WaitResult Wait(InputEvent&, const LoopSources&) override { return wrEnded; }
   bool PollEvent(InputEvent&) override { return false; }
   TRect ScreenRect() const override { return {}; }
 

@@ -28,10 +28,12 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {
 
 TForm::~TForm() = default;  // the window goes after the controls, hidden by its backend
 
-AccessibleListener* TForm::Accessibility() const { return app_ ? app_->Accessibility() : nullptr; }
+AccessibleListener* TForm::Accessibility() const {
+  return host_ ? host_->Accessibility() : nullptr;
+}
 
 kiv::GraphicsContext& TForm::Graphics() {
-  if (app_) return app_->Graphics();
+  if (host_) return host_->Graphics();
   if (!own_graphics_) own_graphics_ = std::make_unique<kiv::GraphicsContext>();
   return *own_graphics_;
 }
@@ -161,7 +163,7 @@ std::unique_ptr<TControl> TForm::RemoveControl(TControl& control) {
   if (captured_ == &control) ReleaseCapture();
   if (focused_ == &control) {
     focused_ = nullptr;
-    if (AccessibilityListener) AccessibilityListener->FocusMoved(*this);
+    if (Accessibility()) Accessibility()->FocusMoved(*this);
   }
   UpdateCursor();
   control.SetParent(nullptr);

@@ -70,6 +70,11 @@ class FormHost {
   // The form's window was shown or hidden, which may cover or uncover the application's other
   // windows under a resting pointer.
   virtual void StackingChanged(const TForm& changed) = 0;
+  // What the form's controls reach through it: the application whose loop runs their handlers,
+  // the graphics context they draw with, and who listens for assistive technologies (or null).
+  virtual TApplication* App() = 0;
+  virtual kiv::GraphicsContext& Graphics() = 0;
+  virtual AccessibleListener* Accessibility() const = 0;
 
  protected:
   ~FormHost() = default;
@@ -151,7 +156,7 @@ class TForm : public TComponent, public ControlParent {
   void AttachWindow(Backend& backend);
   NativeWindow* Window() const { return window_.get(); }
   FormHost* Host() const { return host_; }
-  TApplication* App() const override { return app_; }
+  TApplication* App() const override { return host_ ? host_->App() : nullptr; }
   AccessibleListener* Accessibility() const override;
 
   // The event loop's side. Pointer input goes to the topmost visible, enabled control under the

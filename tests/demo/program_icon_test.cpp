@@ -6,6 +6,8 @@
 
 #include "platform/ui/device_scale.h"
 
+using namespace kiv;
+
 namespace {
 
 // At scale 2 and 3 each pixel of the icon at scale 1 is a square of that many pixels: edges and

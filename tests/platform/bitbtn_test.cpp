@@ -111,9 +111,11 @@ TEST_F(BitBtnLook, TheDialogKeysGoToWhicheverControlTakesThem) {
     std::vector<std::uint16_t> taker_heard;
     TModalResult result;
   } cases[] = {
-      {kiv::Key::Escape, {kiv::Key::Escape}, mrNone},  // taken before the cancel button, which is later
-      {kiv::Key::Return, {kiv::Key::Return}, mrOk},    // offered, refused, then the default button's
-      {kiv::Key::Space, {}, mrNone},            // no dialog key
+      {kiv::Key::Escape,
+       {kiv::Key::Escape},
+       mrNone},  // taken before the cancel button, which is later
+      {kiv::Key::Return, {kiv::Key::Return}, mrOk},  // offered, refused, then the default button's
+      {kiv::Key::Space, {}, mrNone},                 // no dialog key
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

@@ -290,6 +290,7 @@ void SdlBackend::Window::Lose() {
 
 SdlBackend::SdlBackend(std::int32_t scale)
     : input_([](std::uint32_t id) -> NativeWindow* { return WindowOf(id); }) {
+  poll_lists_ = std::make_unique<PollLists>();
   // WM_NAME, the title for window managers that read no _NET_WM_NAME, is written in the C
   // library's locale; SDL sets the user's only while it opens the input method.
   std::setlocale(LC_CTYPE, "");
@@ -460,7 +461,7 @@ Backend::WaitResult SdlBackend::Wait(InputEvent& e, const LoopSources& sources) 
   if (sources.empty() || connection_ < 0) return WaitSdl(e) ? wrEvent : wrEnded;
   for (;;) {
     if (PollEvent(e)) return wrEvent;
-    if (!WaitForInput(connection_, sources, poll_lists_)) return wrWoken;
+    if (!WaitForInput(connection_, sources, *poll_lists_)) return wrWoken;
   }
 }
 

@@ -25,6 +25,8 @@ union SDL_Event;
 
 namespace kiv {
 
+struct PollLists;
+
 // Thrown when the backend cannot start, with a message fit to show the user.
 class ESdlBackend : public std::runtime_error {
  public:
@@ -78,8 +80,9 @@ class SdlBackend : public Backend {
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* shown_cursor_ = nullptr;
-  int connection_ = -1;   // the X connection's descriptor, known from the first window
-  PollLists poll_lists_;  // the wait's, kept from one wait to the next
+  int connection_ = -1;  // the X connection's descriptor, known from the first window
+  // The wait's lists (loop_source.h), kept from one wait to the next.
+  std::unique_ptr<PollLists> poll_lists_;
   std::int32_t scale_ = 1;
   bool named_scale_ = false;   // the program chose the scale: FitMainWindow keeps it
   bool windows_made_ = false;  // the scale is the windows' from the first one on

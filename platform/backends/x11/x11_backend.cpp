@@ -19,6 +19,7 @@ X11Backend::X11Backend(std::int32_t scale)
       input_(std::make_unique<X11Input>()),
       scale_(scale > 0 ? scale : ScaleOfDisplay(x_->Get())),
       named_scale_(scale > 0) {
+  poll_lists_ = std::make_unique<PollLists>();
   char names[][21] = {"_NET_CURRENT_DESKTOP", "_NET_WORKAREA"};
   char* list[] = {names[0], names[1]};
   Atom atoms[2] = {};
@@ -123,7 +124,7 @@ Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) 
   for (;;) {
     if (look && PollEvent(e)) return wrEvent;
     look = true;
-    if (!WaitForInput(ConnectionNumber(x_->Get()), sources, poll_lists_)) return wrWoken;
+    if (!WaitForInput(ConnectionNumber(x_->Get()), sources, *poll_lists_)) return wrWoken;
   }
 }
 

@@ -19,6 +19,8 @@
 
 namespace kiv {
 
+struct PollLists;
+
 class X11Display;
 class X11Input;
 class X11Window;
@@ -74,7 +76,8 @@ class X11Backend : public Backend {
   unsigned long drained_at_ = 0;
   kiv::WindowStack<X11Window> stack_;
   kiv::WindowIcon icon_;
-  PollLists poll_lists_;  // the wait's, kept from one wait to the next
+  // The wait's lists (loop_source.h), kept from one wait to the next.
+  std::unique_ptr<PollLists> poll_lists_;
 };
 
 }  // namespace kiv

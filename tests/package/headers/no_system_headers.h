@@ -2,8 +2,8 @@
 // Included after the library's headers: none of the window system's or the font libraries'
 // headers may have come in with them, nor any of their macros.
 
-#if defined(X_PROTOCOL) || defined(KeyPress) || defined(Success) || \
-    defined(CurrentTime) || defined(ShmCompletion)
+#if defined(X_PROTOCOL) || defined(KeyPress) || defined(Success) || defined(CurrentTime) || \
+    defined(ShmCompletion)
 #error "an installed header brings in Xlib"
 #endif
 #if defined(SDL_MAJOR_VERSION) || defined(SDL_INIT_VIDEO)

@@ -27,6 +27,7 @@ set(kiv_public_headers
     platform/graphics/bitmap.h
     platform/graphics/canvas.h
     platform/graphics/font.h
+    platform/graphics/graphics_context.h
     platform/graphics/png.h
     platform/graphics/types.h
     platform/ui/accessible_types.h
@@ -44,6 +45,8 @@ set(kiv_public_headers
     platform/ui/offscreen_host.h
     platform/ui/paintbox.h
     platform/ui/property_value.h
+    platform/ui/window_icon.h
+    platform/ui/window_stack.h
     platform/backends/headless/headless_backend.h
     platform/backends/headless/input_script.h
     platform/backends/headless/screen_recorder.h

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/ui/bind.h"
-#include "platform/ui/form.h"
 
 namespace kiv {
 
@@ -254,13 +253,9 @@ void TKivArrayBtn::SetTabStop(bool v) {
   // Every cell became focusable or stopped being so.
   if (Accessibility()) Accessibility()->CellsChanged(*this);
   if (v) return;
-  auto* form = dynamic_cast<TForm*>(Parent());
-  if (form && form->FocusedControl() == this) {
-    form->SetFocusedControl(nullptr);
-    form->SelectNext(true);
-  } else if (FFocused) {
-    FocusChanged(false);
-  }
+  if (Parent()) Parent()->FocusableChanged(*this);
+  // A parent that never gave the focus leaves the mark to the control.
+  if (FFocused) FocusChanged(false);
 }
 
 TBtnStatus TKivArrayBtn::LookOf(Byte BtnNr) const {

@@ -59,13 +59,16 @@ TPoint TControl::ParentToClient(std::int32_t x, std::int32_t y) const {
 void TControl::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
-  if (parent_) parent_->InvalidateArea(bounds_);
+  if (!parent_) return;
+  parent_->InvalidateArea(bounds_);
+  if (!v) parent_->FocusableChanged(*this);
 }
 
 void TControl::SetEnabled(bool v) {
   if (enabled_ == v) return;
   enabled_ = v;
   Invalidate();
+  if (!v && parent_) parent_->FocusableChanged(*this);
 }
 
 void TControl::SetColor(TColor c) {

@@ -81,6 +81,9 @@ class ControlParent {
   // A control ends the parent's modal showing with this result (a dialog's OK or cancel
   // button); a parent that shows nothing modally ignores it.
   virtual void ChooseModalResult(std::int32_t result) { (void)result; }
+  // A control stopped taking the focus (hidden, disabled, or its own reason); a parent that had
+  // given it the focus hands it to the next control that takes it.
+  virtual void FocusableChanged(TControl& control) { (void)control; }
   // The graphics context that the controls draw and measure text with (graphics_context.h): it
   // lives at least as long as the parent.
   virtual kiv::GraphicsContext& Graphics() = 0;

@@ -335,10 +335,10 @@ TModalResult TForm::ShowModal() {
 
 // Focus and tab order.
 
-std::vector<TControl*> TForm::TabList() const {
+std::vector<TControl*> TForm::TabList(const TControl* also) const {
   std::vector<TControl*> list;
   for (const auto& c : controls_)
-    if (c->CanFocus()) list.push_back(c.get());
+    if (c->CanFocus() || c.get() == also) list.push_back(c.get());
   // Controls without a tab order come after the numbered ones; ties keep creation order.
   std::stable_sort(list.begin(), list.end(), [](const TControl* a, const TControl* b) {
     const auto key = [](const TControl* c) {
@@ -347,6 +347,15 @@ std::vector<TControl*> TForm::TabList() const {
     return key(a) < key(b);
   });
   return list;
+}
+
+// The focus goes on from a control that no longer takes it as a Tab from it would have taken it.
+void TForm::FocusableChanged(TControl& control) {
+  if (focused_ != &control || control.CanFocus()) return;
+  const auto tabs = TabList(&control);
+  const std::size_t n = tabs.size();
+  const auto k = std::size_t(std::find(tabs.begin(), tabs.end(), &control) - tabs.begin());
+  SetFocusedControl(n > 1 ? tabs[(k + 1) % n] : nullptr);
 }
 
 void TForm::SelectNext(bool forward) {

@@ -200,6 +200,7 @@ class TForm : public TComponent, public ControlParent {
   // The window's scale, from when the form took it; 1 without a window.
   std::int32_t Scale() const override { return scale_; }
   void ChooseModalResult(std::int32_t result) override { SetModalResult(result); }
+  void FocusableChanged(TControl& control) override;
   // The application's context; a form that no application has taken has one of its own.
   kiv::GraphicsContext& Graphics() override;
 
@@ -221,7 +222,8 @@ class TForm : public TComponent, public ControlParent {
   void ReleaseCapture();
   void UpdateCursor();
   void HandleKey(std::uint16_t key, TShiftState shift);
-  std::vector<TControl*> TabList() const;
+  // The controls that take the focus, and `also` whether or not it does, in tab order.
+  std::vector<TControl*> TabList(const TControl* also = nullptr) const;
   void AnnounceFocus();
 
   std::string caption_;

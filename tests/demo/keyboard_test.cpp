@@ -268,8 +268,8 @@ TEST_F(KeyboardTest, AFocusedGridTakesReturnBeforeTheDefaultButton) {
 }
 
 // Handlers that take the pressed grid away during a key press: one hides it, one closes the
-// main window. The hidden grid takes no more keys and Tab goes on to the next control; the
-// closed window ends the program as by its close box.
+// main window. The focus goes on from the hidden grid to the next control; the closed window
+// ends the program as by its close box.
 TEST_F(KeyboardTest, AHandlerThatHidesTheGridOrClosesTheWindowDuringAKeyPress) {
   SetDemoKeyboard(*app, true);
   int changes = 0;
@@ -277,14 +277,13 @@ TEST_F(KeyboardTest, AHandlerThatHidesTheGridOrClosesTheWindowDuringAKeyPress) {
     ++changes;
     Form1->mainbtn->SetVisible(false);
   };
-  Keys({kRight, kSpace, kRight, kSpace});
+  Keys({kRight, kSpace});
   Check([&] {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Form1->mainbtn->FocusBtn(), 1);
     EXPECT_FALSE(CellFocused(*Form1->mainbtn, 1));
+    EXPECT_EQ(Form1->FocusedControl(), Form1->propbtn);
   });
-  Keys({kTab});
-  Check([] { EXPECT_EQ(Form1->FocusedControl(), Form1->propbtn); });
   Check([] {
     Form1->propbtn->onBtnChange = [](TObject*, Byte, TBtnStatus, TMouseButton) { Form1->Close(); };
   });

@@ -193,6 +193,38 @@ TEST_F(TabOrder, SpaceAndEnterGoToTheFocusedControl) {
   EXPECT_EQ(log.Only({"k key"}), (std::vector<std::string>{"k key 32", "k key 13", "k key 27"}));
 }
 
+// A focused control that is hidden or disabled hands the focus on to the next one in tab order,
+// as Tab would: Space then goes there, never to a button nobody can see or use.
+TEST_F(TabOrder, AControlThatCanNoLongerTakeTheFocusHandsItOn) {
+  struct Case {
+    const char* name;
+    void (*lose)(TBitBtn&);
+  } cases[] = {
+      {"hidden", [](TBitBtn& b) { b.SetVisible(false); }},
+      {"disabled", [](TBitBtn& b) { b.SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& a = Add(*main, "a", {60, 0, 80, 20});
+    auto& x = Add<TBitBtn>(*main, "x", {0, 0, 20, 20});
+    auto& k = Add(*main, "k", {30, 0, 50, 20});
+    a.focusable = k.focusable = true;
+    x.OnClick = [this](TObject*) { log.Add("x click"); };
+    main->Show();
+    main->SetFocusedControl(&x);
+    c.lose(x);
+    EXPECT_EQ(main->FocusedControl(), &k);
+    backend.Key(Key::Space);
+    RunScript();
+    EXPECT_EQ(log.Only({"x click", "k key"}), (std::vector<std::string>{"k key 32"}));
+    main->Hide();
+    main->RemoveControl(a);
+    main->RemoveControl(x);
+    main->RemoveControl(k);
+    log.Clear();
+  }
+}
+
 // The window that the backend makes for a form is where the form draws: its image is the backing
 // store, whether the application had its backend before or after it took the form.
 TEST(FormWindow, TheWindowsImageIsTheBackingStore) {

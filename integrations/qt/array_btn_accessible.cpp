@@ -48,7 +48,17 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleActionInte
     const TRect r = EmbedHost::CellRect(widget_->control(), index_);
     return {widget_->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height())};
   }
-  QAccessible::Role role() const override { return QAccessible::Button; }
+  // Qt's bridge knows no toggle button: a latching cell is a radio button and a toggling one a
+  // check box, as Qt gives its own checkable buttons, so that screen readers speak the change
+  // of their checked state.
+  QAccessible::Role role() const override {
+    if (!isValid()) return QAccessible::Button;
+    switch (widget_->control().GetBtnMode(Byte(index_))) {
+      case bmLatch: return QAccessible::RadioButton;
+      case bmToggle: return QAccessible::CheckBox;
+      default: return QAccessible::Button;
+    }
+  }
   QAccessible::State state() const override {
     QAccessible::State s;
     if (!isValid()) {
@@ -173,6 +183,15 @@ void ArrayBtnAccessible::Announce(ArrayBtnWidget& widget, std::vector<std::uint3
     }
   }
   seen = std::move(now);
+}
+
+void ArrayBtnAccessible::AnnounceFocus(ArrayBtnWidget& widget) {
+  const int cell = widget.control().AccessibleFocusCell();
+  if (!widget.hasFocus() || cell < 0) return;
+  if (QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&widget)) {
+    QAccessibleEvent focus(grid->child(cell), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+  }
 }
 
 }  // namespace kiv

@@ -20,6 +20,8 @@ class ArrayBtnAccessible : public QAccessibleWidget {
   static QAccessibleInterface* Factory(const QString& class_name, QObject* object);
   // Tells Qt's accessibility of cells whose states changed since `seen`, which it updates.
   static void Announce(ArrayBtnWidget& widget, std::vector<std::uint32_t>& seen);
+  // Tells Qt's accessibility that the focused cell has the focus, if the widget has it.
+  static void AnnounceFocus(ArrayBtnWidget& widget);
 
   QAccessible::Role role() const override;
   QString text(QAccessible::Text t) const override;

@@ -254,6 +254,14 @@ void ArrayBtnWidget::keyPressEvent(QKeyEvent* event) {
 void ArrayBtnWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   Guarded([&] { host_.SetFocused(true); });
+  // Qt announces the widget's own focus after this event; the focused cell must come after it,
+  // or a screen reader stops at the grid and never speaks the cell.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (QAccessible::isActive()) ArrayBtnAccessible::AnnounceFocus(*this);
+      },
+      Qt::QueuedConnection);
 }
 
 void ArrayBtnWidget::focusOutEvent(QFocusEvent* event) {

@@ -72,9 +72,11 @@ for name, role, cells in (("Tools", "tool bar", ["Line", "Box", "Oval", "Bold"])
 tools = grids.get("Tools")
 if tools is not None and tools.childCount == 4:
     line, box, oval, bold = (tools[i] for i in range(4))
-    for cell in (line, box, oval, bold):
-        if cell.getRoleName() not in ("push button", "toggle button"):
-            fail(f"{cell.name} is a {cell.getRoleName()}")
+    # Qt's bridge has no toggle button: the latching tools are radio buttons, Bold a check box.
+    for cell, role in ((line, "radio button"), (box, "radio button"), (oval, "radio button"),
+                       (bold, "check box")):
+        if cell.getRoleName() != role:
+            fail(f"{cell.name} is a {cell.getRoleName()}, not a {role}")
         if "enabled" not in states(cell) or "showing" not in states(cell):
             fail(f"{cell.name} is not live: {sorted(states(cell))}")
     if "checked" not in states(line) or "checked" in states(oval):

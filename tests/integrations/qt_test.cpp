@@ -210,7 +210,15 @@ class QtIntegrationTest : public QObject {
     QCOMPARE(grid->childCount(), 4);
     QAccessibleInterface* cell = grid->child(2);
     QVERIFY(cell);
-    QCOMPARE(cell->role(), QAccessible::Button);
+    // Qt's bridge has no toggle button: a latching cell is a radio button, a toggling one a
+    // check box, so that screen readers speak their checked state.
+    const std::pair<TBtnMode, QAccessible::Role> roles[] = {{bmPush, QAccessible::Button},
+                                                            {bmToggle, QAccessible::CheckBox},
+                                                            {bmLatch, QAccessible::RadioButton}};
+    for (const auto& [mode, role] : roles) {
+      w->control().SetBtnMode(2, mode);
+      QCOMPARE(cell->role(), role);
+    }
     QCOMPARE(cell->text(QAccessible::Name), QString("tool 2"));
     QCOMPARE(cell->text(QAccessible::Description), QString("stands for 2"));
     QCOMPARE(cell->parent(), grid);

@@ -19,27 +19,31 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-// One row of CopyOpaque: w pixels from `from` to `to`, which do not overlap, with the alpha byte
-// set and, when Swap, red and blue exchanged. A toolkit copies every changed area this way, so
-// rows of four or more go four pixels a step.
-template <bool Swap> void OpaqueRow(std::uint32_t* to, const PixelValue* from, std::size_t w) {
+// CopyOpaque's rows: w pixels of each of h rows from `from` (rows `pitch` apart) to `to` (rows
+// `stride` apart), which do not overlap, with the alpha byte set and, when Swap, red and blue
+// exchanged. A toolkit copies every changed area this way, so rows of four or more go four pixels
+// a step.
+template <bool Swap> void OpaqueRows(std::uint32_t* to, std::size_t stride, const PixelValue* from,
+                                     std::size_t pitch, std::size_t w, std::size_t h) {
 #ifdef __SSE2__
   if (w >= 4) {
     const __m128i opaque = _mm_set1_epi32(int(kOpaque));
     const __m128i green = _mm_set1_epi32(0x0000FF00);
     const __m128i low = _mm_set1_epi32(0x000000FF);
-    ForRowSteps<4>(w, [&](std::size_t i) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-      if constexpr (Swap)
-        v = _mm_or_si128(_mm_and_si128(v, green),
-                         _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, low), 16),
-                                      _mm_and_si128(_mm_srli_epi32(v, 16), low)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(v, opaque));
-    });
+    for (; h > 0; --h, to += stride, from += pitch)
+      ForRowSteps<4>(w, [&](std::size_t i) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        if constexpr (Swap)
+          v = _mm_or_si128(_mm_and_si128(v, green),
+                           _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, low), 16),
+                                        _mm_and_si128(_mm_srli_epi32(v, 16), low)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(v, opaque));
+      });
     return;
   }
 #endif
-  for (std::size_t x = 0; x < w; ++x) to[x] = (Swap ? SwapRedBlue(from[x]) : from[x]) | kOpaque;
+  for (; h > 0; --h, to += stride, from += pitch)
+    for (std::size_t x = 0; x < w; ++x) to[x] = (Swap ? SwapRedBlue(from[x]) : from[x]) | kOpaque;
 }
 
 }  // namespace
@@ -334,11 +338,10 @@ void EmbedHost::CopyOpaque(const TRect& area, std::uint32_t* dst, std::size_t st
   const Bitmap& pixels = Pixels();
   const TRect a = Intersect(area, pixels.Bounds());
   if (a.IsEmpty()) return;
-  const auto row = order != pixels.Order() ? OpaqueRow<true> : OpaqueRow<false>;
-  const std::size_t w = std::size_t(a.Width());
-  for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-    row(dst + std::size_t(y - area.Top) * stride + std::size_t(a.Left - area.Left),
-        pixels.Row(y) + a.Left, w);
+  const auto rows = order != pixels.Order() ? OpaqueRows<true> : OpaqueRows<false>;
+  rows(dst + std::size_t(a.Top - area.Top) * stride + std::size_t(a.Left - area.Left), stride,
+       pixels.Row(a.Top) + a.Left, pixels.Stride(), std::size_t(a.Width()),
+       std::size_t(a.Height()));
 }
 
 void EmbedHost::SetOnNeedsPaint(std::function<void()> on_needs_paint) {

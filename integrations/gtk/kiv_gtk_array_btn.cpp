@@ -83,9 +83,12 @@ std::int32_t Logical(double v) { return std::int32_t(std::floor(v)); }
 // A layer is shown as a GdkMemoryTexture, made once from a copy of its area, to a GPU renderer.
 // GTK 4.8's Cairo renderer instead converts every texture node's whole texture on every frame it
 // draws, wherever the frame's changes lie; there a layer is a Cairo node, which it draws clipped
-// to the changes and without conversion. The node is made at once from the host's own rows
-// (0x00RRGGBB is Cairo's RGB24), and keeps a copy of its own: the host's pixels are not held.
+// to the changes and without conversion, made at once from a copy of its area.
 struct GtkArrayBtnState {
+  // What a Cairo node's surface and image hold: the image and the image's pixels.
+  static constexpr cairo_user_data_key_t kImageKey{};
+  static constexpr cairo_user_data_key_t kPixelsKey{};
+
   struct Layer {
     TRect area;                     // device pixels
     GBytes* bytes = nullptr;        // for a texture: 0xFFRRGGBB, bytes B, G, R, A (GDK's order)
@@ -109,6 +112,10 @@ struct GtkArrayBtnState {
   explicit GtkArrayBtnState(GtkWidget* w) : widget(w) {}
   ~GtkArrayBtnState() { DropLayers(0); }
 
+  static void DestroyImage(void* image) {
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(image));
+  }
+
   static void Release(Layer& layer) {
     if (layer.bytes) g_bytes_unref(layer.bytes);
     if (layer.texture) g_object_unref(layer.texture);
@@ -128,23 +135,17 @@ struct GtkArrayBtnState {
     return {area, g_bytes_new_take(pixels, w * h * 4)};
   }
 
-  // A Cairo node of an area of the host's pixels. Cairo copies the rows as it records the paint,
-  // or at the latest when the image over them is destroyed below, before the pixels change again.
+  // A Cairo node of an area of the host's pixels, recorded from an image of its own. Cairo
+  // records the paint as a reference to the image and would copy the image if it went while the
+  // recording refers to it; so the recording (the node's surface) holds the image, and the image
+  // its pixels, which nothing writes again.
   GskRenderNode* CairoNodeOf(const TRect& area) const {
-    const Bitmap& pixels = host.Pixels();
     const int w = area.Width(), h = area.Height();
-    std::vector<std::uint32_t> copy;  // for pixels in BGR order, which Cairo has no format for
-    auto* data =
-        reinterpret_cast<unsigned char*>(const_cast<PixelValue*>(pixels.Row(area.Top) + area.Left));
-    int stride = int(pixels.Stride() * 4);
-    if (pixels.Order() != PixelOrder::Rgb) {
-      copy.resize(std::size_t(w) * std::size_t(h));
-      host.CopyOpaque(area, copy.data(), std::size_t(w), PixelOrder::Rgb);
-      data = reinterpret_cast<unsigned char*>(copy.data());
-      stride = w * 4;
-    }
-    cairo_surface_t* image =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, w, h, stride);
+    auto* pixels = static_cast<std::uint32_t*>(g_malloc(std::size_t(w) * std::size_t(h) * 4));
+    host.CopyOpaque(area, pixels, std::size_t(w), PixelOrder::Rgb);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, w, h, w * 4);
+    cairo_surface_set_user_data(image, &kPixelsKey, pixels, g_free);
     const float s = float(layers_scale);
     graphene_rect_t bounds;
     graphene_rect_init(&bounds, area.Left / s, area.Top / s, w / s, h / s);
@@ -155,7 +156,10 @@ struct GtkArrayBtnState {
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_destroy(image);
+    cairo_surface_t* recording = gsk_cairo_node_get_surface(node);
+    if (!recording || cairo_surface_set_user_data(recording, &kImageKey, image, DestroyImage) !=
+                          CAIRO_STATUS_SUCCESS)
+      cairo_surface_destroy(image);  // Cairo copies the image for the recording now
     return node;
   }
 

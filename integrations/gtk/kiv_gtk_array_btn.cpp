@@ -80,16 +80,20 @@ std::int32_t Logical(double v) { return std::int32_t(std::floor(v)); }
 // changed costs a copy of that area alone. A new layer drops the older ones it covers, and when
 // they grow too many they are folded into one.
 //
-// A layer is shown as a GdkMemoryTexture, made once, to a GPU renderer. GTK 4.8's Cairo
-// renderer instead converts every texture node's whole texture on every frame it draws, wherever
-// the frame's changes lie; there a layer is shown as a Cairo node made once from the same bytes,
-// which it draws clipped to the changes and without conversion.
+// A layer is shown as a GdkMemoryTexture, made once from a copy of its area, to a GPU renderer.
+// GTK 4.8's Cairo renderer instead converts every texture node's whole texture on every frame it
+// draws, wherever the frame's changes lie; there a layer is a Cairo node, which it draws clipped
+// to the changes and without conversion, made at once from a copy of its area.
 struct GtkArrayBtnState {
+  // What a Cairo node's surface and image hold: the image and the image's pixels.
+  static constexpr cairo_user_data_key_t kImageKey{};
+  static constexpr cairo_user_data_key_t kPixelsKey{};
+
   struct Layer {
     TRect area;                     // device pixels
-    GBytes* bytes;                  // 0xFFRRGGBB: B, G, R, A in memory, GDK's and Cairo's own order
-    GdkTexture* texture = nullptr;  // made when first shown, as is the node
-    GskRenderNode* node = nullptr;
+    GBytes* bytes = nullptr;        // for a texture: 0xFFRRGGBB, bytes B, G, R, A (GDK's order)
+    GdkTexture* texture = nullptr;  // made when first shown
+    GskRenderNode* node = nullptr;  // for the Cairo renderer
   };
 
   GtkWidget* widget;
@@ -97,6 +101,7 @@ struct GtkArrayBtnState {
   TKivArrayBtn* control = nullptr;
   std::vector<Layer> layers;
   std::int32_t layers_scale = 0;
+  bool layers_cairo = false;  // the layers are Cairo nodes
   gtk::ErrorHandler on_error;
   std::int32_t asked_width = -1;  // the size last asked of GTK (measure)
   std::int32_t asked_height = -1;
@@ -107,8 +112,12 @@ struct GtkArrayBtnState {
   explicit GtkArrayBtnState(GtkWidget* w) : widget(w) {}
   ~GtkArrayBtnState() { DropLayers(0); }
 
+  static void DestroyImage(void* image) {
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(image));
+  }
+
   static void Release(Layer& layer) {
-    g_bytes_unref(layer.bytes);
+    if (layer.bytes) g_bytes_unref(layer.bytes);
     if (layer.texture) g_object_unref(layer.texture);
     if (layer.node) gsk_render_node_unref(layer.node);
   }
@@ -119,10 +128,39 @@ struct GtkArrayBtnState {
   }
 
   Layer LayerOf(const TRect& area) const {
+    if (layers_cairo) return {area, nullptr, nullptr, CairoNodeOf(area)};
     const std::size_t w = std::size_t(area.Width()), h = std::size_t(area.Height());
     auto* pixels = static_cast<std::uint32_t*>(g_malloc(w * h * 4));
     host.CopyOpaque(area, pixels, w, PixelOrder::Rgb);
     return {area, g_bytes_new_take(pixels, w * h * 4)};
+  }
+
+  // A Cairo node of an area of the host's pixels, recorded from an image of its own. Cairo
+  // records the paint as a reference to the image and would copy the image if it went while the
+  // recording refers to it; so the recording (the node's surface) holds the image, and the image
+  // its pixels, which nothing writes again.
+  GskRenderNode* CairoNodeOf(const TRect& area) const {
+    const int w = area.Width(), h = area.Height();
+    auto* pixels = static_cast<std::uint32_t*>(g_malloc(std::size_t(w) * std::size_t(h) * 4));
+    host.CopyOpaque(area, pixels, std::size_t(w), PixelOrder::Rgb);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, w, h, w * 4);
+    cairo_surface_set_user_data(image, &kPixelsKey, pixels, g_free);
+    const float s = float(layers_scale);
+    graphene_rect_t bounds;
+    graphene_rect_init(&bounds, area.Left / s, area.Top / s, w / s, h / s);
+    GskRenderNode* node = gsk_cairo_node_new(&bounds);
+    cairo_t* cr = gsk_cairo_node_get_draw_context(node);
+    cairo_translate(cr, bounds.origin.x, bounds.origin.y);
+    cairo_scale(cr, 1.0 / s, 1.0 / s);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_t* recording = gsk_cairo_node_get_surface(node);
+    if (!recording || cairo_surface_set_user_data(recording, &kImageKey, image, DestroyImage) !=
+                          CAIRO_STATUS_SUCCESS)
+      cairo_surface_destroy(image);  // Cairo copies the image for the recording now
+    return node;
   }
 
   void AddLayer(const TRect& area) {
@@ -144,13 +182,14 @@ struct GtkArrayBtnState {
 
   // Brings the layers up to the pixels: the changed areas, or everything when the pixels are new
   // in size or scale or the areas have piled up.
-  void UpdateLayers(const std::vector<TRect>& changed) {
+  void UpdateLayers(const std::vector<TRect>& changed, bool cairo) {
     constexpr std::size_t kMaxLayers = 64;
     const TRect whole = host.Pixels().Bounds();
     if (layers.empty() || layers[0].area != whole || layers_scale != host.Scale() ||
-        layers.size() + changed.size() > kMaxLayers) {
+        layers_cairo != cairo || layers.size() + changed.size() > kMaxLayers) {
       DropLayers(0);
       layers_scale = host.Scale();
+      layers_cairo = cairo;
       if (whole.Width() > 0 && whole.Height() > 0) layers.push_back(LayerOf(whole));
       return;
     }
@@ -166,34 +205,17 @@ struct GtkArrayBtnState {
     return bounds;
   }
 
-  void Show(Layer& layer, GtkSnapshot* snapshot, bool cairo) {
-    const graphene_rect_t bounds = BoundsOf(layer);
-    const int w = layer.area.Width(), h = layer.area.Height();
-    if (!cairo) {
-      if (!layer.texture)
-        layer.texture =
-            gdk_memory_texture_new(w, h, GDK_MEMORY_B8G8R8A8_PREMULTIPLIED, layer.bytes, w * 4);
-      gtk_snapshot_append_texture(snapshot, layer.texture, &bounds);
+  void Show(Layer& layer, GtkSnapshot* snapshot) {
+    if (layer.node) {
+      gtk_snapshot_append_node(snapshot, layer.node);
       return;
     }
-    if (!layer.node) {
-      // The node keeps pixels of its own: Cairo copies the image as it draws it into the node's
-      // surface (into a recording, when the image is destroyed below).
-      gsize size = 0;
-      auto* data =
-          static_cast<unsigned char*>(const_cast<void*>(g_bytes_get_data(layer.bytes, &size)));
-      cairo_surface_t* image =
-          cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, w, h, w * 4);
-      layer.node = gsk_cairo_node_new(&bounds);
-      cairo_t* cr = gsk_cairo_node_get_draw_context(layer.node);
-      cairo_translate(cr, bounds.origin.x, bounds.origin.y);
-      cairo_scale(cr, 1.0 / layers_scale, 1.0 / layers_scale);
-      cairo_set_source_surface(cr, image, 0, 0);
-      cairo_paint(cr);
-      cairo_destroy(cr);
-      cairo_surface_destroy(image);
-    }
-    gtk_snapshot_append_node(snapshot, layer.node);
+    const graphene_rect_t bounds = BoundsOf(layer);
+    const int w = layer.area.Width(), h = layer.area.Height();
+    if (!layer.texture)
+      layer.texture =
+          gdk_memory_texture_new(w, h, GDK_MEMORY_B8G8R8A8_PREMULTIPLIED, layer.bytes, w * 4);
+    gtk_snapshot_append_texture(snapshot, layer.texture, &bounds);
   }
 
   void Fail() {
@@ -368,12 +390,12 @@ static void kiv_gtk_array_btn_size_allocate(GtkWidget* widget, int width, int he
 
 static void kiv_gtk_array_btn_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
   kiv::GtkArrayBtnState& s = kiv::StateOf(widget);
-  if (s.host.NeedsPaint() || s.layers.empty()) {
-    s.Guard([&] { s.UpdateLayers(s.host.Paint()); });
-  }
   GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));
   const bool cairo = renderer && GSK_IS_CAIRO_RENDERER(renderer);
-  for (auto& layer : s.layers) s.Show(layer, snapshot, cairo);
+  if (s.host.NeedsPaint() || s.layers.empty() || s.layers_cairo != cairo) {
+    s.Guard([&] { s.UpdateLayers(s.host.Paint(), cairo); });
+  }
+  for (auto& layer : s.layers) s.Show(layer, snapshot);
 }
 
 static gboolean kiv_gtk_array_btn_grab_focus(GtkWidget* widget) {

@@ -4,12 +4,49 @@
 #include <exception>
 #include <utility>
 
+#include "platform/graphics/pixel_rows.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/device_scale.h"
 #include "platform/ui/form.h"
 #include "platform/ui/native_window.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kiv {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// CopyOpaque's rows: w pixels of each of h rows from `from` (rows `pitch` apart) to `to` (rows
+// `stride` apart), which do not overlap, with the alpha byte set and, when Swap, red and blue
+// exchanged. A toolkit copies every changed area this way, so rows of four or more go four pixels
+// a step.
+template <bool Swap> void OpaqueRows(std::uint32_t* to, std::size_t stride, const PixelValue* from,
+                                     std::size_t pitch, std::size_t w, std::size_t h) {
+#ifdef __SSE2__
+  if (w >= 4) {
+    const __m128i opaque = _mm_set1_epi32(int(kOpaque));
+    const __m128i green = _mm_set1_epi32(0x0000FF00);
+    const __m128i low = _mm_set1_epi32(0x000000FF);
+    for (; h > 0; --h, to += stride, from += pitch)
+      ForRowSteps<4>(w, [&](std::size_t i) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        if constexpr (Swap)
+          v = _mm_or_si128(_mm_and_si128(v, green),
+                           _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, low), 16),
+                                        _mm_and_si128(_mm_srli_epi32(v, 16), low)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(v, opaque));
+      });
+    return;
+  }
+#endif
+  for (; h > 0; --h, to += stride, from += pitch)
+    for (std::size_t x = 0; x < w; ++x) to[x] = (Swap ? SwapRedBlue(from[x]) : from[x]) | kOpaque;
+}
+
+}  // namespace
 
 // The form that routes the input and keeps the changed areas. It tells the host of every
 // request to repaint and of every area drawn directly, which a form inside a program leaves to
@@ -301,13 +338,10 @@ void EmbedHost::CopyOpaque(const TRect& area, std::uint32_t* dst, std::size_t st
   const Bitmap& pixels = Pixels();
   const TRect a = Intersect(area, pixels.Bounds());
   if (a.IsEmpty()) return;
-  const bool swap = order != pixels.Order();
-  for (std::int32_t y = a.Top; y < a.Bottom; ++y) {
-    const PixelValue* from = pixels.Row(y) + a.Left;
-    std::uint32_t* to = dst + std::size_t(y - area.Top) * stride + std::size_t(a.Left - area.Left);
-    for (std::int32_t x = 0; x < a.Width(); ++x)
-      to[x] = (swap ? SwapRedBlue(from[x]) : from[x]) | 0xFF000000u;
-  }
+  const auto rows = order != pixels.Order() ? OpaqueRows<true> : OpaqueRows<false>;
+  rows(dst + std::size_t(a.Top - area.Top) * stride + std::size_t(a.Left - area.Left), stride,
+       pixels.Row(a.Top) + a.Left, pixels.Stride(), std::size_t(a.Width()),
+       std::size_t(a.Height()));
 }
 
 void EmbedHost::SetOnNeedsPaint(std::function<void()> on_needs_paint) {

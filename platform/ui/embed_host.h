@@ -98,7 +98,7 @@ class EmbedHost {
   // Copies an area of the pixels (device pixels, cut to the pixels) with an opaque alpha byte:
   // PixelOrder::Rgb gives 0xFFRRGGBB (bytes B, G, R, A in memory: Cairo, GDK's B8G8R8A8),
   // PixelOrder::Bgr gives 0xFFBBGGRR (bytes R, G, B, A: OpenGL's GL_RGBA). The area's top-left
-  // goes to dst[0]; rows lie `stride` pixels apart.
+  // goes to dst[0]; rows lie `stride` pixels apart, in memory apart from the host's pixels.
   void CopyOpaque(const TRect& area, std::uint32_t* dst, std::size_t stride,
                   PixelOrder order) const;
 

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "control/kivArrayBtn.h"
+#include "platform/ui/paintbox.h"
 #include "tests/support/array_btn_fixture.h"
 
 namespace kiv {}
@@ -240,6 +242,50 @@ TEST_F(EmbedHostTest, OpaqueCopiesInEitherOrder) {
   EXPECT_EQ(two[0], 0u);
   EXPECT_EQ(two[1], (host.Pixels().Row(0)[0]) | 0xFF000000u);
   EXPECT_EQ(two[3], (host.Pixels().Row(1)[0]) | 0xFF000000u);
+}
+
+// CopyOpaque's rows against a pixel-by-pixel reference: widths below, at and past the four-pixel
+// steps, at offsets, areas cut by the edges, in either order, into rows with room around them
+// that must stay as they were. Every pixel of the host differs from its neighbours, and red
+// differs from blue.
+TEST(EmbedHostCopyTest, OpaqueCopiesMatchAPixelByPixelReference) {
+  constexpr std::int32_t W = 41, H = 5;
+  EmbedHost host;
+  auto& box = host.Insert(std::make_unique<TPaintBox>(host.Owner()));
+  box.SetBounds(0, 0, W, H);
+  box.OnPaint = [&box](TObject*) {
+    TCanvas& c = box.Canvas();
+    c.SetBrushStyle(bsSolid);
+    for (std::int32_t y = 0; y < H; ++y)
+      for (std::int32_t x = 0; x < W; ++x) {
+        c.SetBrushColor(RGB(Byte(x * 5 + 1), Byte(y * 40 + 3), Byte(250 - x * 6)));
+        c.FillRect({x, y, x + 1, y + 1});
+      }
+  };
+  host.SetSize(W, H);
+  host.Paint();
+  const Bitmap& pixels = host.Pixels();
+
+  const TRect areas[] = {{0, 0, 1, 1},  {1, 0, 3, 3},   {2, 1, 5, 3},   {0, 0, 4, 5},
+                         {3, 2, 8, 5},  {1, 0, 8, 5},   {0, 1, 8, 3},   {5, 0, 14, 5},
+                         {2, 3, 15, 5}, {0, 0, 16, 5},  {7, 1, 24, 5},  {1, 0, 34, 5},
+                         {0, 0, W, H},  {-3, -1, 7, 2}, {35, 2, 45, 7}, {-2, 0, W + 2, H}};
+  constexpr std::uint32_t kUntouched = 0x12345678;
+  for (const PixelOrder order : {PixelOrder::Rgb, PixelOrder::Bgr})
+    for (const TRect& area : areas) {
+      SCOPED_TRACE(::testing::Message() << area << (order == PixelOrder::Rgb ? " rgb" : " bgr"));
+      const std::size_t stride = std::size_t(area.Width()) + 3;
+      std::vector<std::uint32_t> got(std::size_t(area.Height()) * stride + 2, kUntouched);
+      std::vector<std::uint32_t> want = got;
+      for (std::int32_t y = std::max(area.Top, 0); y < std::min(area.Bottom, H); ++y)
+        for (std::int32_t x = std::max(area.Left, 0); x < std::min(area.Right, W); ++x) {
+          const PixelValue p = pixels.Row(y)[x];
+          want[1 + std::size_t(y - area.Top) * stride + std::size_t(x - area.Left)] =
+              (order == pixels.Order() ? p : SwapRedBlue(p)) | 0xFF000000u;
+        }
+      host.CopyOpaque(area, got.data() + 1, stride, order);
+      EXPECT_EQ(got, want);
+    }
 }
 
 // Handlers that throw, lay the grid out anew or take the control away, from inside the host's

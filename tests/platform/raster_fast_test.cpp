@@ -345,19 +345,22 @@ TEST(Blend, CoverageRunsOverPlainAndOtherPixels) {
 }
 
 // Copied only where the whole area is plain, every row of it.
+// Widths of one pixel to past four eight-pixel steps, with one pixel that is not plain anywhere
+// in the area, beside it or nowhere.
 TEST(Blend, CopyOverPlainCopiesOnlyOverAPlainArea) {
-  constexpr std::size_t Pitch = 12;
-  const TColor from[2 * 9] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-  for (std::size_t w = 1; w <= 9; ++w) {
+  constexpr std::size_t Pitch = 44, MaxW = 40;
+  TColor from[2 * MaxW];
+  for (std::size_t i = 0; i < 2 * MaxW; ++i) from[i] = TColor(i + 1);
+  for (std::size_t w = 1; w <= MaxW; ++w) {
     for (std::size_t odd = 0; odd <= 2 * Pitch; ++odd) {  // beyond 2 x w: none
       TColor area[2 * Pitch];
       for (std::size_t i = 0; i < 2 * Pitch; ++i) area[i] = i == odd ? 0x00010101 : 0x00C0C0C0;
       const bool plain = odd >= 2 * Pitch || odd % Pitch >= w;
-      EXPECT_EQ(raster::CopyOverPlain(area, Pitch, from, 9, w, 2, 0x00C0C0C0), plain);
+      EXPECT_EQ(raster::CopyOverPlain(area, Pitch, from, MaxW, w, 2, 0x00C0C0C0), plain);
       for (std::size_t i = 0; i < 2 * Pitch; ++i) {
         const std::size_t y = i / Pitch, x = i % Pitch;
         const TColor before = i == odd ? 0x00010101 : 0x00C0C0C0;
-        ASSERT_EQ(area[i], plain && x < w ? from[y * 9 + x] : before)
+        ASSERT_EQ(area[i], plain && x < w ? from[y * MaxW + x] : before)
             << "w " << w << " odd " << odd << " at " << i;
       }
     }

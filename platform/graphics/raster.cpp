@@ -195,8 +195,11 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
       if (mj == end_mj) return;
       least = std::min(least, mn), most = std::max(most, mn);
       if (x_major) {
+        // The pen's run down the column, one store a pixel.
         PixelValue* p = t.bitmap.Row(std::int32_t(mn - lo)) + mj;
-        for (std::size_t k = 0; k < run; ++k, p += pitch) *p = v;
+        PixelValue* const end = p + run * pitch;
+        do *p = v;
+        while ((p += pitch) != end);
       } else {
         FillPixels(t.bitmap.Row(std::int32_t(mj)) + (mn - lo), run, v);
       }

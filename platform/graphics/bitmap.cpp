@@ -86,26 +86,8 @@ void Bitmap::Fill(const TRect& r, TColor rgb) {
                 std::size_t(a.Bottom - a.Top), PixelOf(rgb));
 }
 
-namespace {
-
-// Eight pixels, stored at once where the machine has 32-byte stores and as two 16-byte ones
-// elsewhere: the compiler picks the widest store of each clone below.
-using Eight = PixelValue __attribute__((vector_size(32)));
-
-}  // namespace
-
 // Rows of a control are a few dozen to a few hundred pixels: whole rows of eight-pixel stores,
-// the last one to seven pixels stored by the eight that end the row, some of them again. The
-// machines that have AVX2 get a clone with 32-byte stores, chosen once when the library loads.
-// Only with g++: clang refuses to make a function declared in a header multiversioned here, and
-// the sanitizers' builds keep one plain version.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__)
-#define KIV_WIDE_STORES __attribute__((target_clones("avx2", "default")))
-#else
-#define KIV_WIDE_STORES
-#endif
-
+// the last one to seven pixels stored by the eight that end the row, some of them again.
 KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t w, std::size_t h,
                                    PixelValue c) {
   if (w == 0) return;
@@ -131,7 +113,7 @@ KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t
         std::memcpy(p, &two, sizeof two), std::memcpy(p + last, &two, sizeof two);
     return;
   }
-  const Eight eight = {c, c, c, c, c, c, c, c};
+  const EightPixels eight = {c, c, c, c, c, c, c, c};
   const auto store = [&eight](PixelValue* at) { std::memcpy(at, &eight, sizeof eight); };
   for (std::size_t y = 0; y < h; ++y, p += pitch)
     kiv::ForRowSteps<8>(w, [&](std::size_t i) { store(p + i); });

@@ -196,9 +196,47 @@ std::optional<TRect> StraightRun(TPoint from, TPoint to, std::int32_t pen_width)
 
 }  // namespace
 
+// The bevels of cells are drawn so: the run's pixels are worked out from the ends in 64 bits,
+// cut to the held clip and stored, without the set-up of a general drawing call.
+bool TCanvas::HeldRun(TPoint from, TPoint to) {
+  const bool across = from.Y == to.Y;
+  if (across == (from.X == to.X)) return false;  // a point, or a sloped line
+  using i64 = std::int64_t;
+  // From `from` up to, not including, `to`: a run drawn backwards starts one pixel further on.
+  const auto run = [](std::int32_t a, std::int32_t b, std::int32_t o, i64& lo, i64& hi) {
+    const i64 back = a > b;
+    lo = i64(std::min(a, b)) + back + o, hi = i64(std::max(a, b)) + back + o;
+  };
+  i64 l, t, r, b;
+  if (across) {
+    run(from.X, to.X, held_origin_.X, l, r);
+    t = i64(from.Y) + held_origin_.Y, b = t + 1;
+  } else {
+    run(from.Y, to.Y, held_origin_.Y, t, b);
+    l = i64(from.X) + held_origin_.X, r = l + 1;
+  }
+  const TRect& clip = held_clip_;
+  l = std::max<i64>(l, clip.Left), r = std::min<i64>(r, clip.Right);
+  t = std::max<i64>(t, clip.Top), b = std::min<i64>(b, clip.Bottom);
+  if (l >= r || t >= b) return true;
+  const TRect changed{std::int32_t(l), std::int32_t(t), std::int32_t(r), std::int32_t(b)};
+  Bitmap& bitmap = *held_bitmap_;
+  FillPixelRect(bitmap.Row(changed.Top) + changed.Left, bitmap.Stride(), std::size_t(r - l),
+                std::size_t(b - t), bitmap.PixelOf(ColorToRGB(pen_.Color())));
+  // What lies outside the area reported when the target was held is reported now.
+  const TRect& held = held_area_;
+  if (l < held.Left || t < held.Top || r > held.Right || b > held.Bottom)
+    surface_->Damaged(changed);
+  return true;
+}
+
 void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   KIV_LOG("LineTo(%d,%d)", x, y);
   const TPoint from = pen_pos_;
+  if (held_ && held_scale_ == 1 && pen_.Width() <= 1 && HeldRun(from, {x, y})) {
+    pen_pos_ = {x, y};
+    return;
+  }
   const std::optional<TRect> run = StraightRun(from, {x, y}, pen_.Width());
   Draw([&](const auto& t) {
     if (run) return raster::FillRect(t, *run, ColorToRGB(pen_.Color()));

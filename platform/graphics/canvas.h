@@ -174,6 +174,9 @@ class TCanvas {
   template <class F> void Draw(F&& paint, raster::RowCache* rows = nullptr);
   // Draws on a surface of `scale` device pixels per logical pixel (scale above 1).
   template <class F> void DrawScaled(std::int32_t scale, F&& paint);
+  // A horizontal or vertical line of a thin pen into the held target at scale 1, as one run of
+  // pixels; false (nothing drawn) for any other line.
+  bool HeldRun(TPoint from, TPoint to);
   // The font at `scale` times its size, which text on a scaled surface is rendered and measured in.
   const TFont& ScaledFont(std::int32_t scale) const;
   using Metric = std::int32_t (*)(kiv::GraphicsContext&, const TFont&, std::string_view);

@@ -3,8 +3,23 @@
 // the graphics library: it is not installed.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace kiv {
+
+// Eight pixels, stored at once where the machine has 32-byte stores and as two 16-byte ones
+// elsewhere: the compiler picks the widest store of each clone of a KIV_WIDE_STORES function.
+using EightPixels = std::uint32_t __attribute__((vector_size(32)));
+
+// The machines that have AVX2 get a clone with 32-byte loads and stores, chosen once when the
+// library loads. Only with g++: clang refuses to make a function declared in a header
+// multiversioned, and the sanitizers' builds keep one plain version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define KIV_WIDE_STORES __attribute__((target_clones("avx2", "default")))
+#else
+#define KIV_WIDE_STORES
+#endif
 
 // Calls step(i) for the N-pixel steps that cover a row of w >= N pixels: whole steps from the
 // start, then the last N pixels of the row, which may overlap pixels already stepped over. A

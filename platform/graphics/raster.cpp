@@ -195,8 +195,11 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
       if (mj == end_mj) return;
       least = std::min(least, mn), most = std::max(most, mn);
       if (x_major) {
+        // The pen's run down the column, one store a pixel.
         PixelValue* p = t.bitmap.Row(std::int32_t(mn - lo)) + mj;
-        for (std::size_t k = 0; k < run; ++k, p += pitch) *p = v;
+        PixelValue* const end = p + run * pitch;
+        do *p = v;
+        while ((p += pitch) != end);
       } else {
         FillPixels(t.bitmap.Row(std::int32_t(mj)) + (mn - lo), run, v);
       }
@@ -652,10 +655,26 @@ void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
   BlendRows(at, pitch, coverage, stride, w, h, v, nullptr, 0);
 }
 
-bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
-                   std::size_t w, std::size_t h, PixelValue plain) {
+// The kept captions are drawn through these two: eight pixels a step on whole rows of eight or
+// more, four on shorter ones.
+KIV_WIDE_STORES bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from,
+                                   std::size_t stride, std::size_t w, std::size_t h,
+                                   PixelValue plain) {
   PixelValue* row = at;
+  const EightPixels plain8 = {plain, plain, plain, plain, plain, plain, plain, plain};
   for (std::size_t y = 0; y < h; ++y, row += pitch) {
+    if (w >= 8) {
+      EightPixels differ = {};
+      kiv::ForRowSteps<8>(w, [&](std::size_t i) {
+        EightPixels eight;
+        std::memcpy(&eight, row + i, sizeof eight);
+        differ |= eight ^ plain8;
+      });
+      std::uint64_t words[4];
+      std::memcpy(words, &differ, sizeof words);
+      if ((words[0] | words[1] | words[2] | words[3]) != 0) return false;
+      continue;
+    }
 #ifdef __SSE2__
     if (w >= 4) {
       if (!PlainRow(row, w, _mm_set1_epi32(std::int32_t(plain)))) return false;
@@ -670,9 +689,14 @@ bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, st
   return true;
 }
 
-void CopyArea(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
-              std::size_t w, std::size_t h) {
+KIV_WIDE_STORES void CopyArea(PixelValue* at, std::size_t pitch, const PixelValue* from,
+                              std::size_t stride, std::size_t w, std::size_t h) {
   for (std::size_t y = 0; y < h; ++y, at += pitch, from += stride) {
+    if (w >= 8) {
+      kiv::ForRowSteps<8>(
+          w, [&](std::size_t i) { std::memcpy(at + i, from + i, sizeof(EightPixels)); });
+      continue;
+    }
 #ifdef __SSE2__
     if (w >= 4) {
       CopyRow(at, from, w);

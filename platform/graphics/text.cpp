@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/graphics/font_cache.h"
@@ -235,12 +237,17 @@ bool DrawKept(Runs& runs, const raster::Target& t, SizedFace& face, std::string_
   if (s.size() > Runs::MaxText) return false;
   const TextKey key = TextKey::Of(s);
   Run box;  // the layout, from a run of the same text or worked out
+  // One pass over the kept runs: the first of the same text gives the layout, and those also of
+  // the same colour are the ones that may be drawn from.
   const Run* same_text = nullptr;
-  for (const Run& r : runs.run)
-    if (r.SameText(face, key, s)) {
-      same_text = &r;
-      break;
-    }
+  std::array<Run*, std::tuple_size_v<decltype(runs.run)>> found;
+  std::size_t count = 0;
+  for (Run& r : runs.run) {
+    if (!r.SameText(face, key, s)) continue;
+    if (!same_text) same_text = &r;
+    if (r.colour == v) found[count++] = &r;
+  }
+  const auto candidates = [&] { return std::span<Run* const>(found.data(), count); };
   if (same_text) {
     box.left = same_text->left, box.top = same_text->top, box.advance = same_text->advance;
     box.width = same_text->width, box.height = same_text->height;
@@ -266,9 +273,9 @@ bool DrawKept(Runs& runs, const raster::Target& t, SizedFace& face, std::string_
     r.width = box.width, r.height = box.height;
   };
   Run* kept = nullptr;
-  for (Run& r : runs.run)
-    if (r.under.empty() && r.background == background && r.Same(face, v, key, s)) {
-      kept = &r;
+  for (Run* r : candidates())
+    if (r->under.empty() && r->background == background && r->Same(face, v, key, s)) {
+      kept = r;
       break;
     }
   if (!kept && top[area.Right - 1] == background && bottom[area.Left] == background &&
@@ -287,14 +294,14 @@ bool DrawKept(Runs& runs, const raster::Target& t, SizedFace& face, std::string_
     advance = kept->advance;
     return true;
   }
-  // Over a picture.
-  for (Run& r : runs.run)
-    if (!r.under.empty() && r.pixels.size() == r.under.size() && r.width == box.width &&
-        r.height == box.height && r.Same(face, v, key, s) && Holds(t.bitmap, area, r)) {
-      raster::CopyArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), r.pixels.data(), w, w,
-                       h);
+  // Over a picture. A run replaced above for a plain background has no picture.
+  for (Run* r : candidates())
+    if (!r->under.empty() && r->pixels.size() == r->under.size() && r->width == box.width &&
+        r->height == box.height && r->Same(face, v, key, s) && Holds(t.bitmap, area, *r)) {
+      raster::CopyArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), r->pixels.data(), w,
+                       w, h);
       changed = area;
-      advance = r.advance;
+      advance = r->advance;
       return true;
     }
   if (box.width * box.height > Runs::MaxPicturePixels) return false;

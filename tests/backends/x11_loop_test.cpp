@@ -31,8 +31,9 @@ class MoveCounter : public TPaintBox {
   }
   void MouseMove(TShiftState, std::int32_t, std::int32_t) override {
     ++moves;
-    Invalidate();
+    if (repaint) Invalidate();
   }
+  bool repaint = true;
   int moves = 0;
   std::vector<int> painted_after;
 };
@@ -125,6 +126,34 @@ TEST_F(X11LoopTest, AMoveAfterAnEmptyLookIsSeenByTheNextPoll) {
   while (box_->moves == 1 && app_.ProcessMessages(false) && Waited()) {
   }
   EXPECT_EQ(box_->moves, 2);
+}
+
+// The connection is read only where something can be waiting: a move that draws nothing is
+// one read (the look after it finds Xlib's queue empty with nothing asked of the server since,
+// and polls instead), a move that repaints three (the move, the flush of the put, which takes in
+// what came meanwhile, and the put's completion); idle looks after that only poll.
+TEST_F(X11LoopTest, AMoveReadsTheConnectionOnlyWhereSomethingCanBeWaiting) {
+  struct Case {
+    bool repaint;
+    std::int64_t reads;
+  };
+  std::int32_t x = 20;
+  for (const Case c : {Case{false, 1}, Case{true, 3}, Case{false, 1}}) {
+    box_->repaint = c.repaint;
+    const int moves = box_->moves;
+    const std::int64_t reads = backend_->Reads();
+    MovePointer(x += 10, 30);
+    while (box_->moves == moves && app_.ProcessMessages(false) && Waited()) {
+    }
+    // Long enough for the put's completion to come and be taken.
+    for (int k = 0; k < 50 && Waited(); ++k) app_.ProcessMessages(false);
+    ASSERT_EQ(box_->moves, moves + 1);
+    EXPECT_EQ(backend_->Reads() - reads, c.reads) << (c.repaint ? "repainting" : "not repainting");
+    const std::int64_t settled = backend_->Reads(), polls = backend_->Polls();
+    for (int k = 0; k < 10; ++k) app_.ProcessMessages(false);
+    EXPECT_EQ(backend_->Reads(), settled);
+    EXPECT_GE(backend_->Polls() - polls, 10);
+  }
 }
 
 }  // namespace

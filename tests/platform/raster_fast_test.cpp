@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -193,10 +194,12 @@ TEST(FastPaths, FillPixelRectSetsExactlyTheArea) {
 
 // The canvas draws horizontal and vertical lines of a thin pen as rectangles; pens 0 to 3 (the
 // wider ones take the rasteriser's line), ends inside, beyond and far beyond the bitmap, random
-// clips and origins. At scale 2 every canvas pixel of the line at scale 1 is two by two.
+// clips and origins. At scale 2 every canvas pixel of the line at scale 1 is two by two. Inside a
+// held target (a cell's face and bevel) the canvas stores such a line as one run itself, and
+// reports only a line that reaches outside the area reported when the target was held.
 TEST(FastPaths, CanvasStraightLinesEqualTheSteppedLines) {
   std::mt19937 random(17);
-  for (std::int32_t scale : {1, 2}) {
+  for (const auto& [scale, held] : {std::pair{1, false}, {2, false}, {1, true}, {2, true}}) {
     BitmapSurface surface(Pair::W, Pair::H, clWhite, scale);
     TCanvas canvas(&surface);
     Bitmap general(Pair::W, Pair::H, clWhite);
@@ -204,6 +207,13 @@ TEST(FastPaths, CanvasStraightLinesEqualTheSteppedLines) {
       surface.origin = {std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3};
       surface.clip = RandomClip(random);
       surface.damaged.clear();
+      std::optional<TCanvas::HeldTarget> hold;
+      TRect held_area;  // in device pixels, as the surface heard of it
+      if (held) {
+        hold.emplace(canvas, RandomClip(random).Offset(-4, -4));
+        held_area = surface.DamagedArea();
+        surface.damaged.clear();
+      }
       const auto coord = [&](std::int32_t size) {
         const std::uint32_t pick = random() % 16;
         if (pick == 0) return std::numeric_limits<std::int32_t>::max();
@@ -221,13 +231,15 @@ TEST(FastPaths, CanvasStraightLinesEqualTheSteppedLines) {
       canvas.SetPenColor(rgb);
       canvas.MoveTo(from.X, from.Y);
       canvas.LineTo(to.X, to.Y);
+      EXPECT_EQ(canvas.PenPos(), to);
       const TRect expected_area =
           raster::general::Line({general, surface.origin, surface.clip}, from, to, width, rgb);
-      const std::string what = "scale " + std::to_string(scale) + " line " + std::to_string(k);
+      const std::string what =
+          "scale " + std::to_string(scale) + (held ? " held" : "") + " line " + std::to_string(k);
       const TRect& e = expected_area;
-      EXPECT_EQ(surface.DamagedArea(),
-                (TRect{e.Left * scale, e.Top * scale, e.Right * scale, e.Bottom * scale}))
-          << what;
+      const TRect device{e.Left * scale, e.Top * scale, e.Right * scale, e.Bottom * scale};
+      const bool reported_before = held && Union(device, held_area) == held_area;
+      EXPECT_EQ(surface.DamagedArea(), reported_before ? TRect{} : device) << what;
       std::int32_t differ = 0;
       for (std::int32_t y = 0; y < Pair::H * scale; ++y)
         for (std::int32_t x = 0; x < Pair::W * scale; ++x)
@@ -333,19 +345,22 @@ TEST(Blend, CoverageRunsOverPlainAndOtherPixels) {
 }
 
 // Copied only where the whole area is plain, every row of it.
+// Widths of one pixel to past four eight-pixel steps, with one pixel that is not plain anywhere
+// in the area, beside it or nowhere.
 TEST(Blend, CopyOverPlainCopiesOnlyOverAPlainArea) {
-  constexpr std::size_t Pitch = 12;
-  const TColor from[2 * 9] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-  for (std::size_t w = 1; w <= 9; ++w) {
+  constexpr std::size_t Pitch = 44, MaxW = 40;
+  TColor from[2 * MaxW];
+  for (std::size_t i = 0; i < 2 * MaxW; ++i) from[i] = TColor(i + 1);
+  for (std::size_t w = 1; w <= MaxW; ++w) {
     for (std::size_t odd = 0; odd <= 2 * Pitch; ++odd) {  // beyond 2 x w: none
       TColor area[2 * Pitch];
       for (std::size_t i = 0; i < 2 * Pitch; ++i) area[i] = i == odd ? 0x00010101 : 0x00C0C0C0;
       const bool plain = odd >= 2 * Pitch || odd % Pitch >= w;
-      EXPECT_EQ(raster::CopyOverPlain(area, Pitch, from, 9, w, 2, 0x00C0C0C0), plain);
+      EXPECT_EQ(raster::CopyOverPlain(area, Pitch, from, MaxW, w, 2, 0x00C0C0C0), plain);
       for (std::size_t i = 0; i < 2 * Pitch; ++i) {
         const std::size_t y = i / Pitch, x = i % Pitch;
         const TColor before = i == odd ? 0x00010101 : 0x00C0C0C0;
-        ASSERT_EQ(area[i], plain && x < w ? from[y * 9 + x] : before)
+        ASSERT_EQ(area[i], plain && x < w ? from[y * MaxW + x] : before)
             << "w " << w << " odd " << odd << " at " << i;
       }
     }

@@ -85,34 +85,44 @@ bool X11Backend::Next(InputEvent& e) {
 // and after one that was no input (a put's completion) the connection is read again only if
 // something was asked of the server since it was last read and flushed. Whatever came in since
 // then wakes the wait, which looks again.
-bool X11Backend::PollEvent(InputEvent& e) {
+bool X11Backend::PollEvent(InputEvent& e) { return Look(e, false); }
+
+bool X11Backend::Look(InputEvent& e, bool readable) {
   ::Display* d = x_->Get();
-  // After a look that found nothing, with nothing asked of the server since, an event can only
-  // be waiting on the socket itself: while it has nothing to read, a read would find nothing,
-  // and the look costs a poll instead of a pass through Xlib.
-  if (drained_ && NextRequest(d) == drained_at_ && QLength(d) == 0) {
+  // A read takes in everything that the connection holds, so while Xlib's queue is empty and
+  // nothing was asked of the server since the last read, an event can only be waiting on the
+  // socket itself: unless the wait has just said so, a poll tells whether a read would find
+  // anything, for much less than a pass through Xlib.
+  const auto read_through = [&] { return drained_ && NextRequest(d) == drained_at_; };
+  if (!readable && read_through() && QLength(d) == 0) {
+    ++polls_;
     pollfd p{ConnectionNumber(d), POLLIN, 0};
     if (poll(&p, 1, 0) == 0) return false;
   }
-  drained_ = false;
   bool read = false;
-  unsigned long read_at = 0;
   for (;;) {
     if (QLength(d) == 0) {
-      if (read && NextRequest(d) == read_at) break;
-      read = true, read_at = NextRequest(d);
-      if (XPending(d) == 0) break;
+      // Again only if handling an event asked something of the server, whose answer may have
+      // brought events in with it.
+      if (read && read_through()) break;
+      read = true;
+      Read();
+      if (QLength(d) == 0) break;
     }
     if (Next(e)) return true;
   }
-  drained_ = true, drained_at_ = NextRequest(d);
   return false;
 }
 
-void X11Backend::FlushAndRead() {
+// XPending flushes the requests made so far and takes in whatever the connection holds.
+void X11Backend::Read() {
   ::Display* d = x_->Get();
-  if (XPending(d) == 0) drained_ = true, drained_at_ = NextRequest(d);
+  ++reads_;
+  XPending(d);
+  drained_ = true, drained_at_ = NextRequest(d);
 }
+
+void X11Backend::FlushAndRead() { Read(); }
 
 // Xlib's queue first: it may hold events read in with a reply, which no longer show on the
 // connection. XPending, finding it empty, has also flushed the requests. The event loop polls
@@ -121,10 +131,12 @@ void X11Backend::FlushAndRead() {
 Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) {
   ::Display* d = x_->Get();
   bool look = !drained_ || NextRequest(d) != drained_at_ || QLength(d) > 0;
+  bool readable = false;
   for (;;) {
-    if (look && PollEvent(e)) return wrEvent;
+    if (look && Look(e, readable)) return wrEvent;
     look = true;
-    if (!WaitForInput(ConnectionNumber(x_->Get()), sources, *poll_lists_)) return wrWoken;
+    readable = WaitForInput(ConnectionNumber(x_->Get()), sources, *poll_lists_);
+    if (!readable) return wrWoken;
   }
 }
 

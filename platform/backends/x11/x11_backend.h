@@ -60,10 +60,19 @@ class X11Backend : public Backend {
   // loop's next look then finds nothing new unless something came since.
   void FlushAndRead();
 
+  // For tests: how many times the connection was read (through Xlib), and polled without
+  // waiting to learn whether a read would find anything.
+  std::int64_t Reads() const { return reads_; }
+  std::int64_t Polls() const { return polls_; }
+
  private:
   // Takes the next event off Xlib's queue and turns it into `e`; false when it means nothing to
   // the platform.
   bool Next(InputEvent& e);
+  // PollEvent's look; `readable`: the wait has just found the connection readable.
+  bool Look(InputEvent& e, bool readable);
+  // Flushes the requests and takes in what the connection holds.
+  void Read();
   std::unique_ptr<X11Display> x_;
   std::unique_ptr<X11Input> input_;
   std::int32_t scale_;
@@ -71,9 +80,11 @@ class X11Backend : public Backend {
   bool windows_made_ = false;  // the scale is the windows' from the first one on
   // The atoms _NET_CURRENT_DESKTOP and _NET_WORKAREA.
   unsigned long net_current_desktop_ = 0, net_workarea_ = 0;
-  // Whether the last PollEvent found no event, and the serial of the next request then.
+  // Whether the connection has been read, and the serial of the next request then: while it is
+  // unchanged and Xlib's queue is empty, anything new can only be on the socket.
   bool drained_ = false;
   unsigned long drained_at_ = 0;
+  std::int64_t reads_ = 0, polls_ = 0;
   kiv::WindowStack<X11Window> stack_;
   kiv::WindowIcon icon_;
   // The wait's lists (loop_source.h), kept from one wait to the next.

@@ -29,12 +29,14 @@ shots=0
 last_click=0
 
 e2e_cleanup() {
+  e2e_stop_a11y_buses
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT
+trap 'exit 1' INT TERM # a timeout's signal still ends every process that the flow started
 
 # A failed check says what it expected and what it found, and keeps the screenshot it judged.
 fail() {
@@ -367,4 +369,73 @@ open_dialog() {
   ey=$((S * $(keep_inside $(((oy + dy) / S)) "$DIALOG_H" "$WA_T" "$WA_B")))
   [ "$DIALOG_X,$DIALOG_Y" = "$ex,$ey" ] ||
     fail "$name is at ($DIALOG_X,$DIALOG_Y), expected ($ex,$ey): the main window's ($ox,$oy) + ($dx,$dy) kept inside the work area"
+}
+
+# The private D-Bus session bus and the AT-SPI bus with its registry (at-spi2-core) that a
+# desktop session has, for the flows that speak to assistive technologies.
+a11y_launcher=/usr/libexec/at-spi-bus-launcher
+bus_pid=
+launcher_pid=
+a11y_env= # GSETTINGS_BACKEND before the buses started: "set:VALUE", or empty where it was unset
+
+# Prints the packages that e2e_start_a11y_buses needs and does not find, each after a space.
+e2e_a11y_buses_missing() {
+  command -v dbus-daemon >/dev/null || printf ' dbus-daemon'
+  [ -x "$a11y_launcher" ] || printf ' at-spi2-core'
+}
+
+# Starts the buses and waits up to five seconds for the accessibility bus to answer. Exports
+# DBUS_SESSION_BUS_ADDRESS, and GSETTINGS_BACKEND=memory: the launcher keeps the accessibility
+# setting in GSettings, in memory here, so that a flow neither writes the user's settings nor meets
+# another flow's running beside it. On failure returns 1 with the reason in a11y_error. The buses
+# end with e2e_stop_a11y_buses, which e2e_cleanup calls.
+e2e_start_a11y_buses() {
+  a11y_error=
+  a11y_env=${GSETTINGS_BACKEND+set:$GSETTINGS_BACKEND}
+  # The accessibility bus is the one that the launcher says, never one named from outside.
+  unset AT_SPI_BUS_ADDRESS
+  if ! dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" \
+    4>"$work/bus.pid" 2>"$work/bus.log"; then
+    a11y_error="dbus-daemon did not start: $(cat "$work/bus.log")"
+    return 1
+  fi
+  bus_pid=$(head -n1 "$work/bus.pid")
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+  export GSETTINGS_BACKEND=memory
+  "$a11y_launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+  launcher_pid=$!
+  local address
+  for _ in $(seq 50); do
+    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$address" ] && return 0
+    sleep 0.1
+  done
+  a11y_error="the accessibility bus did not start: $(cat "$work/launcher.log")"
+  return 1
+}
+
+# Sets PROPERTY of org.a11y.Status (IsEnabled, ScreenReaderEnabled) to true or false, as a
+# settings panel or a screen reader does. Usage: e2e_set_a11y_status PROPERTY true|false
+e2e_set_a11y_status() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status "string:$1" "variant:boolean:$2" \
+    >/dev/null
+}
+
+# Ends the buses, if they run, and gives the environment back as it was before them (no session
+# bus address).
+e2e_stop_a11y_buses() {
+  [ -n "$bus_pid$launcher_pid" ] || return 0
+  [ -z "$launcher_pid" ] || kill "$launcher_pid" 2>/dev/null || true
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  if [ -n "$launcher_pid" ]; then
+    for _ in $(seq 50); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$launcher_pid" 2>/dev/null || true
+    wait "$launcher_pid" 2>/dev/null || true
+  fi
+  bus_pid=
+  launcher_pid=
+  unset DBUS_SESSION_BUS_ADDRESS
+  if [ -n "$a11y_env" ]; then export GSETTINGS_BACKEND=${a11y_env#set:}; else unset GSETTINGS_BACKEND; fi
 }

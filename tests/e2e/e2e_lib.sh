@@ -16,9 +16,10 @@ S=${S:-1}
 # WORKAREA "X Y W H" (device pixels) is set on the root window as _NET_WORKAREA before the program
 # starts, as a desktop with panels sets it; windows are centred and kept inside it.
 WORKAREA=${WORKAREA:-}
-# The main window's client area (logical pixels), centred on the screen.
+# The main window's client area (logical pixels), centred on the screen, and its title.
 MAIN_W=762
 MAIN_H=595
+MAIN_TITLE=${MAIN_TITLE:-arraybutton examples}
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -299,19 +300,27 @@ e2e_start_program() {
     abort "the main window was not drawn where it was found"
 }
 
-# Closes the main window as a window manager does and checks that the program ends with 0.
-e2e_close_main() {
-  "$XCLOSE" "arraybutton examples" || fail "xclose found no main window"
+# Closes the program's window titled $1 as a window manager does and checks that the program
+# ends with 0 within five seconds.
+e2e_close_window() {
+  "$XCLOSE" "$1" || fail "xclose found no window titled '$1'"
   for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end after its main window was closed"
+    fail "the program did not end after its window '$1' was closed"
   else
     wait "$app_pid"
     local rc=$?
-    [ "$rc" -eq 0 ] || fail "the program exited with $rc after its main window was closed"
+    [ "$rc" -eq 0 ] || fail "the program exited with $rc after its window '$1' was closed"
   fi
-  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
   app_pid=
+}
+
+# Closes the main window, and checks that the program ends with 0 and wrote nothing to its error
+# stream.
+e2e_close_main() {
+  e2e_close_window "$MAIN_TITLE"
+  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
+  return 0
 }
 
 e2e_report() {

@@ -19,6 +19,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 WIN_W=360
 WIN_H=200
+MAIN_TITLE="Qt tools"
 
 e2e_start_program() {
   "$PROGRAM" >"$work/out" 2>"$work/err" &
@@ -26,18 +27,6 @@ e2e_start_program() {
   wait_window $((S * WIN_W)) $((S * WIN_H)) "the Qt window" || abort "the Qt window did not show"
   MAIN_X=$WIN_X
   MAIN_Y=$WIN_Y
-}
-
-e2e_close_main() {
-  "$XCLOSE" "Qt tools" || fail "xclose found no Qt window"
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end after its window was closed"
-  else
-    wait "$app_pid" || fail "the program exited with $? after its window was closed"
-  fi
-  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
-  app_pid=
 }
 
 # Screen coordinates of a logical point of the window.

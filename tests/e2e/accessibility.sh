@@ -60,11 +60,8 @@ for library in $unwanted; do
 done
 set_status IsEnabled true
 wait_maps arraybutton-access.so || fail "the bridge did not start when accessibility was turned on"
-/usr/bin/python3 -u "$here/accessibility.py" "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" "$work/cells" \
-  >"$work/client.out" 2>&1
-client=$?
-cat "$work/client.out"
-[ "$client" -eq 0 ] || fail "the AT-SPI client's checks failed (status $client)"
+e2e_client "the AT-SPI client's checks" accessibility.py "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" \
+  "$work/cells"
 
 # The extents that the client read are where the cells are drawn: their outer corners are the
 # up bevel's shadow and the window's face lies just outside. Circle is down now, and skipped.
@@ -80,18 +77,12 @@ e2e_close_main
 
 # Without the mouse: the windows' events and states, the dialog's OK button, the panel's text.
 e2e_start_program
-/usr/bin/python3 -u "$here/accessibility_windows.py" >"$work/windows.out" 2>&1
-client=$?
-cat "$work/windows.out"
-[ "$client" -eq 0 ] || fail "the AT-SPI client's window checks failed (status $client)"
+e2e_client "the AT-SPI client's window checks" accessibility_windows.py
 e2e_close_main
 
 # The same through dogtail, as a test of an accessible program is usually written.
 e2e_start_program
-/usr/bin/python3 -u "$here/accessibility_dogtail.py" >"$work/dogtail.out" 2>&1
-client=$?
-cat "$work/dogtail.out"
-[ "$client" -eq 0 ] || fail "the dogtail flow failed (status $client)"
+e2e_client "the dogtail flow" accessibility_dogtail.py
 e2e_close_main
 
 # Keyboard access follows the screen reader while the program runs, unless KIV_KEYBOARD chose.
@@ -116,9 +107,6 @@ e2e_close_main
 # moves are heard.
 e2e_start_program
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
-/usr/bin/python3 -u "$here/accessibility_keys.py" >"$work/keys.out" 2>&1
-client=$?
-cat "$work/keys.out"
-[ "$client" -eq 0 ] || fail "the AT-SPI client's keyboard checks failed (status $client)"
+e2e_client "the AT-SPI client's keyboard checks" accessibility_keys.py
 
 e2e_finish

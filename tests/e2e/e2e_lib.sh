@@ -448,3 +448,14 @@ e2e_stop_a11y_buses() {
   unset DBUS_SESSION_BUS_ADDRESS
   if [ -n "$a11y_env" ]; then export GSETTINGS_BACKEND=${a11y_env#set:}; else unset GSETTINGS_BACKEND; fi
 }
+
+# Runs the AT-SPI client SCRIPT (a Python file beside this one) with ARGS, shows what it said, and
+# fails under WHAT unless it ends with 0. Usage: e2e_client WHAT SCRIPT [ARGS...]
+e2e_client() {
+  local what=$1 script=$2 status
+  shift 2
+  /usr/bin/python3 -u "$(dirname "${BASH_SOURCE[0]}")/$script" "$@" >"$work/client.out" 2>&1
+  status=$?
+  cat "$work/client.out"
+  [ "$status" -eq 0 ] || fail "$what failed (status $status)"
+}

@@ -105,11 +105,8 @@ fi
 e2e_start_a11y_buses || abort "$a11y_error"
 e2e_set_a11y_status IsEnabled true || abort "could not turn accessibility on"
 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_start_program
-/usr/bin/python3 -u "$here/qt_tools_a11y.py" "$app_pid" "$MAIN_X" "$MAIN_Y" "$S" "$KEEP/tree.txt" \
-  >"$work/client.out" 2>&1
-client=$?
-cat "$work/client.out"
-[ "$client" -eq 0 ] || fail "the AT-SPI client's checks failed (status $client); tree in $KEEP/tree.txt"
+e2e_client "the AT-SPI client's checks (tree in $KEEP/tree.txt)" qt_tools_a11y.py "$app_pid" \
+  "$MAIN_X" "$MAIN_Y" "$S" "$KEEP/tree.txt"
 # The press through AT-SPI chose the oval: the preview's corner inside the box's place is paper.
 tool 2
 expect_pixels "oval pressed through AT-SPI" "$(face $DOWN oval)" "$(sx 268) $(sy 24) FFFFFF oval-corner"

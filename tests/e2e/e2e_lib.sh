@@ -2,7 +2,8 @@
 # server, the program, screenshots and their pixels, clicks and the closing of the main window.
 # A flow script sources this file with PROGRAM, XCLOSE and KEEP (the folder that keeps the
 # screenshots of failed checks, and every screenshot when E2E_KEEP_ALL is set) set, and calls
-# e2e_start first and e2e_finish last.
+# e2e_start first and e2e_finish last. A script that starts its servers itself (e2e_require,
+# e2e_start_xvfb) and ends with e2e_report may leave KEEP unset: then nothing is kept.
 #
 # A flow on a dense screen sets, before e2e_start, SCREEN_W and SCREEN_H (device pixels), XFT_DPI
 # (the Xft.dpi resource that the server is given) and S, the device scale the program is expected
@@ -42,8 +43,8 @@ trap 'exit 1' INT TERM # a timeout's signal still ends every process that the fl
 # A failed check says what it expected and what it found, and keeps the screenshot it judged.
 fail() {
   failures=$((failures + 1))
-  local kept="$KEEP/failure-$failures.png"
-  if [ -s "$work/shot.png" ]; then
+  local kept="${KEEP:-}/failure-$failures.png"
+  if [ -n "${KEEP:-}" ] && [ -s "$work/shot.png" ]; then
     cp "$work/shot.png" "$kept"
     echo "FAIL: $* (screenshot: $kept)"
   else
@@ -187,32 +188,47 @@ wait_window_gone() {
   return 1
 }
 
-e2e_start() {
+# Skips the flow (status 0) where Xvfb is not installed, and fails it where one of the given
+# tools is missing.
+e2e_require() {
   if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed"
     exit 0
   fi
   local tool
-  for tool in xdotool convert import od awk; do
+  for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
   done
-  rm -rf "$KEEP"
-  mkdir -p "$KEEP"
+}
 
-  # E2E_PRIVATE_IPC=1 starts the server in an IPC namespace of its own, where it cannot attach
-  # the program's shared memory: a display on another machine, as far as MIT-SHM can tell.
+# Starts Xvfb with one screen of GEOMETRY (WxHxDEPTH) on a display number that it picks itself,
+# exports DISPLAY and sets xvfb_pid; fails the flow if the server does not start within five
+# seconds. E2E_PRIVATE_IPC=1 starts the server in an IPC namespace of its own, where it cannot
+# attach the program's shared memory: a display on another machine, as far as MIT-SHM can tell.
+e2e_start_xvfb() {
   local server=(Xvfb)
   if [ -n "${E2E_PRIVATE_IPC:-}" ]; then
     unshare --ipc true 2>/dev/null || { echo "SKIP: cannot make an IPC namespace"; exit 77; }
     server=(unshare --ipc Xvfb)
   fi
-  # Xvfb picks a free display number itself and writes it to the given descriptor.
-  "${server[@]}" -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -noreset 3>"$work/display" \
-    2>"$work/xvfb.log" &
+  : >"$work/display"
+  # Xvfb writes the display number to the given descriptor once it accepts connections.
+  "${server[@]}" -displayfd 3 -screen 0 "$1" -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  if [ ! -s "$work/display" ]; then
+    echo "FAIL: Xvfb did not start with a $1 screen"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+e2e_start() {
+  e2e_require xdotool convert import od awk
+  rm -rf "$KEEP"
+  mkdir -p "$KEEP"
+  e2e_start_xvfb "${SCREEN_W}x${SCREEN_H}x24"
   if [ -n "$XFT_DPI" ]; then
     command -v xrdb >/dev/null || { echo "FAIL: xrdb is missing"; exit 1; }
     echo "Xft.dpi: $XFT_DPI" | xrdb -nocpp -merge || { echo "FAIL: xrdb did not load Xft.dpi"; exit 1; }
@@ -325,8 +341,8 @@ e2e_close_main() {
 
 e2e_report() {
   if [ "$failures" -ne 0 ]; then
-    echo "--- program output"; cat "$work/out"
-    echo "--- program errors"; cat "$work/err"
+    echo "--- program output"; cat "$work/out" 2>/dev/null
+    echo "--- program errors"; cat "$work/err" 2>/dev/null
     echo "$failures check(s) failed; $shots screenshots taken"
     return 1
   fi

@@ -69,16 +69,9 @@ done
 kill -9 "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "the program still runs five seconds after its display was lost"
-else
-  wait "$app_pid"
-  rc=$?
-  [ "$rc" -eq 1 ] || fail "the program exited with $rc after its display was lost, not 1"
+if e2e_expect_end "its display was lost" 1; then
   grep -qF "arraybutton: display lost: the connection to '$display' was closed" "$work/err" ||
     fail "after the display was lost the message was '$(cat "$work/err")'"
 fi
-app_pid=
 
 e2e_report

@@ -316,19 +316,34 @@ e2e_start_program() {
     abort "the main window was not drawn where it was found"
 }
 
+# Waits up to five seconds for the program to end after WHAT (what was done to it) and checks
+# that it ended with STATUS (0 unless given); one that is still running is killed. Returns
+# non-zero on a failure. Usage: e2e_expect_end WHAT [STATUS]
+e2e_expect_end() {
+  local what=$1 want=${2:-0} rc
+  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "the program did not end after $what"
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=
+    return 1
+  fi
+  wait "$app_pid"
+  rc=$?
+  app_pid=
+  [ "$rc" -eq "$want" ] && return 0
+  local said
+  said=$(head -c 500 "$work/err" 2>/dev/null)
+  fail "the program exited with $rc after $what, not $want${said:+; it said: $said}"
+  return 1
+}
+
 # Closes the program's window titled $1 as a window manager does and checks that the program
 # ends with 0 within five seconds.
 e2e_close_window() {
   "$XCLOSE" "$1" || fail "xclose found no window titled '$1'"
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end after its window '$1' was closed"
-  else
-    wait "$app_pid"
-    local rc=$?
-    [ "$rc" -eq 0 ] || fail "the program exited with $rc after its window '$1' was closed"
-  fi
-  app_pid=
+  e2e_expect_end "its window '$1' was closed"
 }
 
 # Closes the main window, and checks that the program ends with 0 and wrote nothing to its error

@@ -50,16 +50,7 @@ expect_drawn() {
     fail "depth $depth, $backend: the main window not drawn:$found; $(head -c 500 "$work/err")"
   fi
   "$xclose" "arraybutton examples" >/dev/null 2>&1
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "depth $depth, $backend: the program did not end when its window was closed"
-    kill "$app_pid"
-  else
-    wait "$app_pid"
-    local rc=$?
-    [ "$rc" -eq 0 ] || fail "depth $depth, $backend: exited with $rc; $(head -c 500 "$work/err")"
-  fi
-  app_pid=
+  e2e_expect_end "its window was closed (depth $depth, $backend)"
 }
 
 # Runs the program with BACKEND, which must end at once with 1 and a message containing TEXT.

@@ -126,15 +126,7 @@ start_smoke
 expect_line "shown 0 0 button=0 shift=0 key=0"
 "$xclose" "$title" || fail "xclose found no window"
 expect_line "close 0 0 button=0 shift=0 key=0"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "the program did not end after its window was closed"
-else
-  wait "$app_pid"
-  rc=$?
-  [ "$rc" -eq 0 ] || fail "the program exited with $rc after its window was closed"
-fi
-app_pid=
+e2e_expect_end "its window was closed"
 
 # Without a display the program says so and fails instead of running invisibly.
 env -u DISPLAY -u WAYLAND_DISPLAY "$smoke" "$backend" >/dev/null 2>"$work/err_no_display"

@@ -414,8 +414,8 @@ open_dialog() {
 # The private D-Bus session bus and the AT-SPI bus with its registry (at-spi2-core) that a
 # desktop session has, for the flows that speak to assistive technologies.
 a11y_launcher=/usr/libexec/at-spi-bus-launcher
-bus_pid=
-launcher_pid=
+a11y_bus_pid=
+a11y_launcher_pid=
 a11y_env= # GSETTINGS_BACKEND before the buses started: "set:VALUE", or empty where it was unset
 
 # Prints the packages that e2e_start_a11y_buses needs and does not find, each after a space.
@@ -424,27 +424,34 @@ e2e_a11y_buses_missing() {
   [ -x "$a11y_launcher" ] || printf ' at-spi2-core'
 }
 
+# Starts a private session bus (dbus-daemon) and sets session_bus to its address, without making
+# it the session's. On failure returns 1 with the reason in a11y_error. e2e_stop_a11y_buses ends
+# it, also one stopped (SIGSTOP) meanwhile.
+e2e_start_session_bus() {
+  a11y_error=
+  if ! dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" \
+    4>"$work/bus.pid" 2>"$work/bus.log"; then
+    a11y_error="dbus-daemon did not start: $(cat "$work/bus.log")"
+    return 1
+  fi
+  a11y_bus_pid=$(head -n1 "$work/bus.pid")
+  session_bus=$(head -n1 "$work/bus")
+}
+
 # Starts the buses and waits up to five seconds for the accessibility bus to answer. Exports
 # DBUS_SESSION_BUS_ADDRESS, and GSETTINGS_BACKEND=memory: the launcher keeps the accessibility
 # setting in GSettings, in memory here, so that a flow neither writes the user's settings nor meets
 # another flow's running beside it. On failure returns 1 with the reason in a11y_error. The buses
 # end with e2e_stop_a11y_buses, which e2e_cleanup calls.
 e2e_start_a11y_buses() {
-  a11y_error=
   a11y_env=${GSETTINGS_BACKEND+set:$GSETTINGS_BACKEND}
   # The accessibility bus is the one that the launcher says, never one named from outside.
   unset AT_SPI_BUS_ADDRESS
-  if ! dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" \
-    4>"$work/bus.pid" 2>"$work/bus.log"; then
-    a11y_error="dbus-daemon did not start: $(cat "$work/bus.log")"
-    return 1
-  fi
-  bus_pid=$(head -n1 "$work/bus.pid")
-  export DBUS_SESSION_BUS_ADDRESS
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+  e2e_start_session_bus || return 1
+  export DBUS_SESSION_BUS_ADDRESS=$session_bus
   export GSETTINGS_BACKEND=memory
   "$a11y_launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-  launcher_pid=$!
+  a11y_launcher_pid=$!
   local address
   for _ in $(seq 50); do
     address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
@@ -463,21 +470,24 @@ e2e_set_a11y_status() {
     >/dev/null
 }
 
-# Ends the buses, if they run, and gives the environment back as it was before them (no session
-# bus address).
+# Ends the buses that run; once the launcher has ended, the environment is as it was before
+# e2e_start_a11y_buses (no session bus address).
 e2e_stop_a11y_buses() {
-  [ -n "$bus_pid$launcher_pid" ] || return 0
-  [ -z "$launcher_pid" ] || kill "$launcher_pid" 2>/dev/null || true
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
-  if [ -n "$launcher_pid" ]; then
-    for _ in $(seq 50); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$launcher_pid" 2>/dev/null || true
-    wait "$launcher_pid" 2>/dev/null || true
+  if [ -n "$a11y_launcher_pid" ]; then
+    kill "$a11y_launcher_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$a11y_launcher_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$a11y_launcher_pid" 2>/dev/null || true
+    wait "$a11y_launcher_pid" 2>/dev/null || true
+    a11y_launcher_pid=
+    unset DBUS_SESSION_BUS_ADDRESS
+    if [ -n "$a11y_env" ]; then export GSETTINGS_BACKEND=${a11y_env#set:}; else unset GSETTINGS_BACKEND; fi
   fi
-  bus_pid=
-  launcher_pid=
-  unset DBUS_SESSION_BUS_ADDRESS
-  if [ -n "$a11y_env" ]; then export GSETTINGS_BACKEND=${a11y_env#set:}; else unset GSETTINGS_BACKEND; fi
+  if [ -n "$a11y_bus_pid" ]; then
+    # A stopped daemon takes the signal once it runs again.
+    kill "$a11y_bus_pid" 2>/dev/null || true
+    kill -CONT "$a11y_bus_pid" 2>/dev/null || true
+    a11y_bus_pid=
+  fi
 }
 
 # Runs the AT-SPI client SCRIPT (a Python file beside this one) with ARGS, shows what it said, and

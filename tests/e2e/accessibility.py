@@ -7,32 +7,16 @@ Usage: accessibility.py MAIN_X MAIN_Y TREE_FILE CELLS_FILE
 Prints FAIL lines and exits 1 on any failed check; writes the main window's tree to TREE_FILE
 and "name x y w h" of each tool and property cell to CELLS_FILE for the pixel checks."""
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_client import (child_named, extents, fail, find_application, finish, heard, listen,
+                          spin, states)
 
 MAIN_X, MAIN_Y = int(sys.argv[1]), int(sys.argv[2])
 TREE_FILE, CELLS_FILE = sys.argv[3], sys.argv[4]
 TOOLS = ["load", "save", "line", "circle", "ellipse", "rect", "roundrect"]
 LIVE = {"enabled", "sensitive", "showing", "visible"}
-failures = 0
-heard = []
-
-
-def fail(message):
-    global failures
-    failures += 1
-    print("FAIL: " + message, flush=True)
-
-
-def states(obj):
-    return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
-
-
-def extents(obj):
-    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (e.x, e.y, e.width, e.height)
 
 
 def describe(obj):
@@ -46,31 +30,11 @@ def print_tree(obj, out, depth=0):
         print_tree(child, out, depth + 1)
 
 
-def spin(seconds, done):
-    """Serves this client's D-Bus (the events) until done() holds or the time is up."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        if done():
-            return True
-        time.sleep(0.05)
-    return done()
-
-
 def fresh(obj):
     """What the program last said of obj: its cache follows the program's announcements. Not
     cleared on purpose: libatspi's own event handling reads cached states, and with them gone
     it calls the program from inside its dispatch, which deadlocks the client."""
     return obj
-
-
-def child_named(parent, name):
-    for child in fresh(parent):
-        if child.name == name:
-            return child
-    return None
 
 
 def click(cell):
@@ -82,28 +46,9 @@ def click(cell):
         fail(f"{cell.name}: the click was refused")
 
 
-def find_application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for _ in range(100):
-        for app in fresh(desktop):
-            if app is not None and app.name == "arraybutton":
-                return app
-        time.sleep(0.1)
-    return None
+listen("object:state-changed:pressed", "window:create", "window:destroy")
 
-
-def on_event(event):
-    heard.append((event.type, event.source.name, event.detail1))
-
-
-pyatspi.Registry.registerEventListener(on_event, "object:state-changed:pressed",
-                                       "window:create", "window:destroy")
-
-app = find_application()
-if app is None:
-    print("FAIL: no accessible application named 'arraybutton' on the accessibility bus")
-    sys.exit(1)
-
+app = find_application("arraybutton")
 main = child_named(app, "arraybutton examples")
 if main is None:
     print(f"FAIL: the application has no main window; children: {[c.name for c in app]}")
@@ -175,8 +120,7 @@ def dialog_shown():
 
 if not spin(5, dialog_shown):
     fail("the pen-width dialog did not show after the pen width cell's click")
-    print("FAILED" if failures else "OK")
-    sys.exit(1)
+    finish()
 if dialog.getRole() != pyatspi.ROLE_DIALOG:
     fail(f"the pen-width dialog's role is {dialog.getRoleName()}")
 if "sensitive" in states(fresh(circle)):
@@ -195,5 +139,4 @@ if not spin(5, lambda: fresh(pen).description == "width 3"):
 if "pressed" in states(fresh(pen)):
     fail("the pen width cell stays pressed after the dialog")
 print(f"pen width cell: {describe(fresh(pen))}")
-print("FAILED" if failures else "OK")
-sys.exit(1 if failures else 0)
+finish()

@@ -18,10 +18,7 @@ KEEP=$3
 here=$(dirname "$0")
 source "$here/e2e_lib.sh"
 
-launcher=/usr/libexec/at-spi-bus-launcher
-missing=
-command -v dbus-daemon >/dev/null || missing+=" dbus-daemon"
-[ -x "$launcher" ] || missing+=" at-spi2-core"
+missing=$(e2e_a11y_buses_missing)
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=" python3-pyatspi"
 /usr/bin/python3 -c 'import dogtail' 2>/dev/null || missing+=" python3-dogtail"
 if [ -n "$missing" ]; then
@@ -35,38 +32,13 @@ e2e_start
 e2e_close_main
 
 # A private session bus, and the accessibility bus with its registry on it.
-bus_pid=
-launcher_pid=
-stop_buses() {
-  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-  e2e_cleanup
-}
-trap stop_buses EXIT
-trap 'exit 1' INT TERM  # a timeout's signal still stops the buses
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
-  2>"$work/bus.log" || abort "dbus-daemon did not start: $(cat "$work/bus.log")"
-bus_pid=$(head -n1 "$work/bus.pid")
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-# The launcher keeps the accessibility setting in GSettings: in memory here, so that the flow
-# neither writes the user's settings nor meets another flow's running beside it.
-export GSETTINGS_BACKEND=memory
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-a11y=
-for _ in $(seq 50); do
-  a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y" ] && break
-  sleep 0.1
-done
-[ -n "$a11y" ] || abort "the accessibility bus did not start: $(cat "$work/launcher.log")"
+e2e_start_a11y_buses || abort "$a11y_error"
 
 # The desktop's accessibility setting, as a settings panel or a screen reader sets it.
 set_status() {
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status "string:$1" "variant:boolean:$2" \
-    >/dev/null || abort "could not set $1 to $2"
+  e2e_set_a11y_status "$1" "$2" || abort "could not set $1 to $2"
 }
+
 # Whether the program has mapped a file whose name has $1.
 maps_has() { grep -q "$1" "/proc/$app_pid/maps" 2>/dev/null; }
 wait_maps() {
@@ -88,11 +60,8 @@ for library in $unwanted; do
 done
 set_status IsEnabled true
 wait_maps arraybutton-access.so || fail "the bridge did not start when accessibility was turned on"
-/usr/bin/python3 -u "$here/accessibility.py" "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" "$work/cells" \
-  >"$work/client.out" 2>&1
-client=$?
-cat "$work/client.out"
-[ "$client" -eq 0 ] || fail "the AT-SPI client's checks failed (status $client)"
+e2e_client "the AT-SPI client's checks" accessibility.py "$MAIN_X" "$MAIN_Y" "$KEEP/tree.txt" \
+  "$work/cells"
 
 # The extents that the client read are where the cells are drawn: their outer corners are the
 # up bevel's shadow and the window's face lies just outside. Circle is down now, and skipped.
@@ -108,18 +77,12 @@ e2e_close_main
 
 # Without the mouse: the windows' events and states, the dialog's OK button, the panel's text.
 e2e_start_program
-/usr/bin/python3 -u "$here/accessibility_windows.py" >"$work/windows.out" 2>&1
-client=$?
-cat "$work/windows.out"
-[ "$client" -eq 0 ] || fail "the AT-SPI client's window checks failed (status $client)"
+e2e_client "the AT-SPI client's window checks" accessibility_windows.py
 e2e_close_main
 
 # The same through dogtail, as a test of an accessible program is usually written.
 e2e_start_program
-/usr/bin/python3 -u "$here/accessibility_dogtail.py" >"$work/dogtail.out" 2>&1
-client=$?
-cat "$work/dogtail.out"
-[ "$client" -eq 0 ] || fail "the dogtail flow failed (status $client)"
+e2e_client "the dogtail flow" accessibility_dogtail.py
 e2e_close_main
 
 # Keyboard access follows the screen reader while the program runs, unless KIV_KEYBOARD chose.
@@ -144,9 +107,6 @@ e2e_close_main
 # moves are heard.
 e2e_start_program
 point $((MAIN_X + 400)) $((MAIN_Y + 400))
-/usr/bin/python3 -u "$here/accessibility_keys.py" >"$work/keys.out" 2>&1
-client=$?
-cat "$work/keys.out"
-[ "$client" -eq 0 ] || fail "the AT-SPI client's keyboard checks failed (status $client)"
+e2e_client "the AT-SPI client's keyboard checks" accessibility_keys.py
 
 e2e_finish

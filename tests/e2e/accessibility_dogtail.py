@@ -6,7 +6,6 @@ dogtail moves and through their "click" action.
 
 Usage: accessibility_dogtail.py
 Prints FAIL lines and exits 1 on any failed check."""
-import sys
 import time
 
 from dogtail.config import config
@@ -21,15 +20,8 @@ config.actionDelay = 0.2
 config.checkForA11y = False
 
 import pyatspi  # noqa: E402
+from atspi_client import fail, finish  # noqa: E402
 from dogtail import tree  # noqa: E402
-
-failures = 0
-
-
-def fail(message):
-    global failures
-    failures += 1
-    print("FAIL: " + message, flush=True)
 
 
 def has(node, state):
@@ -85,5 +77,4 @@ dialog = dialog_shown(app, "colormixer")
 if dialog:
     dialog.button("cancel").doActionNamed("click")
     ended(dialog, main)
-print("FAILED" if failures else "OK")
-sys.exit(1 if failures else 0)
+finish()

@@ -6,61 +6,13 @@ see and hear, and a key that an assistive technology takes never reaches the pro
 Usage: accessibility_keys.py
 Prints FAIL lines and exits 1 on any failed check."""
 import subprocess
-import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-failures = 0
-heard = []
+from atspi_client import child_named, fail, find_application, finish, heard, listen, spin, states
 
-
-def fail(message):
-    global failures
-    failures += 1
-    print("FAIL: " + message, flush=True)
-
-
-def states(obj):
-    return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
-
-
-def spin(seconds, done):
-    """Serves this client's D-Bus (the events) until done() holds or the time is up."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        if done():
-            return True
-        time.sleep(0.05)
-    return done()
-
-
-def child_named(parent, name):
-    for child in parent:
-        if child.name == name:
-            return child
-    return None
-
-
-def on_event(event):
-    heard.append((event.type, event.source.name, event.detail1))
-
-
-pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused")
-
-app = None
-for _ in range(100):
-    app = next((a for a in pyatspi.Registry.getDesktop(0) if a and a.name == "arraybutton"), None)
-    if app:
-        break
-    time.sleep(0.1)
-if app is None:
-    print("FAIL: no accessible application named 'arraybutton' on the accessibility bus")
-    sys.exit(1)
+listen("object:state-changed:focused")
+app = find_application("arraybutton")
 main = child_named(app, "arraybutton examples")
 tools = child_named(main, "tools")
 load, save = child_named(tools, "load"), child_named(tools, "save")
@@ -118,5 +70,4 @@ taking = False
 subprocess.Popen(["xdotool", "key", "Down"])
 if not spin(5, lambda: any(h[0] == "object:state-changed:focused" for h in heard)):
     fail(f"Down did nothing once nobody took it: heard {heard}, listener saw {taken}")
-print("FAILED" if failures else "OK")
-sys.exit(1 if failures else 0)
+finish()

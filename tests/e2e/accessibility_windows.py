@@ -6,68 +6,19 @@ panel's text can be read.
 
 Usage: accessibility_windows.py
 Prints FAIL lines and exits 1 on any failed check."""
-import sys
-import time
-
 import pyatspi
-from gi.repository import GLib
 
-failures = 0
-heard = []
-
-
-def fail(message):
-    global failures
-    failures += 1
-    print("FAIL: " + message, flush=True)
-
-
-def states(obj):
-    return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
-
-
-def spin(seconds, done):
-    """Serves this client's D-Bus (the events) until done() holds or the time is up."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        if done():
-            return True
-        time.sleep(0.05)
-    return done()
-
-
-def child_named(parent, name):
-    for child in parent:
-        if child.name == name:
-            return child
-    return None
-
-
-def on_event(event):
-    heard.append((event.type, event.source.name, event.detail1))
+from atspi_client import child_named, fail, find_application, finish, heard, listen, spin, states
 
 
 def heard_all(*wanted):
     return lambda: all(w in heard for w in wanted)
 
 
-for kind in ("window:create", "window:destroy", "window:activate", "window:deactivate",
-             "object:state-changed:showing", "object:state-changed:visible",
-             "object:state-changed:active", "object:state-changed:focused"):
-    pyatspi.Registry.registerEventListener(on_event, kind)
-
-app = None
-for _ in range(100):
-    app = next((a for a in pyatspi.Registry.getDesktop(0) if a and a.name == "arraybutton"), None)
-    if app:
-        break
-    time.sleep(0.1)
-if app is None:
-    print("FAIL: no accessible application named 'arraybutton' on the accessibility bus")
-    sys.exit(1)
+listen("window:create", "window:destroy", "window:activate", "window:deactivate",
+       "object:state-changed:showing", "object:state-changed:visible",
+       "object:state-changed:active", "object:state-changed:focused")
+app = find_application("arraybutton")
 main = child_named(app, "arraybutton examples")
 
 # The information panel reads as a label whose name is its text.
@@ -91,8 +42,7 @@ if not spin(5, heard_all(*want)):
 dialog = child_named(app, "penwidth")
 if dialog is None:
     fail("no window 'penwidth' after the pen width cell's click")
-    print("FAILED")
-    sys.exit(1)
+    finish()
 if dialog.getRole() != pyatspi.ROLE_DIALOG or not {"showing", "visible", "active",
                                                    "modal"} <= states(dialog):
     fail(f"the dialog: {dialog.getRoleName()} {sorted(states(dialog))}")
@@ -118,5 +68,4 @@ if "showing" in states(dialog) or "active" in states(dialog):
     fail(f"the dialog after OK: {sorted(states(dialog))}")
 if not spin(3, lambda: "active" in states(main)):
     fail(f"the main window after the dialog: {sorted(states(main))}")
-print("FAILED" if failures else "OK")
-sys.exit(1 if failures else 0)
+finish()

@@ -33,14 +33,6 @@ expect_pixels "the new colour mixer drawn" \
 wait_window_gone "$DIALOG_W" "$DIALOG_H" "colour mixer"
 
 "$XHOSTILE" destroy "arraybutton examples" || fail "xhostile found no main window"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "the program did not end after its main window was destroyed"
-else
-  wait "$app_pid"
-  rc=$?
-  [ "$rc" -eq 0 ] || fail "the program exited with $rc after its main window was destroyed"
-fi
+e2e_expect_end "its main window was destroyed"
 [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
-app_pid=
 e2e_report

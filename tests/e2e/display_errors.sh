@@ -6,25 +6,8 @@
 # Usage: display_errors.sh ARRAYBUTTON
 set -uo pipefail
 program=$1
-
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 0
-fi
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_require xdotool
 
 # Runs the program with the given environment, which must make it fail at once with status 1
 # and a message containing TEXT. Usage: expect_refusal TEXT ENV...
@@ -73,11 +56,8 @@ for backend in x11 sdl; do
 done
 
 # The display lost: the X server killed under the running program.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -n1 "$work/display")"
+e2e_start_xvfb 1280x1024x24
+display=$DISPLAY
 DISPLAY=$display KIV_BACKEND=x11 "$program" >/dev/null 2>"$work/err" &
 app_pid=$!
 shown=
@@ -89,20 +69,9 @@ done
 kill -9 "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "the program still runs five seconds after its display was lost"
-else
-  wait "$app_pid"
-  rc=$?
-  [ "$rc" -eq 1 ] || fail "the program exited with $rc after its display was lost, not 1"
+if e2e_expect_end "its display was lost" 1; then
   grep -qF "arraybutton: display lost: the connection to '$display' was closed" "$work/err" ||
     fail "after the display was lost the message was '$(cat "$work/err")'"
 fi
-app_pid=
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "PASS"
+e2e_report

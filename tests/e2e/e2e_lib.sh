@@ -2,7 +2,8 @@
 # server, the program, screenshots and their pixels, clicks and the closing of the main window.
 # A flow script sources this file with PROGRAM, XCLOSE and KEEP (the folder that keeps the
 # screenshots of failed checks, and every screenshot when E2E_KEEP_ALL is set) set, and calls
-# e2e_start first and e2e_finish last.
+# e2e_start first and e2e_finish last. A script that starts its servers itself (e2e_require,
+# e2e_start_xvfb) and ends with e2e_report may leave KEEP unset: then nothing is kept.
 #
 # A flow on a dense screen sets, before e2e_start, SCREEN_W and SCREEN_H (device pixels), XFT_DPI
 # (the Xft.dpi resource that the server is given) and S, the device scale the program is expected
@@ -16,9 +17,10 @@ S=${S:-1}
 # WORKAREA "X Y W H" (device pixels) is set on the root window as _NET_WORKAREA before the program
 # starts, as a desktop with panels sets it; windows are centred and kept inside it.
 WORKAREA=${WORKAREA:-}
-# The main window's client area (logical pixels), centred on the screen.
+# The main window's client area (logical pixels), centred on the screen, and its title.
 MAIN_W=762
 MAIN_H=595
+MAIN_TITLE=${MAIN_TITLE:-arraybutton examples}
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -29,18 +31,20 @@ shots=0
 last_click=0
 
 e2e_cleanup() {
+  e2e_stop_a11y_buses
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT
+trap 'exit 1' INT TERM # a timeout's signal still ends every process that the flow started
 
 # A failed check says what it expected and what it found, and keeps the screenshot it judged.
 fail() {
   failures=$((failures + 1))
-  local kept="$KEEP/failure-$failures.png"
-  if [ -s "$work/shot.png" ]; then
+  local kept="${KEEP:-}/failure-$failures.png"
+  if [ -n "${KEEP:-}" ] && [ -s "$work/shot.png" ]; then
     cp "$work/shot.png" "$kept"
     echo "FAIL: $* (screenshot: $kept)"
   else
@@ -184,32 +188,47 @@ wait_window_gone() {
   return 1
 }
 
-e2e_start() {
+# Skips the flow (status 0) where Xvfb is not installed, and fails it where one of the given
+# tools is missing.
+e2e_require() {
   if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed"
     exit 0
   fi
   local tool
-  for tool in xdotool convert import od awk; do
+  for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
   done
-  rm -rf "$KEEP"
-  mkdir -p "$KEEP"
+}
 
-  # E2E_PRIVATE_IPC=1 starts the server in an IPC namespace of its own, where it cannot attach
-  # the program's shared memory: a display on another machine, as far as MIT-SHM can tell.
+# Starts Xvfb with one screen of GEOMETRY (WxHxDEPTH) on a display number that it picks itself,
+# exports DISPLAY and sets xvfb_pid; fails the flow if the server does not start within five
+# seconds. E2E_PRIVATE_IPC=1 starts the server in an IPC namespace of its own, where it cannot
+# attach the program's shared memory: a display on another machine, as far as MIT-SHM can tell.
+e2e_start_xvfb() {
   local server=(Xvfb)
   if [ -n "${E2E_PRIVATE_IPC:-}" ]; then
     unshare --ipc true 2>/dev/null || { echo "SKIP: cannot make an IPC namespace"; exit 77; }
     server=(unshare --ipc Xvfb)
   fi
-  # Xvfb picks a free display number itself and writes it to the given descriptor.
-  "${server[@]}" -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -noreset 3>"$work/display" \
-    2>"$work/xvfb.log" &
+  : >"$work/display"
+  # Xvfb writes the display number to the given descriptor once it accepts connections.
+  "${server[@]}" -displayfd 3 -screen 0 "$1" -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  if [ ! -s "$work/display" ]; then
+    echo "FAIL: Xvfb did not start with a $1 screen"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+e2e_start() {
+  e2e_require xdotool convert import od awk
+  rm -rf "$KEEP"
+  mkdir -p "$KEEP"
+  e2e_start_xvfb "${SCREEN_W}x${SCREEN_H}x24"
   if [ -n "$XFT_DPI" ]; then
     command -v xrdb >/dev/null || { echo "FAIL: xrdb is missing"; exit 1; }
     echo "Xft.dpi: $XFT_DPI" | xrdb -nocpp -merge || { echo "FAIL: xrdb did not load Xft.dpi"; exit 1; }
@@ -297,25 +316,48 @@ e2e_start_program() {
     abort "the main window was not drawn where it was found"
 }
 
-# Closes the main window as a window manager does and checks that the program ends with 0.
-e2e_close_main() {
-  "$XCLOSE" "arraybutton examples" || fail "xclose found no main window"
+# Waits up to five seconds for the program to end after WHAT (what was done to it) and checks
+# that it ended with STATUS (0 unless given); one that is still running is killed. Returns
+# non-zero on a failure. Usage: e2e_expect_end WHAT [STATUS]
+e2e_expect_end() {
+  local what=$1 want=${2:-0} rc
   for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end after its main window was closed"
-  else
-    wait "$app_pid"
-    local rc=$?
-    [ "$rc" -eq 0 ] || fail "the program exited with $rc after its main window was closed"
+    fail "the program did not end after $what"
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=
+    return 1
   fi
-  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
+  wait "$app_pid"
+  rc=$?
   app_pid=
+  [ "$rc" -eq "$want" ] && return 0
+  local said
+  said=$(head -c 500 "$work/err" 2>/dev/null)
+  fail "the program exited with $rc after $what, not $want${said:+; it said: $said}"
+  return 1
+}
+
+# Closes the program's window titled $1 as a window manager does and checks that the program
+# ends with 0 within five seconds.
+e2e_close_window() {
+  "$XCLOSE" "$1" || fail "xclose found no window titled '$1'"
+  e2e_expect_end "its window '$1' was closed"
+}
+
+# Closes the main window, and checks that the program ends with 0 and wrote nothing to its error
+# stream.
+e2e_close_main() {
+  e2e_close_window "$MAIN_TITLE"
+  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
+  return 0
 }
 
 e2e_report() {
   if [ "$failures" -ne 0 ]; then
-    echo "--- program output"; cat "$work/out"
-    echo "--- program errors"; cat "$work/err"
+    echo "--- program output"; cat "$work/out" 2>/dev/null
+    echo "--- program errors"; cat "$work/err" 2>/dev/null
     echo "$failures check(s) failed; $shots screenshots taken"
     return 1
   fi
@@ -367,4 +409,94 @@ open_dialog() {
   ey=$((S * $(keep_inside $(((oy + dy) / S)) "$DIALOG_H" "$WA_T" "$WA_B")))
   [ "$DIALOG_X,$DIALOG_Y" = "$ex,$ey" ] ||
     fail "$name is at ($DIALOG_X,$DIALOG_Y), expected ($ex,$ey): the main window's ($ox,$oy) + ($dx,$dy) kept inside the work area"
+}
+
+# The private D-Bus session bus and the AT-SPI bus with its registry (at-spi2-core) that a
+# desktop session has, for the flows that speak to assistive technologies.
+a11y_launcher=/usr/libexec/at-spi-bus-launcher
+a11y_bus_pid=
+a11y_launcher_pid=
+a11y_env= # GSETTINGS_BACKEND before the buses started: "set:VALUE", or empty where it was unset
+
+# Prints the packages that e2e_start_a11y_buses needs and does not find, each after a space.
+e2e_a11y_buses_missing() {
+  command -v dbus-daemon >/dev/null || printf ' dbus-daemon'
+  [ -x "$a11y_launcher" ] || printf ' at-spi2-core'
+}
+
+# Starts a private session bus (dbus-daemon) and sets session_bus to its address, without making
+# it the session's. On failure returns 1 with the reason in a11y_error. e2e_stop_a11y_buses ends
+# it, also one stopped (SIGSTOP) meanwhile.
+e2e_start_session_bus() {
+  a11y_error=
+  if ! dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" \
+    4>"$work/bus.pid" 2>"$work/bus.log"; then
+    a11y_error="dbus-daemon did not start: $(cat "$work/bus.log")"
+    return 1
+  fi
+  a11y_bus_pid=$(head -n1 "$work/bus.pid")
+  session_bus=$(head -n1 "$work/bus")
+}
+
+# Starts the buses and waits up to five seconds for the accessibility bus to answer. Exports
+# DBUS_SESSION_BUS_ADDRESS, and GSETTINGS_BACKEND=memory: the launcher keeps the accessibility
+# setting in GSettings, in memory here, so that a flow neither writes the user's settings nor meets
+# another flow's running beside it. On failure returns 1 with the reason in a11y_error. The buses
+# end with e2e_stop_a11y_buses, which e2e_cleanup calls.
+e2e_start_a11y_buses() {
+  a11y_env=${GSETTINGS_BACKEND+set:$GSETTINGS_BACKEND}
+  # The accessibility bus is the one that the launcher says, never one named from outside.
+  unset AT_SPI_BUS_ADDRESS
+  e2e_start_session_bus || return 1
+  export DBUS_SESSION_BUS_ADDRESS=$session_bus
+  export GSETTINGS_BACKEND=memory
+  "$a11y_launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+  a11y_launcher_pid=$!
+  local address
+  for _ in $(seq 50); do
+    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$address" ] && return 0
+    sleep 0.1
+  done
+  a11y_error="the accessibility bus did not start: $(cat "$work/launcher.log")"
+  return 1
+}
+
+# Sets PROPERTY of org.a11y.Status (IsEnabled, ScreenReaderEnabled) to true or false, as a
+# settings panel or a screen reader does. Usage: e2e_set_a11y_status PROPERTY true|false
+e2e_set_a11y_status() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status "string:$1" "variant:boolean:$2" \
+    >/dev/null
+}
+
+# Ends the buses that run; once the launcher has ended, the environment is as it was before
+# e2e_start_a11y_buses (no session bus address).
+e2e_stop_a11y_buses() {
+  if [ -n "$a11y_launcher_pid" ]; then
+    kill "$a11y_launcher_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$a11y_launcher_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$a11y_launcher_pid" 2>/dev/null || true
+    wait "$a11y_launcher_pid" 2>/dev/null || true
+    a11y_launcher_pid=
+    unset DBUS_SESSION_BUS_ADDRESS
+    if [ -n "$a11y_env" ]; then export GSETTINGS_BACKEND=${a11y_env#set:}; else unset GSETTINGS_BACKEND; fi
+  fi
+  if [ -n "$a11y_bus_pid" ]; then
+    # A stopped daemon takes the signal once it runs again.
+    kill "$a11y_bus_pid" 2>/dev/null || true
+    kill -CONT "$a11y_bus_pid" 2>/dev/null || true
+    a11y_bus_pid=
+  fi
+}
+
+# Runs the AT-SPI client SCRIPT (a Python file beside this one) with ARGS, shows what it said, and
+# fails under WHAT unless it ends with 0. Usage: e2e_client WHAT SCRIPT [ARGS...]
+e2e_client() {
+  local what=$1 script=$2 status
+  shift 2
+  /usr/bin/python3 -u "$(dirname "${BASH_SOURCE[0]}")/$script" "$@" >"$work/client.out" 2>&1
+  status=$?
+  cat "$work/client.out"
+  [ "$status" -eq 0 ] || fail "$what failed (status $status)"
 }

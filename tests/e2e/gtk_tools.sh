@@ -161,15 +161,6 @@ mapfile -t probes < <(tool 4 flat; preview FF0000 00FF00 FF0000)
 expect_pixels "Swap let go" "${probes[@]}"
 
 # Closed as a window manager closes it: the program ends with 0 and has said nothing amiss.
-"$XCLOSE" "gtk tools" || fail "xclose found no window titled 'gtk tools'"
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "the program did not end after its window was closed"
-else
-  wait "$app_pid"
-  rc=$?
-  [ "$rc" -eq 0 ] || fail "the program exited with $rc after its window was closed"
-fi
-app_pid=
+e2e_close_window "gtk tools"
 grep -E "CRITICAL|WARNING|KivGtkArrayBtn" "$work/err" && fail "the program logged errors"
 e2e_report

@@ -15,6 +15,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 WIN_W=500 # logical
 WIN_H=260
+MAIN_TITLE="imgui tools"
 
 # The program's window replaces the demonstration's: started with --layout, it says where ImGui
 # laid the controls out, in device pixels of its window.
@@ -39,20 +40,6 @@ e2e_start_program() {
   done <"$work/out"
   [ -n "${PREVIEW_X:-}" ] && [ -n "${TOOLS_X:-}" ] && [ -n "${PALETTE_X:-}" ] ||
     abort "the program did not say where its controls lie: $(head -c 500 "$work/out")"
-}
-
-e2e_close_main() {
-  "$XCLOSE" "imgui tools" || fail "xclose found no ImGui window"
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end after its window was closed"
-  else
-    wait "$app_pid"
-    local rc=$?
-    [ "$rc" -eq 0 ] || fail "the program exited with $rc after its window was closed"
-  fi
-  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
-  app_pid=
 }
 
 # Cells, in device pixels on the screen. The tool row: 56 x 44 cells every 60 pixels inside a

@@ -22,14 +22,12 @@ here=$(dirname "$0")
 export KIV_KEYBOARD=1
 source "$here/e2e_lib.sh"
 
-launcher=/usr/libexec/at-spi-bus-launcher
 speechd_modules=/usr/lib/speech-dispatcher-modules
 missing=
 command -v orca >/dev/null || missing+=" orca"
 command -v speech-dispatcher >/dev/null || missing+=" speech-dispatcher"
 [ -x "$speechd_modules/sd_generic" ] || missing+=" speech-dispatcher(sd_generic)"
-command -v dbus-daemon >/dev/null || missing+=" dbus-daemon"
-[ -x "$launcher" ] || missing+=" at-spi2-core"
+missing+=$(e2e_a11y_buses_missing)
 /usr/bin/python3 -c 'import pyatspi, speechd' 2>/dev/null || missing+=" python3-pyatspi/python3-speechd"
 if [ -n "$missing" ]; then
   echo "SKIP: not installed:$missing (scripts/setup installs them)"
@@ -52,8 +50,6 @@ speech=$work/speech.txt
 orca_log=$work/orca-debug.txt
 : >"$speech"
 
-bus_pid=
-launcher_pid=
 speechd_pid=
 orca_pid=
 # Orca completes its shutdown on SIGTERM, yet its process may stay on (a speech client's thread
@@ -73,12 +69,9 @@ stop_all() {
   # What Orca said and its debug log stay beside the screenshots of the run.
   cp "$speech" "$orca_log" "$KEEP/" 2>/dev/null
   [ -n "$speechd_pid" ] && kill "$speechd_pid" 2>/dev/null
-  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   e2e_cleanup
 }
 trap stop_all EXIT
-trap 'exit 1' INT TERM # a timeout's signal still stops everything
 
 # The server first, then the buses, speech and Orca, and the program last: e2e_start starts the
 # server and the program, so its program step is held back here and taken below.
@@ -86,24 +79,10 @@ eval "$(declare -f e2e_start_program | sed '1s/e2e_start_program/e2e_launch_prog
 e2e_start_program() { :; }
 e2e_start
 
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
-  2>"$work/bus.log" || abort "dbus-daemon did not start: $(cat "$work/bus.log")"
-bus_pid=$(head -n1 "$work/bus.pid")
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-a11y=
-for _ in $(seq 50); do
-  a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y" ] && break
-  sleep 0.1
-done
-[ -n "$a11y" ] || abort "the accessibility bus did not start: $(cat "$work/launcher.log")"
+e2e_start_a11y_buses || abort "$a11y_error"
 # What a desktop sets when its user turns the screen reader on.
 for property in IsEnabled ScreenReaderEnabled; do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:$property \
-    variant:boolean:true >/dev/null || abort "org.a11y.Status $property could not be set"
+  e2e_set_a11y_status $property true || abort "org.a11y.Status $property could not be set"
 done
 
 # speech-dispatcher with one output module, the generic one, whose synthesis command appends

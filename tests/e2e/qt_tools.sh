@@ -19,6 +19,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 WIN_W=360
 WIN_H=200
+MAIN_TITLE="Qt tools"
 
 e2e_start_program() {
   "$PROGRAM" >"$work/out" 2>"$work/err" &
@@ -26,18 +27,6 @@ e2e_start_program() {
   wait_window $((S * WIN_W)) $((S * WIN_H)) "the Qt window" || abort "the Qt window did not show"
   MAIN_X=$WIN_X
   MAIN_Y=$WIN_Y
-}
-
-e2e_close_main() {
-  "$XCLOSE" "Qt tools" || fail "xclose found no Qt window"
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the program did not end after its window was closed"
-  else
-    wait "$app_pid" || fail "the program exited with $? after its window was closed"
-  fi
-  [ -s "$work/err" ] && fail "the program wrote errors: $(head -c 2000 "$work/err")"
-  app_pid=
 }
 
 # Screen coordinates of a logical point of the window.
@@ -108,45 +97,16 @@ e2e_close_main
 
 # Through AT-SPI: Qt's bridge on a private session bus with the accessibility bus and registry
 # of at-spi2-core, as the program's own accessibility flow starts them.
-launcher=/usr/libexec/at-spi-bus-launcher
-if ! command -v dbus-daemon >/dev/null || [ ! -x "$launcher" ] ||
-   ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+if [ -n "$(e2e_a11y_buses_missing)" ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
   echo "SKIP (accessibility): dbus-daemon, at-spi2-core or python3-pyatspi is not installed"
   e2e_report
   exit
 fi
-bus_pid=
-launcher_pid=
-stop_buses() {
-  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-  e2e_cleanup
-}
-trap stop_buses EXIT
-trap 'exit 1' INT TERM
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
-  2>"$work/bus.log" || abort "dbus-daemon did not start: $(cat "$work/bus.log")"
-bus_pid=$(head -n1 "$work/bus.pid")
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export GSETTINGS_BACKEND=memory
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-a11y=
-for _ in $(seq 50); do
-  a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress 2>/dev/null) && [ -n "$a11y" ] && break
-  sleep 0.1
-done
-[ -n "$a11y" ] || abort "the accessibility bus did not start: $(cat "$work/launcher.log")"
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
-  >/dev/null || abort "could not turn accessibility on"
+e2e_start_a11y_buses || abort "$a11y_error"
+e2e_set_a11y_status IsEnabled true || abort "could not turn accessibility on"
 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 e2e_start_program
-/usr/bin/python3 -u "$here/qt_tools_a11y.py" "$app_pid" "$MAIN_X" "$MAIN_Y" "$S" "$KEEP/tree.txt" \
-  >"$work/client.out" 2>&1
-client=$?
-cat "$work/client.out"
-[ "$client" -eq 0 ] || fail "the AT-SPI client's checks failed (status $client); tree in $KEEP/tree.txt"
+e2e_client "the AT-SPI client's checks (tree in $KEEP/tree.txt)" qt_tools_a11y.py "$app_pid" \
+  "$MAIN_X" "$MAIN_Y" "$S" "$KEEP/tree.txt"
 # The press through AT-SPI chose the oval: the preview's corner inside the box's place is paper.
 tool 2
 expect_pixels "oval pressed through AT-SPI" "$(face $DOWN oval)" "$(sx 268) $(sy 24) FFFFFF oval-corner"

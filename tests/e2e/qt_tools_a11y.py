@@ -8,26 +8,10 @@ Prints FAIL lines and exits 1 on any failed check."""
 import sys
 import time
 
-import pyatspi
+from atspi_client import extents, fail, find_application, finish, states
 
 PID, WIN_X, WIN_Y, S = (int(a) for a in sys.argv[1:5])
 TREE_FILE = sys.argv[5]
-failures = 0
-
-
-def fail(message):
-    global failures
-    failures += 1
-    print("FAIL: " + message, flush=True)
-
-
-def states(obj):
-    return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
-
-
-def extents(obj):
-    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (e.x, e.y, e.width, e.height)
 
 
 def walk(obj, out, depth=0):
@@ -39,19 +23,7 @@ def walk(obj, out, depth=0):
     return found
 
 
-def find_app():
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == PID:
-                return app
-        time.sleep(0.1)
-    return None
-
-
-app = find_app()
-if app is None:
-    print("FAIL: the program did not appear on the accessibility bus")
-    sys.exit(1)
+app = find_application(pid=PID)
 tree = []
 objects = walk(app, tree)
 with open(TREE_FILE, "w") as f:
@@ -105,4 +77,4 @@ if tools is not None and tools.childCount == 4:
             time.sleep(0.1)
         else:
             fail(f"pressing Oval left it {sorted(states(oval))} and Line {sorted(states(line))}")
-sys.exit(1 if failures else 0)
+finish()

@@ -13,23 +13,8 @@ program=$1
 xclose=$2
 xpixel=$3
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 0
-fi
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_require xdotool
 
 # Whether colour RRGGBB is within 10 of WANT in every channel (a 5-bit channel is 8 apart).
 near() {
@@ -65,16 +50,7 @@ expect_drawn() {
     fail "depth $depth, $backend: the main window not drawn:$found; $(head -c 500 "$work/err")"
   fi
   "$xclose" "arraybutton examples" >/dev/null 2>&1
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "depth $depth, $backend: the program did not end when its window was closed"
-    kill "$app_pid"
-  else
-    wait "$app_pid"
-    local rc=$?
-    [ "$rc" -eq 0 ] || fail "depth $depth, $backend: exited with $rc; $(head -c 500 "$work/err")"
-  fi
-  app_pid=
+  e2e_expect_end "its window was closed (depth $depth, $backend)"
 }
 
 # Runs the program with BACKEND, which must end at once with 1 and a message containing TEXT.
@@ -87,12 +63,7 @@ expect_refusal() {
 }
 
 for depth in 16 30 8; do
-  Xvfb -displayfd 3 -screen 0 "1280x1024x$depth" -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  : >"$work/display"
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start at depth $depth"; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
+  e2e_start_xvfb "1280x1024x$depth"
   case $depth in
     16)
       expect_drawn 16 x11
@@ -113,8 +84,4 @@ for depth in 16 30 8; do
   xvfb_pid=
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "PASS"
+e2e_report

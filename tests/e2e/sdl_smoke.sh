@@ -11,33 +11,9 @@ backend=${3:-sdl}
 title="SDL smoke"
 [ "$backend" = x11 ] && title="X11 smoke"
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 0
-fi
-for tool in xdotool xprop convert import; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-smoke_pid=
-cleanup() {
-  [ -n "$smoke_pid" ] && kill "$smoke_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# Xvfb picks a free display number itself and writes it to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_require xdotool xprop convert import
+e2e_start_xvfb 1280x1024x24
 
 # Waits up to five seconds for a line of the program's output.
 expect_line() {
@@ -60,7 +36,7 @@ expect_pixel() {
 mkfifo "$work/compose"
 start_smoke() {
   LC_ALL=C.UTF-8 XCOMPOSEFILE="$work/compose" "$smoke" "$backend" >"$work/out" 2>"$work/err" &
-  smoke_pid=$!
+  app_pid=$!
 }
 start_smoke
 # The backend presents exposures from the backing store itself; the mapping reaches the program.
@@ -81,14 +57,14 @@ expect_pixel 160 150 E1E1E1 "the left swatch at rest"
 # What a window manager reads from the native backend's window: a fixed size, the program's
 # placement with the client area's corner there, the close protocol, the icon, the process.
 if [ "$backend" = x11 ]; then
-  id=$(xdotool search --onlyvisible --pid "$smoke_pid" | head -n1)
+  id=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
   props=$(xprop -id "$id")
   for want in "program specified minimum size: 240 by 120" \
     "program specified maximum size: 240 by 120" "user specified location: 100, 80" \
     "window gravity: Static" "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW" \
     "_NET_WM_ICON(CARDINAL) = 	Icon (32 x 32):" "_NET_WM_NAME(UTF8_STRING) = \"X11 smoke\"" \
     'WM_NAME(STRING) = "X11 smoke"' "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL" \
-    "_NET_WM_PID(CARDINAL) = $smoke_pid"; do
+    "_NET_WM_PID(CARDINAL) = $app_pid"; do
     grep -qF -- "$want" <<<"$props" || fail "no '$want' among the window's properties"
   done
 fi
@@ -124,7 +100,7 @@ expect_pixel 119 80 000000 "left of the moved window"
 expect_pixel 120 80 F0F0F0 "the moved window's top-left"
 expect_pixel 359 199 F0F0F0 "the moved window's bottom-right"
 moved_title="$title → moved"
-window=$(xdotool search --pid "$smoke_pid" | head -n1)
+window=$(xdotool search --pid "$app_pid" | head -n1)
 for property in _NET_WM_NAME WM_NAME; do
   got=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype "$property" 2>&1)
   [ "$got" = "$property = \"$moved_title\"" ] || fail "the moved window's title reads: $got"
@@ -136,29 +112,21 @@ expect_line "keydown 0 0 button=0 shift=0 key=32"
 expect_pixel 180 150 E1E1E1 "the left swatch unlatched by Space"
 xdotool keydown alt key F4 keyup alt
 expect_line "keydown 0 0 button=0 shift=2 key=115"
-for _ in $(seq 50); do kill -0 "$smoke_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$smoke_pid" 2>/dev/null; then
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then
   fail "the program did not end on Alt+F4"
   "$xclose" "$moved_title" || fail "xclose found no window"
   expect_line "close 0 0 button=0 shift=0 key=0"
 fi
-wait "$smoke_pid"
-smoke_pid=
+wait "$app_pid"
+app_pid=
 
 # Started again and closed by the window manager's message.
 start_smoke
 expect_line "shown 0 0 button=0 shift=0 key=0"
 "$xclose" "$title" || fail "xclose found no window"
 expect_line "close 0 0 button=0 shift=0 key=0"
-for _ in $(seq 50); do kill -0 "$smoke_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$smoke_pid" 2>/dev/null; then
-  fail "the program did not end after its window was closed"
-else
-  wait "$smoke_pid"
-  rc=$?
-  [ "$rc" -eq 0 ] || fail "the program exited with $rc after its window was closed"
-fi
-smoke_pid=
+e2e_expect_end "its window was closed"
 
 # Without a display the program says so and fails instead of running invisibly.
 env -u DISPLAY -u WAYLAND_DISPLAY "$smoke" "$backend" >/dev/null 2>"$work/err_no_display"
@@ -167,9 +135,4 @@ rc=$?
 grep -q "no display: set DISPLAY, or run under Xvfb" "$work/err_no_display" ||
   fail "without a display the message was: $(cat "$work/err_no_display")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "--- program output"; cat "$work/out"
-  echo "--- program errors"; cat "$work/err"
-  exit 1
-fi
-echo "PASS"
+e2e_report

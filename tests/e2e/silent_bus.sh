@@ -22,16 +22,12 @@ DIALOG_H=238
 
 silent_pid=
 full_pid=
-bus_pid=
 stop_buses() {
   [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
   [ -n "$full_pid" ] && kill "$full_pid" 2>/dev/null
-  # A stopped daemon ends only once it runs again.
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null && kill -CONT "$bus_pid" 2>/dev/null
   e2e_cleanup
 }
 trap stop_buses EXIT
-trap 'exit 1' INT TERM
 
 # A socket that accepts every connection and never says a word.
 python3 -c '
@@ -72,11 +68,9 @@ for _ in $(seq 50); do [ -e "$work/full.ready" ] && break; sleep 0.1; done
 [ -e "$work/full.ready" ] || { echo "FAIL: the full socket did not start"; exit 1; }
 
 # A real session bus, stopped.
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" \
-  2>"$work/bus.log" || { echo "FAIL: dbus-daemon did not start: $(cat "$work/bus.log")"; exit 1; }
-bus_pid=$(head -n1 "$work/bus.pid")
-stopped=$(head -n1 "$work/bus")
-kill -STOP "$bus_pid"
+e2e_start_session_bus || { echo "FAIL: $a11y_error"; exit 1; }
+stopped=$session_bus
+kill -STOP "$a11y_bus_pid"
 
 # The program under one bus: it answers a click and its close boxes.
 responsive_under() {

@@ -9,9 +9,9 @@
 //   qt_bare            prints "ready" once the first frame was painted
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 #include <cstdio>
@@ -31,8 +31,9 @@ class Row : public QWidget {
     // The captions and where they go are worked out once; a move only paints.
     const QFontMetrics metrics = fontMetrics();
     for (int n = 0; n < 2; ++n)
-      caption_at_[n] = QPoint(Cell(n).center().x() + 1 - metrics.horizontalAdvance(captions_[n]) / 2,
-                              28 + metrics.ascent());
+      caption_at_[n] =
+          QPoint(Cell(n).center().x() + 1 - metrics.horizontalAdvance(captions_[n]) / 2,
+                 28 + metrics.ascent());
   }
 
  protected:

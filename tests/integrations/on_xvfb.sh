@@ -10,5 +10,6 @@ server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "on_xvfb: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR=$work
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY XDG_RUNTIME_DIR=$work
 "$@"

@@ -71,6 +71,9 @@ class ArrayBtnWidget : public QWidget {
   void Flush();
   // Gives the host the widget's size and scale when either changed.
   void SyncSize();
+  // Copies the region's pixels straight into the window's backing store, when Qt paints there;
+  // false when QPainter has to.
+  bool CopyToBackingStore(const QRegion& region);
   void Announce();  // accessibility events for cells whose state changed
 
   EmbedHost host_;

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QBackingStore>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPaintEvent>
@@ -163,6 +164,43 @@ class QtIntegrationTest : public QObject {
     watch.Take();
     QCOMPARE(Shown(Middle(3)), Rgb(w->control().Colors().DownFace));
     QTest::mouseRelease(w.get(), Qt::LeftButton, {}, Middle(3));
+  }
+
+  // Qt paints into the window's backing store, where the widget copies its pixels itself; what
+  // the backing store then holds must be what QPainter draws when the same window is grabbed:
+  // the grid at its offset in the window, and a sibling above it left whole. Qt's offscreen
+  // platform keeps Format_RGB32, its xcb platform premultiplied ARGB, into which the pixels are
+  // made opaque (KIV_EXPECT_ARGB says which is expected).
+  void theBackingStoreHoldsWhatQPainterDraws() {
+    const QImage::Format format = qEnvironmentVariableIsSet("KIV_EXPECT_ARGB")
+                                      ? QImage::Format_ARGB32_Premultiplied
+                                      : QImage::Format_RGB32;
+    w->hide();  // the pointer goes to the window on top where it is
+    QWidget window;
+    window.resize(300, 120);
+    auto* grid = new ArrayBtnWidget(&window);
+    grid->move(13, 7);
+    grid->resize(grid->sizeHint());
+    auto* above = new QWidget(&window);
+    above->setAutoFillBackground(true);
+    above->setPalette(QPalette(Qt::red));
+    above->setGeometry(BtnRect(1).adjusted(13 + 20, 7 + 10, 13 + 20, 7 + 10));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(&window, QPoint(1, 1));
+    for (const Byte n : {Byte(1), Byte(0), Byte(1)}) {
+      QTest::mouseMove(grid, Middle(n) - QPoint(10, 10));
+      QTRY_COMPARE(grid->control().HotBtn(), n);
+    }
+    Settle();
+    QBackingStore* store = window.backingStore();
+    QVERIFY(store);
+    QPaintDevice* device = store->paintDevice();
+    QCOMPARE(device->devType(), int(QInternal::Image));
+    const QImage& held = *static_cast<QImage*>(device);
+    QCOMPARE(held.format(), format);
+    const QImage drawn = window.grab().toImage().convertToFormat(format);
+    QCOMPARE(held.copy(QRect(QPoint(), drawn.size())), drawn);
   }
 
   void keysPressTheFocusedCell() {

@@ -292,13 +292,10 @@ class KeyLatch {
     }
     pressed_.clear();
   }
-  // After the frame, before the next events; says whether a key was let go, which the next
-  // frame must see.
-  bool Release(ImGuiIO& io) {
+  // After the frame, before the next events.
+  void Release(ImGuiIO& io) {
     for (int key : held_) io.KeysDown[key] = false;
-    const bool released = !held_.empty();
     held_.clear();
-    return released;
   }
 
  private:
@@ -358,7 +355,8 @@ int Run(const Options& o) {
     // button is held (a click whose press and release came in one batch shows as held for one
     // frame, and its release must come in the next), when ImGui wants a mouse cursor that its
     // backend shows only at the start of a frame, and at the start, as ImGui lays a new window
-    // out over two frames. The control asks for a frame itself when it changes between frames.
+    // out over two frames. A key let go needs no frame of its own: the next one sees it up. The
+    // control asks for a frame itself when it changes between frames.
     bool more = true;
     bool layout_printed = !o.layout;
     while (!glfwWindowShouldClose(window)) {
@@ -382,8 +380,8 @@ int Run(const Options& o) {
       tools.Frame(!layout_printed);
       layout_printed = true;
       ImGui::Render();
-      const bool key_released = keys.Release(io);
-      more = key_released || ImGui::GetMouseCursor() != shown;
+      keys.Release(io);
+      more = ImGui::GetMouseCursor() != shown;
       int fb_w = 0, fb_h = 0;
       glfwGetFramebufferSize(window, &fb_w, &fb_h);
       glViewport(0, 0, fb_w, fb_h);

@@ -351,21 +351,22 @@ int Run(const Options& o) {
   {
     Tools tools;
     tools.SetOnNeedsFrame([] { glfwPostEmptyEvent(); });
-    // A few frames after each wake-up, since ImGui settles hover and focus over two frames, and
-    // every frame while a button is held: a click whose press and release came in one batch
-    // shows as held for one frame, and its release must come in the next.
-    int frames_left = 3;
+    // One frame per wake-up, and another at once only when this one asks for it: while a
+    // button is held (a click whose press and release came in one batch shows as held for one
+    // frame, and its release must come in the next), when ImGui wants a mouse cursor that its
+    // backend shows only at the start of a frame, and at the start, as ImGui lays a new window
+    // out over two frames. A key let go needs no frame of its own: the next one sees it up. The
+    // control asks for a frame itself when it changes between frames.
+    bool more = true;
     bool layout_printed = !o.layout;
     while (!glfwWindowShouldClose(window)) {
-      if (frames_left > 0 || ImGui::IsAnyMouseDown()) {
+      if (more || ImGui::IsAnyMouseDown())
         glfwPollEvents();
-        --frames_left;
-      } else {
+      else
         glfwWaitEvents();
-        frames_left = 2;
-      }
       ImGui_ImplOpenGL3_NewFrame();
-      ImGui_ImplGlfw_NewFrame();
+      ImGui_ImplGlfw_NewFrame();  // shows the cursor the last frame asked for
+      const ImGuiMouseCursor shown = ImGui::GetMouseCursor();
       if (forced) {
         int fb_w = 0, fb_h = 0;
         glfwGetFramebufferSize(window, &fb_w, &fb_h);
@@ -380,6 +381,7 @@ int Run(const Options& o) {
       layout_printed = true;
       ImGui::Render();
       keys.Release(io);
+      more = ImGui::GetMouseCursor() != shown;
       int fb_w = 0, fb_h = 0;
       glfwGetFramebufferSize(window, &fb_w, &fb_h);
       glViewport(0, 0, fb_w, fb_h);

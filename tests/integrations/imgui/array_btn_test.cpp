@@ -144,9 +144,21 @@ TEST_F(ImGuiArrayBtn, TheTextureTakesOnlyTheAreasThatChanged) {
   Frame(-1, -1);
   EXPECT_EQ(log_.updates, std::vector<TRect>{}) << "nothing changed, nothing is uploaded";
 
-  Frame(kCell0X, kCell0Y);  // the hover draws cell 0 alone
-  EXPECT_EQ(log_.updates, (std::vector<TRect>{{10, 10, 50, 40}}));
-  EXPECT_TRUE(MirrorMatches());
+  // Each frame of a crossing move uploads the cells it drew and nothing else, and the frame
+  // after it, with the pointer still, uploads nothing.
+  const struct {
+    float x;
+    std::vector<TRect> uploaded;
+  } frames[] = {{kCell0X, {{10, 10, 50, 40}}},
+                {kCell0X, {}},
+                {kCell1X, {{10, 10, 50, 40}, {55, 10, 95, 40}}},
+                {kCell1X, {}}};
+  for (const auto& f : frames) {
+    log_.updates.clear();
+    Frame(f.x, kCell0Y);
+    EXPECT_EQ(log_.updates, f.uploaded) << "the pointer at " << f.x;
+    EXPECT_TRUE(MirrorMatches()) << "the pointer at " << f.x;
+  }
   EXPECT_EQ(log_.allocations.size(), 1u);
 }
 

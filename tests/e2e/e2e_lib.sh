@@ -112,11 +112,12 @@ ink() {
 }
 
 # Checks that the pointer shows SHAPE of the cursor font (hand2 or left_ptr), as the server
-# draws it, read through the xcursor tool named by E2E_XCURSOR.
+# draws it, read through the xcursor tool named by E2E_XCURSOR, within ten seconds (a toolkit
+# loads its cursor theme at the first change, slowly under the sanitizers).
 expect_cursor() {
   local shape=$1 what=$2 want got
   want=$("$E2E_XCURSOR" "$shape") || { fail "$what: xcursor could not show $shape"; return 1; }
-  for _ in $(seq 20); do
+  for _ in $(seq 100); do
     got=$("$E2E_XCURSOR")
     [ "$got" = "$want" ] && return 0
     sleep 0.1

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "integrations/qt/array_btn_accessible.h"
+#include "platform/graphics/pixel_rows.h"
 #include "platform/ui/device_scale.h"
 
 namespace kiv {
@@ -68,12 +69,6 @@ TPoint At(const QPointF& p) {
 // byte zero. Eight pixels a step (the last step ends the row and may store pixels again), in
 // 32-byte stores on the machines that have AVX2, chosen once when the library loads; rows of
 // fewer than eight pixels a pixel at a time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__)
-#define KIV_WIDE_STORES __attribute__((target_clones("avx2", "default")))
-#else
-#define KIV_WIDE_STORES
-#endif
 KIV_WIDE_STORES void CopyOpaqueRows(const PixelValue* from, std::size_t from_pitch,
                                     std::uint32_t* to, std::size_t to_pitch, std::size_t w,
                                     std::size_t h) {

@@ -111,12 +111,25 @@ ink() {
     od -An -v -tu1 -w3 | awk '$1 < 96 && $2 < 96 && $3 < 96 { n++ } END { print n + 0 }'
 }
 
+# How the server draws each cursor shape the checks name, read once when the server starts,
+# before any program: reading one puts a window under the pointer, whose crossing events would
+# wake the program and hide a cursor it failed to set.
+declare -A e2e_cursor_lines
+e2e_read_cursor_shapes() {
+  [ -n "${E2E_XCURSOR:-}" ] || return 0
+  local shape
+  for shape in hand2 left_ptr; do
+    e2e_cursor_lines[$shape]=$("$E2E_XCURSOR" "$shape") ||
+      { echo "FAIL: xcursor could not show $shape"; exit 1; }
+  done
+}
+
 # Checks that the pointer shows SHAPE of the cursor font (hand2 or left_ptr), as the server
 # draws it, read through the xcursor tool named by E2E_XCURSOR, within ten seconds (a toolkit
 # loads its cursor theme at the first change, slowly under the sanitizers).
 expect_cursor() {
-  local shape=$1 what=$2 want got
-  want=$("$E2E_XCURSOR" "$shape") || { fail "$what: xcursor could not show $shape"; return 1; }
+  local shape=$1 what=$2 want=${e2e_cursor_lines[$1]:-} got
+  [ -n "$want" ] || { fail "$what: no drawing of $shape was read (E2E_XCURSOR)"; return 1; }
   for _ in $(seq 100); do
     got=$("$E2E_XCURSOR")
     [ "$got" = "$want" ] && return 0
@@ -241,6 +254,7 @@ e2e_start() {
     xprop -root -f _NET_WORKAREA 32cccc -set _NET_WORKAREA "${wa[0]}, ${wa[1]}, ${wa[2]}, ${wa[3]}" ||
       { echo "FAIL: xprop did not set _NET_WORKAREA"; exit 1; }
   fi
+  e2e_read_cursor_shapes
   [ -n "${E2E_WM:-}" ] && e2e_start_wm
   e2e_start_program
 }

@@ -87,25 +87,8 @@ probes_of() {
 e2e_start
 
 # The program draws one frame per wake-up, and ImGui's backend shows the cursor a frame asked for
-# at the start of the next one, so the program must draw that frame itself. Reading a shape's
-# line puts a window under the pointer, whose crossing events would wake the program and hide a
-# cursor left for the next move: the lines are read once here, and the checks only look.
-declare -A cursor_line
-if [ -n "${E2E_XCURSOR:-}" ]; then
-  for shape in hand2 left_ptr; do
-    cursor_line[$shape]=$("$E2E_XCURSOR" "$shape") || abort "xcursor could not show $shape"
-  done
-fi
-expect_cursor_shown() {  # SHAPE WHAT
-  [ -n "${E2E_XCURSOR:-}" ] || return 0
-  local got
-  for _ in $(seq 20); do
-    got=$("$E2E_XCURSOR")
-    [ "$got" = "${cursor_line[$1]}" ] && return 0
-    sleep 0.1
-  done
-  fail "$2: the cursor is '$got', expected $1 ('${cursor_line[$1]}')"
-}
+# at the start of the next one, so the program must draw that frame itself: the cursor checks
+# only look (e2e_lib.sh reads the shapes before the program starts).
 
 # At the start: Rect and Filled down in their two groups, red down in the palette, and the
 # preview a red rectangle with a black outline.
@@ -129,13 +112,13 @@ colour_cell 5
 point $(middle)
 probes_of "colour_cell 5; hot blue" "colour_cell 0; down red" "preview 0000FF 0000FF"
 expect_pixels "blue under the pointer" "${probes[@]}"
-expect_cursor_shown hand2 "over blue"
+[ -n "${E2E_XCURSOR:-}" ] && expect_cursor hand2 "over blue"
 
 # Leave: the pointer on ImGui's own window beside the controls.
 point $((MAIN_X + SCALE * 490)) $((MAIN_Y + SCALE * 250))
 probes_of "colour_cell 5; up blue" "preview FF0000 FF0000"
 expect_pixels "the pointer off the palette" "${probes[@]}"
-expect_cursor_shown left_ptr "off the palette"
+[ -n "${E2E_XCURSOR:-}" ] && expect_cursor left_ptr "off the palette"
 
 # Latch: green pressed stays down after the pointer leaves, red goes up.
 colour_cell 3

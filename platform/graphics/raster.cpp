@@ -655,7 +655,7 @@ void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
   BlendRows(at, pitch, coverage, stride, w, h, v, nullptr, 0);
 }
 
-// The kept captions are drawn through these two: eight pixels a step on whole rows of eight or
+// The kept captions are drawn through these three: eight pixels a step on whole rows of eight or
 // more, four on shorter ones.
 KIV_WIDE_STORES bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from,
                                    std::size_t stride, std::size_t w, std::size_t h,
@@ -683,6 +683,33 @@ KIV_WIDE_STORES bool CopyOverPlain(PixelValue* at, std::size_t pitch, const Pixe
 #endif
     PixelValue differ = 0;
     for (std::size_t i = 0; i < w; ++i) differ |= row[i] ^ plain;
+    if (differ != 0) return false;
+  }
+  CopyArea(at, pitch, from, stride, w, h);
+  return true;
+}
+
+KIV_WIDE_STORES bool CopyOverPicture(PixelValue* at, std::size_t pitch, const PixelValue* from,
+                                     const PixelValue* under, std::size_t stride, std::size_t w,
+                                     std::size_t h) {
+  const PixelValue* row = at;
+  const PixelValue* was = under;
+  for (std::size_t y = 0; y < h; ++y, row += pitch, was += stride) {
+    PixelValue differ = 0;
+    if (w >= 8) {
+      EightPixels eights = {};
+      kiv::ForRowSteps<8>(w, [&](std::size_t i) {
+        EightPixels now, then;
+        std::memcpy(&now, row + i, sizeof now);
+        std::memcpy(&then, was + i, sizeof then);
+        eights |= now ^ then;
+      });
+      std::uint64_t words[4];
+      std::memcpy(words, &eights, sizeof words);
+      differ = PixelValue((words[0] | words[1] | words[2] | words[3]) != 0);
+    } else {
+      for (std::size_t i = 0; i < w; ++i) differ |= row[i] ^ was[i];
+    }
     if (differ != 0) return false;
   }
   CopyArea(at, pitch, from, stride, w, h);

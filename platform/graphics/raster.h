@@ -67,6 +67,11 @@ void CopyArea(PixelValue* at, std::size_t pitch, const PixelValue* from, std::si
               std::size_t w, std::size_t h);
 bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from, std::size_t stride,
                    std::size_t w, std::size_t h, PixelValue plain);
+// When the w x h area from `at` (rows `pitch` apart) holds exactly the pixels of `under`, copies
+// the pixels of `from` over it and returns true; else changes nothing and returns false. `from`
+// and `under` both have rows `stride` apart.
+bool CopyOverPicture(PixelValue* at, std::size_t pitch, const PixelValue* from,
+                     const PixelValue* under, std::size_t stride, std::size_t w, std::size_t h);
 // The blend of one pixel with coverage 1..255, as BlendArea does it without SSE2.
 PixelValue BlendPixel(PixelValue dst, std::uint32_t coverage, PixelValue v);
 

@@ -183,16 +183,6 @@ struct Runs {
   }
 };
 
-// Whether the area of a bitmap holds the run's picture, row by row.
-bool Holds(const Bitmap& b, const TRect& area, const Run& r) {
-  const std::size_t w = std::size_t(r.width);
-  for (std::int32_t y = area.Top; y < area.Bottom; ++y)
-    if (std::memcmp(b.Row(y) + area.Left, r.under.data() + std::size_t(y - area.Top) * w,
-                    w * sizeof(PixelValue)) != 0)
-      return false;
-  return true;
-}
-
 // Lays a text out into r: the box of its glyphs' pixels and its advance.
 void Layout(SizedFace& face, std::string_view s, Run& r) {
   std::int64_t pen = 0, l = 0, t = 0, right = 0, bottom = 0;
@@ -272,6 +262,19 @@ bool DrawKept(Runs& runs, const raster::Target& t, SizedFace& face, std::string_
     r.left = box.left, r.top = box.top, r.advance = box.advance;
     r.width = box.width, r.height = box.height;
   };
+  const std::size_t w = std::size_t(box.width), h = std::size_t(box.height);
+  PixelValue* const at = t.bitmap.Row(area.Top) + area.Left;
+  // Over a picture first: a caption kept over its pictogram is drawn there every time, and the
+  // plain check below would only fail on the pictogram's pixels.
+  for (Run* r : candidates())
+    if (!r->under.empty() && r->pixels.size() == r->under.size() && r->width == box.width &&
+        r->height == box.height && r->Same(face, v, key, s) &&
+        raster::CopyOverPicture(at, t.bitmap.Stride(), r->pixels.data(), r->under.data(), w, w,
+                                h)) {
+      changed = area;
+      advance = r->advance;
+      return true;
+    }
   Run* kept = nullptr;
   for (Run* r : candidates())
     if (r->under.empty() && r->background == background && r->Same(face, v, key, s)) {
@@ -287,23 +290,12 @@ bool DrawKept(Runs& runs, const raster::Target& t, SizedFace& face, std::string_
     Render(face, *kept);
     kept->face = &face;
   }
-  const std::size_t w = std::size_t(box.width), h = std::size_t(box.height);
-  if (kept && raster::CopyOverPlain(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(),
-                                    kept->pixels.data(), w, w, h, background)) {
+  if (kept &&
+      raster::CopyOverPlain(at, t.bitmap.Stride(), kept->pixels.data(), w, w, h, background)) {
     changed = area;
     advance = kept->advance;
     return true;
   }
-  // Over a picture. A run replaced above for a plain background has no picture.
-  for (Run* r : candidates())
-    if (!r->under.empty() && r->pixels.size() == r->under.size() && r->width == box.width &&
-        r->height == box.height && r->Same(face, v, key, s) && Holds(t.bitmap, area, *r)) {
-      raster::CopyArea(t.bitmap.Row(area.Top) + area.Left, t.bitmap.Stride(), r->pixels.data(), w,
-                       w, h);
-      changed = area;
-      advance = r->advance;
-      return true;
-    }
   if (box.width * box.height > Runs::MaxPicturePixels) return false;
   capture = &runs.Replace();
   set_box(*capture);

@@ -367,6 +367,31 @@ TEST(Blend, CopyOverPlainCopiesOnlyOverAPlainArea) {
   }
 }
 
+// Copied only where the whole area holds the picture, every row of it: the same table of widths
+// and odd pixels, over a picture of distinct pixels instead of a plain one.
+TEST(Blend, CopyOverPictureCopiesOnlyOverTheSamePicture) {
+  constexpr std::size_t Pitch = 44, MaxW = 40;
+  TColor from[2 * MaxW], under[2 * MaxW];
+  for (std::size_t i = 0; i < 2 * MaxW; ++i) from[i] = TColor(i + 1), under[i] = TColor(0x100 * i);
+  for (std::size_t w = 1; w <= MaxW; ++w) {
+    for (std::size_t odd = 0; odd <= 2 * Pitch; ++odd) {  // beyond 2 x w: none
+      TColor area[2 * Pitch], before[2 * Pitch];
+      for (std::size_t i = 0; i < 2 * Pitch; ++i) {
+        const std::size_t y = i / Pitch, x = i % Pitch;
+        const TColor picture = x < MaxW ? under[y * MaxW + x] : 0x00C0C0C0;
+        before[i] = area[i] = i == odd ? picture ^ 0x00000100 : picture;
+      }
+      const bool same = odd >= 2 * Pitch || odd % Pitch >= w;
+      EXPECT_EQ(raster::CopyOverPicture(area, Pitch, from, under, MaxW, w, 2), same);
+      for (std::size_t i = 0; i < 2 * Pitch; ++i) {
+        const std::size_t y = i / Pitch, x = i % Pitch;
+        ASSERT_EQ(area[i], same && x < w ? from[y * MaxW + x] : before[i])
+            << "w " << w << " odd " << odd << " at " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

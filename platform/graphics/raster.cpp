@@ -190,10 +190,7 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
   if (fast && first == a_mj && last == b_mj && std::min(a_mn, b_mn) - lo >= cross_lo &&
       std::max(a_mn, b_mn) + hi + 1 <= cross_hi) {
     const std::size_t pitch = t.bitmap.Stride(), run = std::size_t(lo + hi + 1);
-    i64 least = std::numeric_limits<i64>::max(), most = std::numeric_limits<i64>::min();
     const auto draw = [&](i64 mj, i64 mn) {
-      if (mj == end_mj) return;
-      least = std::min(least, mn), most = std::max(most, mn);
       if (x_major) {
         // The pen's run down the column, one store a pixel.
         PixelValue* p = t.bitmap.Row(std::int32_t(mn - lo)) + mj;
@@ -204,8 +201,13 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
         FillPixels(t.bitmap.Row(std::int32_t(mj)) + (mn - lo), run, v);
       }
     };
+    // The excluded end is the first or the last major position (never the centre): the steps
+    // start after it or stop before it.
+    const i64 mj_first = end_mj == a_mj ? a_mj + 1 : a_mj;
+    const i64 mj_last = end_mj == b_mj ? b_mj - 1 : b_mj;
     // Each half stepped from its own end alone, as minor_at would choose.
     i64 mj = a_mj;
+    if (mj_first != a_mj) ++mj, from_a.Forward();
     for (; 2 * u64(mj - a_mj) < major; ++mj, from_a.Forward())
       draw(mj, a_mn + dir * from_a.Offset());
     MinorStep from_end(major, minor, u64(b_mj - mj));
@@ -213,7 +215,17 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
       draw(mj, std::min(a_mn + dir * from_a.Offset(), b_mn - dir * from_end.Offset()));
       ++mj, from_end.Back();
     }
-    for (; mj <= b_mj; ++mj, from_end.Back()) draw(mj, b_mn - dir * from_end.Offset());
+    for (; mj <= mj_last; ++mj, from_end.Back()) draw(mj, b_mn - dir * from_end.Offset());
+    // The minor position only ever moves one way along a line, so the first and the last pixel
+    // drawn hold its extremes.
+    const auto minor_of = [&](i64 at) {
+      const MinorStep a(major, minor, u64(at - a_mj)), b(major, minor, u64(b_mj - at));
+      const i64 mn_a = a_mn + dir * a.Offset(), mn_b = b_mn - dir * b.Offset();
+      const u64 twice_i = 2 * u64(at - a_mj);
+      return twice_i < major ? mn_a : twice_i > major ? mn_b : std::min(mn_a, mn_b);
+    };
+    const i64 mn_first = minor_of(mj_first), mn_last = minor_of(mj_last);
+    const i64 least = std::min(mn_first, mn_last), most = std::max(mn_first, mn_last);
     const i64 l = end_mj == first ? first + 1 : first, r = end_mj == last ? last : last + 1;
     const auto rect = [](i64 left, i64 top, i64 right, i64 bottom) {
       return TRect{std::int32_t(left), std::int32_t(top), std::int32_t(right),

@@ -11,11 +11,9 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "integrations/qt/array_btn_accessible.h"
-#include "platform/graphics/pixel_rows.h"
 #include "platform/ui/device_scale.h"
 
 namespace kiv {
@@ -63,27 +61,6 @@ std::uint16_t KeyOf(int qt) {
 // A point of a Qt event in whole logical pixels.
 TPoint At(const QPointF& p) {
   return {std::int32_t(std::floor(p.x())), std::int32_t(std::floor(p.y()))};
-}
-
-// Rows of the host's pixels into Qt's premultiplied ARGB, made opaque: the host leaves the top
-// byte zero. Eight pixels a step (the last step ends the row and may store pixels again), in
-// 32-byte stores on the machines that have AVX2, chosen once when the library loads; rows of
-// fewer than eight pixels a pixel at a time.
-KIV_WIDE_STORES void CopyOpaqueRows(const PixelValue* from, std::size_t from_pitch,
-                                    std::uint32_t* to, std::size_t to_pitch, std::size_t w,
-                                    std::size_t h) {
-  using Eight = std::uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
-  constexpr std::uint32_t A = 0xFF000000u;
-  constexpr Eight opaque = {A, A, A, A, A, A, A, A};
-  for (; h > 0; --h, from += from_pitch, to += to_pitch) {
-    if (w < 8) {
-      for (std::size_t x = 0; x < w; ++x) to[x] = from[x] | A;
-      continue;
-    }
-    for (std::size_t x = 0; x + 8 < w; x += 8)
-      *reinterpret_cast<Eight*>(to + x) = *reinterpret_cast<const Eight*>(from + x) | opaque;
-    *reinterpret_cast<Eight*>(to + w - 8) = *reinterpret_cast<const Eight*>(from + w - 8) | opaque;
-  }
 }
 
 // A device area of the host's pixels as the logical area that covers it.
@@ -240,30 +217,22 @@ bool ArrayBtnWidget::CopyToBackingStore(const QRegion& region) {
   QImage& target = *static_cast<QImage*>(device);
   const int scale = host_.Scale();
   if (target.devicePixelRatio() != scale) return false;
-  // Format_RGB32 takes the host's rows as they are, as QPainter copies them (the top byte is not
-  // shown); premultiplied ARGB, which Qt's xcb platform keeps even for opaque windows, takes them
-  // made opaque, as QPainter converts them.
+  // Both formats hold 0xAARRGGBB: the host's rows made opaque, as QPainter converts them.
   const QImage::Format format = target.format();
   if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
   const Bitmap& pixels = host_.Pixels();
   const QPoint shift = -offset * scale;
   const QRect within =
       QRect(0, 0, pixels.Width(), pixels.Height()) & target.rect().translated(-shift);
-  uchar* const bits = target.bits();
-  const qsizetype stride = target.bytesPerLine();
+  auto* const bits = reinterpret_cast<std::uint32_t*>(target.bits());
+  const auto stride = std::size_t(target.bytesPerLine()) / 4;
   for (const QRect& r : region) {
     const QRect from = QRect(r.topLeft() * scale, r.size() * scale) & within;
     if (from.isEmpty()) continue;
-    const PixelValue* in = pixels.Row(from.top()) + from.left();
-    uchar* out = bits + (from.top() + shift.y()) * stride + (from.left() + shift.x()) * 4;
-    const auto width = std::size_t(from.width()), height = std::size_t(from.height());
-    if (format == QImage::Format_RGB32) {
-      for (std::size_t y = 0; y < height; ++y, in += pixels.Stride(), out += stride)
-        std::memcpy(out, in, width * 4);
-    } else {
-      CopyOpaqueRows(in, pixels.Stride(), reinterpret_cast<std::uint32_t*>(out),
-                     std::size_t(stride) / 4, width, height);
-    }
+    host_.CopyOpaque(
+        {from.left(), from.top(), from.left() + from.width(), from.top() + from.height()},
+        bits + std::size_t(from.top() + shift.y()) * stride + std::size_t(from.left() + shift.x()),
+        stride, PixelOrder::Rgb);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/embed_host.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -10,10 +11,6 @@
 #include "platform/ui/form.h"
 #include "platform/ui/native_window.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace kiv {
 namespace {
 
@@ -21,29 +18,35 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 // CopyOpaque's rows: w pixels of each of h rows from `from` (rows `pitch` apart) to `to` (rows
 // `stride` apart), which do not overlap, with the alpha byte set and, when Swap, red and blue
-// exchanged. A toolkit copies every changed area this way, so rows of four or more go four pixels
-// a step.
-template <bool Swap> void OpaqueRows(std::uint32_t* to, std::size_t stride, const PixelValue* from,
-                                     std::size_t pitch, std::size_t w, std::size_t h) {
-#ifdef __SSE2__
-  if (w >= 4) {
-    const __m128i opaque = _mm_set1_epi32(int(kOpaque));
-    const __m128i green = _mm_set1_epi32(0x0000FF00);
-    const __m128i low = _mm_set1_epi32(0x000000FF);
+// exchanged. A toolkit copies every changed area this way (Qt straight into its backing store),
+// so rows of eight or more go eight pixels a step, in 32-byte stores where the machine has them.
+template <bool Swap>
+[[gnu::always_inline]] inline void OpaqueRows(std::uint32_t* to, std::size_t stride,
+                                              const PixelValue* from, std::size_t pitch,
+                                              std::size_t w, std::size_t h) {
+  if (w < 8) {
     for (; h > 0; --h, to += stride, from += pitch)
-      ForRowSteps<4>(w, [&](std::size_t i) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        if constexpr (Swap)
-          v = _mm_or_si128(_mm_and_si128(v, green),
-                           _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, low), 16),
-                                        _mm_and_si128(_mm_srli_epi32(v, 16), low)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(v, opaque));
-      });
+      for (std::size_t x = 0; x < w; ++x) to[x] = (Swap ? SwapRedBlue(from[x]) : from[x]) | kOpaque;
     return;
   }
-#endif
   for (; h > 0; --h, to += stride, from += pitch)
-    for (std::size_t x = 0; x < w; ++x) to[x] = (Swap ? SwapRedBlue(from[x]) : from[x]) | kOpaque;
+    ForRowSteps<8>(w, [&](std::size_t i) {
+      EightPixels v;
+      std::memcpy(&v, from + i, sizeof v);
+      if constexpr (Swap) v = (v & 0x0000FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      v |= kOpaque;
+      std::memcpy(to + i, &v, sizeof v);
+    });
+}
+KIV_WIDE_STORES void OpaqueRowsAsTheyAre(std::uint32_t* to, std::size_t stride,
+                                         const PixelValue* from, std::size_t pitch, std::size_t w,
+                                         std::size_t h) {
+  OpaqueRows<false>(to, stride, from, pitch, w, h);
+}
+KIV_WIDE_STORES void OpaqueRowsSwapped(std::uint32_t* to, std::size_t stride,
+                                       const PixelValue* from, std::size_t pitch, std::size_t w,
+                                       std::size_t h) {
+  OpaqueRows<true>(to, stride, from, pitch, w, h);
 }
 
 }  // namespace
@@ -338,7 +341,7 @@ void EmbedHost::CopyOpaque(const TRect& area, std::uint32_t* dst, std::size_t st
   const Bitmap& pixels = Pixels();
   const TRect a = Intersect(area, pixels.Bounds());
   if (a.IsEmpty()) return;
-  const auto rows = order != pixels.Order() ? OpaqueRows<true> : OpaqueRows<false>;
+  const auto rows = order != pixels.Order() ? OpaqueRowsSwapped : OpaqueRowsAsTheyAre;
   rows(dst + std::size_t(a.Top - area.Top) * stride + std::size_t(a.Left - area.Left), stride,
        pixels.Row(a.Top) + a.Left, pixels.Stride(), std::size_t(a.Width()),
        std::size_t(a.Height()));

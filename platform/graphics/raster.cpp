@@ -667,6 +667,17 @@ void BlendArea(PixelValue* at, std::size_t pitch, const Byte* coverage, std::siz
   BlendRows(at, pitch, coverage, stride, w, h, v, nullptr, 0);
 }
 
+namespace {
+
+// Whether any bit of eight pixels is set.
+[[gnu::always_inline]] inline bool AnySet(const EightPixels& v) {
+  std::uint64_t words[4];
+  std::memcpy(words, &v, sizeof words);
+  return (words[0] | words[1] | words[2] | words[3]) != 0;
+}
+
+}  // namespace
+
 // The kept captions are drawn through these three: eight pixels a step on whole rows of eight or
 // more, four on shorter ones.
 KIV_WIDE_STORES bool CopyOverPlain(PixelValue* at, std::size_t pitch, const PixelValue* from,
@@ -682,9 +693,7 @@ KIV_WIDE_STORES bool CopyOverPlain(PixelValue* at, std::size_t pitch, const Pixe
         std::memcpy(&eight, row + i, sizeof eight);
         differ |= eight ^ plain8;
       });
-      std::uint64_t words[4];
-      std::memcpy(words, &differ, sizeof words);
-      if ((words[0] | words[1] | words[2] | words[3]) != 0) return false;
+      if (AnySet(differ)) return false;
       continue;
     }
 #ifdef __SSE2__
@@ -716,9 +725,7 @@ KIV_WIDE_STORES bool CopyOverPicture(PixelValue* at, std::size_t pitch, const Pi
         std::memcpy(&then, was + i, sizeof then);
         eights |= now ^ then;
       });
-      std::uint64_t words[4];
-      std::memcpy(words, &eights, sizeof words);
-      differ = PixelValue((words[0] | words[1] | words[2] | words[3]) != 0);
+      differ = PixelValue(AnySet(eights));
     } else {
       for (std::size_t i = 0; i < w; ++i) differ |= row[i] ^ was[i];
     }

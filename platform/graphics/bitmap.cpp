@@ -119,6 +119,10 @@ KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t
     kiv::ForRowSteps<8>(w, [&](std::size_t i) { store(p + i); });
 }
 
-void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) { FillPixelRect(p, 0, n, 1, c); }
+KIV_WIDE_STORES void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) {
+  if (n < 8) return FillPixels(p, n, c);
+  const EightPixels eight = {c, c, c, c, c, c, c, c};
+  kiv::ForRowSteps<8>(n, [&](std::size_t i) { std::memcpy(p + i, &eight, sizeof eight); });
+}
 
 }  // namespace kiv

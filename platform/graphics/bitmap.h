@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics/types.h"
@@ -101,9 +102,19 @@ class Bitmap {
 void FillPixelRun(PixelValue* p, std::size_t n, PixelValue v);
 // Sets w pixels from p on to v in each of h rows, `pitch` pixels apart.
 void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t w, std::size_t h, PixelValue v);
+// Runs shorter than eight pixels take two stores that overlap where the run is shorter than
+// both, whatever its length: the pen's few pixels at each end of a row of an outline.
 inline void FillPixels(PixelValue* p, std::size_t n, PixelValue v) {
   if (n >= 8) return FillPixelRun(p, n, v);
-  for (std::size_t i = 0; i < n; ++i) p[i] = v;
+  if (n >= 4) {
+    const PixelValue four[4] = {v, v, v, v};
+    std::memcpy(p, four, sizeof four), std::memcpy(p + n - 4, four, sizeof four);
+  } else if (n >= 2) {
+    const PixelValue two[2] = {v, v};
+    std::memcpy(p, two, sizeof two), std::memcpy(p + n - 2, two, sizeof two);
+  } else if (n == 1) {
+    *p = v;
+  }
 }
 
 }  // namespace kiv

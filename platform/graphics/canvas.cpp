@@ -154,6 +154,7 @@ TCanvas::HeldTarget::HeldTarget(TCanvas& canvas, const TRect& area) : canvas_(ca
   canvas.held_clip_ = device_clip;
   canvas.held_scale_ = scale;
   canvas.held_area_ = changed.IsEmpty() ? TRect{} : changed;
+  canvas.held_pen_known_ = false;
   canvas.held_ = holds_ = true;
 }
 
@@ -219,14 +220,29 @@ bool TCanvas::HeldRun(TPoint from, TPoint to) {
   l = std::max<i64>(l, clip.Left), r = std::min<i64>(r, clip.Right);
   t = std::max<i64>(t, clip.Top), b = std::min<i64>(b, clip.Bottom);
   if (l >= r || t >= b) return true;
-  const TRect changed{std::int32_t(l), std::int32_t(t), std::int32_t(r), std::int32_t(b)};
   Bitmap& bitmap = *held_bitmap_;
-  FillPixelRect(bitmap.Row(changed.Top) + changed.Left, bitmap.Stride(), std::size_t(r - l),
-                std::size_t(b - t), bitmap.PixelOf(ColorToRGB(pen_.Color())));
+  // The pen's pixel value is worked out once for the runs of one colour in a row.
+  if (!held_pen_known_ || pen_.Color() != held_pen_color_) {
+    held_pen_color_ = pen_.Color();
+    held_pen_ = bitmap.PixelOf(ColorToRGB(held_pen_color_));
+    held_pen_known_ = true;
+  }
+  PixelValue* p = bitmap.Row(std::int32_t(t)) + l;
+  if (across) {
+    FillPixels(p, std::size_t(r - l), held_pen_);
+  } else {
+    // Down the column four rows a step: the cells' sides are a few dozen rows tall.
+    const std::size_t pitch = bitmap.Stride(), n = std::size_t(b - t);
+    const PixelValue v = held_pen_;
+    PixelValue* const four_end = p + (n & ~std::size_t(3)) * pitch;
+    for (; p != four_end; p += 4 * pitch)
+      p[0] = v, p[pitch] = v, p[2 * pitch] = v, p[3 * pitch] = v;
+    for (std::size_t k = 0; k < (n & 3); ++k, p += pitch) *p = v;
+  }
   // What lies outside the area reported when the target was held is reported now.
   const TRect& held = held_area_;
   if (l < held.Left || t < held.Top || r > held.Right || b > held.Bottom)
-    surface_->Damaged(changed);
+    surface_->Damaged({std::int32_t(l), std::int32_t(t), std::int32_t(r), std::int32_t(b)});
   return true;
 }
 

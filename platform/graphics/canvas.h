@@ -201,6 +201,10 @@ class TCanvas {
   TRect held_clip_;
   std::int32_t held_scale_ = 1;
   TRect held_area_;
+  // The pen's colour in the held bitmap's pixels, once known for that colour.
+  bool held_pen_known_ = false;
+  TColor held_pen_color_ = 0;
+  PixelValue held_pen_ = 0;
 };
 
 }  // namespace kiv

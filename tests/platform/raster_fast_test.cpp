@@ -203,13 +203,19 @@ TEST(FastPaths, CanvasStraightLinesEqualTheSteppedLines) {
     BitmapSurface surface(Pair::W, Pair::H, clWhite, scale);
     TCanvas canvas(&surface);
     Bitmap general(Pair::W, Pair::H, clWhite);
+    // Held, four lines a hold, their colours from a few, so that a colour comes again or changes
+    // within one hold, as along a cell's bevel.
+    std::optional<TCanvas::HeldTarget> hold;
+    TRect held_area;  // in device pixels, as the surface heard of it
+    const TColor colours[3] = {0x00E0E0E0, 0x00404040, 0x00FFFFFF};
     for (int k = 0; k < 3000; ++k) {
-      surface.origin = {std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3};
-      surface.clip = RandomClip(random);
+      if (!held || k % 4 == 0) {
+        hold.reset();
+        surface.origin = {std::int32_t(random() % 7) - 3, std::int32_t(random() % 7) - 3};
+        surface.clip = RandomClip(random);
+      }
       surface.damaged.clear();
-      std::optional<TCanvas::HeldTarget> hold;
-      TRect held_area;  // in device pixels, as the surface heard of it
-      if (held) {
+      if (held && k % 4 == 0) {
         hold.emplace(canvas, RandomClip(random).Offset(-4, -4));
         held_area = surface.DamagedArea();
         surface.damaged.clear();
@@ -226,7 +232,7 @@ TEST(FastPaths, CanvasStraightLinesEqualTheSteppedLines) {
       else
         to.Y = coord(Pair::H);
       const std::int32_t width = std::int32_t(random() % 4);
-      const TColor rgb = random() & 0xFFFFFF;
+      const TColor rgb = held ? colours[random() % 3] : random() & 0xFFFFFF;
       canvas.SetPenWidth(width);
       canvas.SetPenColor(rgb);
       canvas.MoveTo(from.X, from.Y);

@@ -739,8 +739,13 @@ KIV_WIDE_STORES void CopyArea(PixelValue* at, std::size_t pitch, const PixelValu
                               std::size_t stride, std::size_t w, std::size_t h) {
   for (std::size_t y = 0; y < h; ++y, at += pitch, from += stride) {
     if (w >= 8) {
-      kiv::ForRowSteps<8>(
-          w, [&](std::size_t i) { std::memcpy(at + i, from + i, sizeof(EightPixels)); });
+      // Through a register: a copy from memory to memory of this size would be made of
+      // 16-byte moves.
+      kiv::ForRowSteps<8>(w, [&](std::size_t i) {
+        EightPixels eight;
+        std::memcpy(&eight, from + i, sizeof eight);
+        std::memcpy(at + i, &eight, sizeof eight);
+      });
       continue;
     }
 #ifdef __SSE2__

@@ -189,16 +189,23 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
   const i64 cross_hi = x_major ? t.clip.Bottom : t.clip.Right;
   if (fast && first == a_mj && last == b_mj && std::min(a_mn, b_mn) - lo >= cross_lo &&
       std::max(a_mn, b_mn) + hi + 1 <= cross_hi) {
+    // The pen's first pixel of each step is followed by its index in the bitmap, which moves
+    // one pixel along the major axis and 0 or 1 along the minor axis a step; the bitmap's
+    // fields are read once, not again after every store.
+    PixelValue* const pixels = t.bitmap.Row(0);
     const std::size_t pitch = t.bitmap.Stride(), run = std::size_t(lo + hi + 1);
-    const auto draw = [&](i64 mj, i64 mn) {
+    const i64 major_step = x_major ? 1 : i64(pitch), minor_step = x_major ? i64(pitch) : 1;
+    const i64 minor_dir = dir * minor_step;
+    const auto index = [&](i64 mj, i64 mn) { return mj * major_step + (mn - lo) * minor_step; };
+    const auto draw = [&](i64 pos) {
+      PixelValue* p = pixels + pos;
       if (x_major) {
         // The pen's run down the column, one store a pixel.
-        PixelValue* p = t.bitmap.Row(std::int32_t(mn - lo)) + mj;
         PixelValue* const end = p + run * pitch;
         do *p = v;
         while ((p += pitch) != end);
       } else {
-        FillPixels(t.bitmap.Row(std::int32_t(mj)) + (mn - lo), run, v);
+        FillPixels(p, run, v);
       }
     };
     // The excluded end is the first or the last major position (never the centre): the steps
@@ -208,14 +215,25 @@ TRect DrawLine(const Target& t, TPoint from, TPoint to, std::int32_t width, TCol
     // Each half stepped from its own end alone, as minor_at would choose.
     i64 mj = a_mj;
     if (mj_first != a_mj) ++mj, from_a.Forward();
-    for (; 2 * u64(mj - a_mj) < major; ++mj, from_a.Forward())
-      draw(mj, a_mn + dir * from_a.Offset());
+    i64 offset = from_a.Offset(), pos = index(mj, a_mn + dir * offset);
+    for (; 2 * u64(mj - a_mj) < major; ++mj) {
+      draw(pos);
+      from_a.Forward();
+      const i64 next = from_a.Offset();
+      pos += major_step + (next - offset) * minor_dir, offset = next;
+    }
     MinorStep from_end(major, minor, u64(b_mj - mj));
     if (2 * u64(mj - a_mj) == major) {
-      draw(mj, std::min(a_mn + dir * from_a.Offset(), b_mn - dir * from_end.Offset()));
+      draw(index(mj, std::min(a_mn + dir * from_a.Offset(), b_mn - dir * from_end.Offset())));
       ++mj, from_end.Back();
     }
-    for (; mj <= mj_last; ++mj, from_end.Back()) draw(mj, b_mn - dir * from_end.Offset());
+    offset = from_end.Offset(), pos = index(mj, b_mn - dir * offset);
+    for (; mj <= mj_last; ++mj) {
+      draw(pos);
+      from_end.Back();
+      const i64 next = from_end.Offset();
+      pos += major_step - (next - offset) * minor_dir, offset = next;
+    }
     // The minor position only ever moves one way along a line, so the first and the last pixel
     // drawn hold its extremes.
     const auto minor_of = [&](i64 at) {

@@ -84,7 +84,7 @@ def control(path):
     print("Control on the headless backend (Google Benchmark, median of 5 repetitions, CPU time)")
     bench("BM_HitTest", "HitTest")
     bench("BM_MoveWithinCell", "move within one cell", 20, True)
-    one = bench("BM_CrossingMove", "crossing move, both cells and captions", 10000, True)
+    one = bench("BM_CrossingMove", "crossing move, both cells and captions", 1500, True)
     two = bench("BM_CrossingMoveScale2", "crossing move at scale 2", None, True)
     # Four times the device pixels at scale 2: the move may cost at most four times the unscaled
     # one.

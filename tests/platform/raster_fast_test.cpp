@@ -171,12 +171,13 @@ TEST(FastPaths, FillPixelsSetsExactlyTheRow) {
   }
 }
 
-// Areas of every width (the column store, the short rows, the eight-pixel stores and the
-// overlapping last one) and a few heights, rows further apart than they are long.
+// Areas of every width (the column store, the short rows, the rows of up to 128 pixels stored
+// without a loop, the eight-pixel stores and the overlapping last one) and a few heights, rows
+// further apart than they are long.
 TEST(FastPaths, FillPixelRectSetsExactlyTheArea) {
-  constexpr std::size_t Pitch = 80, Rows = 7;
+  constexpr std::size_t Pitch = 160, Rows = 7;
   for (std::size_t start = 0; start < 4; ++start) {
-    for (std::size_t w = 0; w <= 75; ++w) {
+    for (std::size_t w = 0; w <= 150; ++w) {
       for (std::size_t h : {0, 1, 2, 5}) {
         TColor pixels[Pitch * Rows];
         for (TColor& c : pixels) c = clWhite;

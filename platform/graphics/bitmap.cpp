@@ -115,32 +115,6 @@ KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t
   }
   const EightPixels eight = {c, c, c, c, c, c, c, c};
   const auto store = [&eight](PixelValue* at) { std::memcpy(at, &eight, sizeof eight); };
-  if (w <= 128) {
-    // Rows of up to 128 pixels (the faces of cells): the row's stores one after the other,
-    // entered by their number, without a loop's test between them.
-    const std::size_t steps = (w - 1) / 8;  // whole steps before the last eight pixels: 1..15
-    for (std::size_t y = 0; y < h; ++y, p += pitch) {
-      switch (steps) {
-        case 15: store(p + 112); [[fallthrough]];
-        case 14: store(p + 104); [[fallthrough]];
-        case 13: store(p + 96); [[fallthrough]];
-        case 12: store(p + 88); [[fallthrough]];
-        case 11: store(p + 80); [[fallthrough]];
-        case 10: store(p + 72); [[fallthrough]];
-        case 9: store(p + 64); [[fallthrough]];
-        case 8: store(p + 56); [[fallthrough]];
-        case 7: store(p + 48); [[fallthrough]];
-        case 6: store(p + 40); [[fallthrough]];
-        case 5: store(p + 32); [[fallthrough]];
-        case 4: store(p + 24); [[fallthrough]];
-        case 3: store(p + 16); [[fallthrough]];
-        case 2: store(p + 8); [[fallthrough]];
-        default: store(p);
-      }
-      store(p + w - 8);
-    }
-    return;
-  }
   for (std::size_t y = 0; y < h; ++y, p += pitch)
     kiv::ForRowSteps<8>(w, [&](std::size_t i) { store(p + i); });
 }

@@ -277,8 +277,8 @@ void TForm::RepaintDirty() {
   repainting_ = device;
   try {
     PaintControls(area, unfilled, std::span<bool>(painted.data(), n));
-    // A handler hid, moved or cleared an opaque control before it painted: what lies there now
-    // is repainted as if the control had never been opaque.
+    // A handler hid, moved or cleared an opaque control before it had painted: what lies there
+    // now is repainted as if the control had never been opaque.
     for (std::size_t i = 0; i < n; ++i) {
       if (painted[i]) continue;
       FillBackground(holes[i]);
@@ -307,8 +307,13 @@ void TForm::PaintControls(const TRect& area, std::span<const TRect> holes,
     const TRect part = Intersect(area, c.BoundsRect());
     if (part.IsEmpty()) continue;
     const bool opaque = c.Opaque();
+    const TRect bounds = c.BoundsRect();
     c.PaintArea(part.Offset(-c.Left(), -c.Top()));
-    if (!opaque) continue;
+    // Its part is covered only if the control is still there, shown, in place and opaque: its
+    // own handler may have hidden, moved or removed it halfway.
+    if (!opaque || i >= controls_.size() || controls_[i].get() != &c || !c.Visible() ||
+        !c.Opaque() || c.BoundsRect() != bounds)
+      continue;
     for (std::size_t h = 0; h < holes.size(); ++h)
       if (Contains(part, holes[h])) painted[h] = true;
   }

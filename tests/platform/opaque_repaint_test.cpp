@@ -1,7 +1,9 @@
 // A repaint leaves the form's colour out under opaque controls. Every case is painted twice, once
 // with the controls opaque and once with none of them opaque (the form's colour everywhere, then
 // the controls), over a backing store first filled with a colour that nothing paints: the two
-// must agree in every pixel.
+// must agree in every pixel. A box that hides itself after it has drawn is not among them: its
+// area then shows the form and the other boxes, as the repaint that hiding asks for will, where
+// the reference keeps the hidden box's pixels until then.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,6 +38,7 @@ struct Case {
   std::vector<Box> boxes;
   Upset upset = Upset::None;
   std::size_t upset_box = 0;  // the box the first box's handler changes
+  bool upset_first = false;   // before the first box draws, not after
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -61,17 +64,7 @@ Bitmap Painted(const Case& c, bool honour_opaque) {
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     TPaintBox& box = *boxes[i];
     const Box b = c.boxes[i];
-    box.OnPaint = [&c, &boxes, &box, &armed, &covers, b, i](TObject*) {
-      TCanvas& canvas = box.Canvas();
-      canvas.SetBrushColor(b.color);
-      if (covers[i]) {
-        canvas.FillRect(box.ClientRect());
-        canvas.SetPenColor(clBlack);
-        canvas.MoveTo(0, 0);
-        canvas.LineTo(box.Width(), box.Height());
-      } else {
-        canvas.FillRect({1, 1, 4, 4});
-      }
+    const auto upset = [&c, &boxes, &armed, &covers, i] {
       if (i != 0 || !std::exchange(armed, false)) return;
       TPaintBox& other = *boxes[c.upset_box];
       switch (c.upset) {
@@ -83,6 +76,20 @@ Bitmap Painted(const Case& c, bool honour_opaque) {
           other.SetOpaque(false);
           break;
       }
+    };
+    box.OnPaint = [&c, &box, &covers, upset, b, i](TObject*) {
+      if (c.upset_first) upset();
+      TCanvas& canvas = box.Canvas();
+      canvas.SetBrushColor(b.color);
+      if (covers[i]) {
+        canvas.FillRect(box.ClientRect());
+        canvas.SetPenColor(clBlack);
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(box.Width(), box.Height());
+      } else {
+        canvas.FillRect({1, 1, 4, 4});
+      }
+      if (!c.upset_first) upset();
     };
   }
   form.AttachWindow(backend);
@@ -166,12 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
                          {{{0, 0, 8, 8}, false, clBlue}, {{10, 5, 40, 30}, true, clRed}},
                          Upset::Clear,
                          1},
-                    Case{"an_opaque_box_hides_itself",
+                    Case{"an_opaque_box_hides_itself_before_it_draws",
                          1,
                          Whole,
                          {{{10, 5, 40, 30}, true, clRed}, {{20, 10, 50, 35}, true, clLime}},
                          Upset::Hide,
-                         0}),
+                         0,
+                         true},
+                    Case{"an_opaque_box_moves_itself_before_it_draws",
+                         1,
+                         Whole,
+                         {{{10, 5, 40, 30}, true, clRed}},
+                         Upset::Move,
+                         0,
+                         true}),
     [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace

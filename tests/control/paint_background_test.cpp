@@ -126,10 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         With("all_hidden", [](Case& c) { c.hidden = 0b111111; }),
         With("wider_than_its_grid", [](Case& c) { c.width = 120; }),
         With("narrower_than_its_grid", [](Case& c) { c.width = 40; }),
-        With("a_part_repainted", [](Case& c) { c.clip = {10, 3, 47, 25}; }),
+        With("a_part_repainted",
+             [](Case& c) {
+               c.clip = TRect{10, 3, 47, 25};
+             }),
         With("many_cells", [](Case& c) { c.rows = 6, c.columns = 8, c.spacing = 1; }),
         With("scale_2", [](Case& c) { c.scale = 2, c.hidden = 0b10; }),
-        With("scale_3", [](Case& c) { c.scale = 3, c.clip = {2, 2, 30, 30}; }),
+        With("scale_3",
+             [](Case& c) {
+               c.scale = 3, c.clip = TRect{2, 2, 30, 30};
+             }),
         With("a_handler_hides_a_later_cell", [](Case& c) { c.upset = Upset::HideLater; }),
         With("a_handler_regrids", [](Case& c) { c.upset = Upset::Regrid, c.upset_in = 1; }),
         With("a_handler_makes_the_cells_flat", [](Case& c) { c.upset = Upset::Reshape; }),

@@ -280,13 +280,16 @@ void TForm::RepaintDirty() {
     // A handler hid, moved or cleared an opaque control before it had painted: what lies there
     // now is repainted as if the control had never been opaque.
     for (std::size_t i = 0; i < n; ++i) {
-      if (painted[i]) continue;
+      if (std::exchange(painted[i], true)) continue;
       FillBackground(holes[i]);
       PaintControls(holes[i], {}, {});
     }
   } catch (...) {
     // The controls after the one that failed were not painted over the form's colour: the
-    // whole area is repainted at the next turn.
+    // whole area is repainted at the next turn. Meanwhile the opaque ones show the colour too,
+    // not what was there before.
+    for (std::size_t i = 0; i < n; ++i)
+      if (!painted[i]) FillBackground(holes[i]);
     repainting_ = {};
     dirty_ = Union(dirty_, area);
     throw;

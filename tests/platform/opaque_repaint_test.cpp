@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +23,8 @@ namespace {
 constexpr TColor Stale = 0x00123456;  // what the store holds before the repaint
 
 // What a handler of the first box does to another box while the repaint runs: Clear makes it
-// draw a square only, and say so.
-enum class Upset { None, Hide, Move, Clear };
+// draw a square only, and say so; Throw fails the repaint.
+enum class Upset { None, Hide, Move, Clear, Throw };
 
 struct Box {
   TRect bounds;
@@ -75,6 +76,7 @@ Bitmap Painted(const Case& c, bool honour_opaque) {
           covers[c.upset_box] = false;
           other.SetOpaque(false);
           break;
+        case Upset::Throw: throw std::runtime_error("paint failed");
       }
     };
     box.OnPaint = [&c, &box, &covers, upset, b, i](TObject*) {
@@ -98,7 +100,10 @@ Bitmap Painted(const Case& c, bool honour_opaque) {
   store.Fill(store.Bounds(), Stale);
   form.InvalidateArea(c.invalid);
   armed = true;
-  form.RepaintDirty();
+  if (c.upset == Upset::Throw)
+    EXPECT_THROW(form.RepaintDirty(), std::runtime_error);
+  else
+    form.RepaintDirty();
   return store;
 }
 
@@ -186,7 +191,19 @@ INSTANTIATE_TEST_SUITE_P(
                          {{{10, 5, 40, 30}, true, clRed}},
                          Upset::Move,
                          0,
-                         true}),
+                         true},
+                    Case{"an_opaque_box_throws_before_it_draws",
+                         1,
+                         Whole,
+                         {{{10, 5, 40, 30}, true, clRed}, {{30, 20, 55, 38}, true, clLime}},
+                         Upset::Throw,
+                         0,
+                         true},
+                    Case{"a_clear_box_throws_before_an_opaque_one_draws",
+                         1,
+                         Whole,
+                         {{{0, 0, 8, 8}, false, clBlue}, {{10, 5, 40, 30}, true, clRed}},
+                         Upset::Throw}),
     [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace

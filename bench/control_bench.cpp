@@ -296,6 +296,21 @@ void BM_FullRepaintMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaintMainWindow);
 
+// The floor of a full repaint on this machine: every pixel of the main window stored once, with
+// the rasteriser's own fill, and nothing else.
+void BM_FillMainWindow(benchmark::State& state) {
+  Bitmap& b = DrawnInto(MainForm());
+  TColor c = 0;
+  for (auto _ : state) {
+    b.Fill(b.Bounds(), c);
+    c ^= 0x00010101;  // a store of the value already there may cost less than a change
+    benchmark::ClobberMemory();
+  }
+  MainForm().InvalidateArea(MainForm().ClientRect());
+  MainForm().RepaintDirty();
+}
+BENCHMARK(BM_FillMainWindow);
+
 // Cost that grows with the work. A grid of its own on a window of its own, on a headless screen
 // of the given scale, with nothing drawn in its cells but the control's own faces and edges, so
 // that only the size of the grid, of its cells and of the device pixels changes between runs.
@@ -399,6 +414,23 @@ BENCHMARK(BM_GridFullRepaint)
     ->Args({8, 6, 200, 80, 1})
     ->Args({8, 6, 100, 40, 2})
     ->Args({8, 6, 100, 40, 3});
+
+// The floor of BM_GridFullRepaint: the device pixels of every cell of a grid of 8 x 6 cells of
+// 100 x 40 at scale range(0) stored once, with the rasteriser's own fill, and nothing else. How
+// this grows with the scale is how the machine's stores grow, whatever the control does.
+void BM_GridFillFloor(benchmark::State& state) {
+  Grid grid(8, 6, 100, 40, int(state.range(0)));
+  Bitmap& b = DrawnInto(*grid.form);
+  const int last = grid.Cells() - 1;
+  TColor c = 0;
+  for (auto _ : state) {
+    for (int k = 0; k <= last; ++k) b.Fill(CellArea(*grid.btn, k), c);
+    c ^= 0x00010101;
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = grid.CellPixels();
+}
+BENCHMARK(BM_GridFillFloor)->ArgNames({"scale"})->Arg(1)->Arg(2)->Arg(3);
 
 // A tool-row caption in the bold 20-pixel face, its glyphs already cached.
 void BM_TextOutWarm(benchmark::State& state) {

@@ -93,7 +93,10 @@ def control(path):
     loop = bench("BM_CrossingMoveThroughLoop", "crossing move through the event loop")
     bench("BM_PressReleasesGroup", "press releasing the rest of its group")
     bench("BM_PaintAllBtns48", "PaintAllBtns, 48 cells")
-    bench("BM_FullRepaintMainWindow", "full repaint of the main window", 100000)
+    full = bench("BM_FullRepaintMainWindow", "full repaint of the main window", 50000, True)
+    floor = bench("BM_FillMainWindow", "every pixel of the main window stored once")
+    row("full repaint vs every pixel stored once", f"{ns_of(full) / ns_of(floor):.2f}x",
+        "(ratio only: the floor of this machine)", None)
     bench("BM_TextOutWarm", "caption TextOut, warm glyph cache")
     presented = loop["presented_bytes_per_op"]
     row("bytes presented per crossing move", f"{presented:.0f} B", "<= 32000 B (two 100x40 cells)",
@@ -137,6 +140,17 @@ def growth():
     for scale in (2, 3):
         ratio_row(f"full repaint, scale {scale} vs scale 1", full[(48, 100, scale)],
                   full[(48, 100, 1)], scale * scale, f"{scale * scale} times the pixels")
+    # The same cells' pixels stored once and nothing else: how the machine's own stores grow
+    # once the image outgrows the cache, which no drawing code can do better than.
+    floor = {s: medians[f"BM_GridFillFloor/scale:{s}"] for s in (1, 2, 3)}
+    for scale in (1, 2, 3):
+        ns = ns_of(floor[scale])
+        row(f"8 x 6 cells of 100x40 stored once, scale {scale}", f"{ns / 1e3:.2f} us",
+            f"drawn: {ns_of(full[(48, 100, scale)]) / ns:.2f}x of it (ratio only)", None)
+    for scale in (2, 3):
+        r = ns_of(floor[scale]) / ns_of(floor[1])
+        row(f"cells stored once, scale {scale} vs scale 1", f"{r:.2f}x",
+            "(ratio only: the machine's own growth)", None)
 
 
 # 2. Start-up and peak memory.

@@ -11,6 +11,8 @@ TKivArrayBtn::TKivArrayBtn(TComponent* AOwner) : TGraphicControl(AOwner) {
   // The canvas takes the default font once; the font the control later takes from its parent
   // does not reach the canvas.
   Canvas().SetFont(Font());
+  // Paint fills the whole control before anything else.
+  SetOpaque(true);
   FHotBtn = NoBtn;
   FReleaseBtn = NoBtn;
   FBtnShape = bs3D;

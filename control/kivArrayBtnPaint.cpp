@@ -1,21 +1,59 @@
 // Drawing of TKivArrayBtn: the background and frame, and each button's face and edges. Pen and
 // brush persist on the canvas and handlers change them, so every drawing sets what it uses.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "control/kivArrayBtn.h"
 #include "platform/ui/bind.h"
 
 namespace kiv {
 
+namespace {
+
+// What places the cells and decides whether a drawn cell covers all of its rectangle.
+struct GridLayout {
+  Byte rows, columns, width, height, spacing, border;
+  TBtnShape shape;
+  bool operator==(const GridLayout&) const = default;
+};
+
+}  // namespace
+
 void TKivArrayBtn::Paint() {
   // Every button is about to be drawn in its stored status, so none is highlighted any more.
   FHotBtn = NoBtn;
   TCanvas& c = Canvas();
+  const TColor background = Color();
   // The brush style is not set: setting the colour turns a brush a handler left clear solid.
-  c.SetBrushColor(Color());
+  c.SetBrushColor(background);
   c.SetPenWidth(1);
   c.SetPenColor(FColors->Shadow);
-  c.FillRect({0, 0, Width(), Height()});
+  // A 3D cell that is drawn fills all of its rectangle, so the background goes only around the
+  // cells that will be drawn: the border, the spacing and the hidden cells. Flat cells show the
+  // background at their corners, under all of them.
+  const GridLayout layout{FRows, FColumns, FBtnWidth, FBtnHeight, FBtnSpacing, FBorder, FBtnShape};
+  std::uint64_t covered = 0;  // bit i: cell i will be drawn over the background left out
+  if (FBtnShape == bs3D)
+    for (int i = 0; i < BtnCount(); ++i)
+      if (GetBtnStatus(Byte(i)) != stHidden) covered |= std::uint64_t(1) << i;
+  const std::int32_t w = Width(), h = Height();
+  std::int32_t y = 0;  // the background is down to here, or cells
+  for (int row = 0; covered != 0 && row < FRows; ++row) {
+    const TRect line = GetBtnRect(Byte(row * FColumns));
+    if (line.Top > y) c.FillRect({0, y, w, line.Top});
+    std::int32_t x = 0;
+    for (int col = 0; col < FColumns; ++col) {
+      const int i = row * FColumns + col;
+      if (!(covered >> i & 1)) continue;
+      const TRect r = GetBtnRect(Byte(i));
+      if (r.Left > x) c.FillRect({x, line.Top, r.Left, line.Bottom});
+      x = std::max(x, r.Right);
+    }
+    if (x < w) c.FillRect({x, line.Top, w, line.Bottom});
+    y = std::max(y, line.Bottom);
+  }
+  if (y < h) c.FillRect({0, y, w, h});
   if (FBorder > 0) {
     c.SetPenColor(FBtnShape == bs3D ? FColors->Light : FColors->Shadow);
     c.MoveTo(Width() - 1, 0);
@@ -25,9 +63,26 @@ void TKivArrayBtn::Paint() {
     c.LineTo(Width() - 1, Height() - 1);
     c.LineTo(Width() - 1, 0);
   }
+  const auto fill_background = [&c, background](const TRect& r) {
+    c.SetBrushColor(background);
+    c.FillRect(r);
+  };
+  std::array<TRect, MaxBtns> planned;
+  for (int i = 0; i < BtnCount(); ++i) planned[std::size_t(i)] = GetBtnRect(Byte(i));
   for (int i = 0; i < BtnCount(); ++i) {
+    // A handler may re-grid, reshape or hide cells: those left without the background and not
+    // about to be drawn over get it now, as if it had been painted under all of them.
+    if (covered != 0 && layout != GridLayout{FRows, FColumns, FBtnWidth, FBtnHeight, FBtnSpacing,
+                                             FBorder, FBtnShape}) {
+      for (int j = i; j < MaxBtns; ++j)
+        if (covered >> j & 1) fill_background(planned[std::size_t(j)]);
+      covered = 0;
+    }
     const TBtnStatus s = GetBtnStatus(Byte(i));
-    if (s != stHidden) PaintBtn(Byte(i), s);
+    if (s != stHidden)
+      PaintBtn(Byte(i), s);
+    else if (covered >> i & 1)
+      fill_background(planned[std::size_t(i)]);
   }
 }
 

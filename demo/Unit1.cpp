@@ -44,6 +44,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   // The panel's drawn text is what a screen reader reads of it.
   PaintBox1->SetAccessibleRole(arLabel);
   PaintBox1->SetAccessibleName(std::string(kInformation[0]) + "; " + kInformation[1]);
+  // The panel's handler fills the whole panel first.
+  PaintBox1->SetOpaque(true);
 }
 
 // What a screen reader reads for a tool: its caption.

@@ -1,6 +1,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -86,8 +87,8 @@ void Bitmap::Fill(const TRect& r, TColor rgb) {
                 std::size_t(a.Bottom - a.Top), PixelOf(rgb));
 }
 
-// Rows of a control are a few dozen to a few hundred pixels: whole rows of eight-pixel stores,
-// the last one to seven pixels stored by the eight that end the row, some of them again.
+// Rows of a control are a few dozen to a few hundred pixels: eight-pixel stores, the first and
+// last of a row where they fall, the others on 32-byte boundaries.
 KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t w, std::size_t h,
                                    PixelValue c) {
   if (w == 0) return;
@@ -115,8 +116,24 @@ KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t
   }
   const EightPixels eight = {c, c, c, c, c, c, c, c};
   const auto store = [&eight](PixelValue* at) { std::memcpy(at, &eight, sizeof eight); };
-  for (std::size_t y = 0; y < h; ++y, p += pitch)
-    kiv::ForRowSteps<8>(w, [&](std::size_t i) { store(p + i); });
+  if (w <= 16 * 8) {
+    // The faces of cells: the row's stores one after the other, without a loop.
+    for (std::size_t y = 0; y < h; ++y, p += pitch)
+      kiv::ForRowSteps<8>(w, [&](std::size_t i) { store(p + i); });
+    return;
+  }
+  // A store that straddles two cache lines costs two, and a row rarely starts on a boundary:
+  // after a first store at its start, the row is stored from the next 32-byte boundary on, and
+  // its last eight pixels once more at its end.
+  for (std::size_t y = 0; y < h; ++y, p += pitch) {
+    PixelValue* const end = p + w;
+    store(p);
+    auto* q = reinterpret_cast<PixelValue*>((reinterpret_cast<std::uintptr_t>(p) + sizeof eight) &
+                                            ~std::uintptr_t(sizeof eight - 1));
+    for (; q + 32 <= end; q += 32) store(q), store(q + 8), store(q + 16), store(q + 24);
+    for (; q + 8 <= end; q += 8) store(q);
+    store(end - 8);
+  }
 }
 
 KIV_WIDE_STORES void FillPixelRun(PixelValue* p, std::size_t n, PixelValue c) {

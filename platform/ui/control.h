@@ -135,6 +135,11 @@ class TControl : public TComponent {
   bool ParentFont() const { return parent_font_; }
   void SetParentFont(bool v);
 
+  // An opaque control paints every pixel of its bounds whenever it paints, so the repaint of its
+  // window leaves the background under it alone. Off unless the control or its host says so.
+  bool Opaque() const { return opaque_; }
+  void SetOpaque(bool v) { opaque_ = v; }
+
   TCursor Cursor() const { return cursor_; }
   // Storing the shape that the control already has does nothing.
   void SetCursor(TCursor c);
@@ -203,6 +208,7 @@ class TControl : public TComponent {
   bool parent_color_ = true;
   TFont font_;
   bool parent_font_ = true;
+  bool opaque_ = false;
   TCursor cursor_ = crDefault;
   std::int32_t tab_order_ = -1;
   std::string accessible_name_;

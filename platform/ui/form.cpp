@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/ui/application.h"
@@ -17,6 +18,41 @@ namespace {
 bool Contains(const TRect& outer, const TRect& inner) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
          inner.Bottom <= outer.Bottom;
+}
+
+// The opaque controls a repaint leaves without the form's colour; under any more it fills, which
+// costs only time.
+constexpr std::size_t MaxHoles = 8;
+
+// Calls fill(r) for rectangles that together cover `area` less `holes` (each inside `area`), once
+// each: bands between the holes' top and bottom edges, and in each band the gaps between the holes
+// that span it.
+template <class Fill>
+void FillAround(const TRect& area, std::span<const TRect> holes, Fill&& fill) {
+  std::array<std::int32_t, 2 * MaxHoles + 2> ys;
+  std::size_t n = 0;
+  ys[n++] = area.Top, ys[n++] = area.Bottom;
+  for (const TRect& h : holes) ys[n++] = h.Top, ys[n++] = h.Bottom;
+  std::sort(ys.begin(), ys.begin() + n);
+  n = std::size_t(std::unique(ys.begin(), ys.begin() + n) - ys.begin());
+  for (std::size_t b = 0; b + 1 < n; ++b) {
+    const std::int32_t top = ys[b], bottom = ys[b + 1];
+    // The holes across the band, left to right (a few: sorted by insertion).
+    std::array<const TRect*, MaxHoles> across;
+    std::size_t k = 0;
+    for (const TRect& h : holes) {
+      if (h.Top > top || h.Bottom < bottom) continue;
+      std::size_t at = k++;
+      for (; at > 0 && across[at - 1]->Left > h.Left; --at) across[at] = across[at - 1];
+      across[at] = &h;
+    }
+    std::int32_t x = area.Left;
+    for (std::size_t i = 0; i < k; ++i) {
+      if (across[i]->Left > x) fill(TRect{x, top, across[i]->Left, bottom});
+      x = std::max(x, across[i]->Right);
+    }
+    if (x < area.Right) fill(TRect{x, top, area.Right, bottom});
+  }
 }
 
 }  // namespace
@@ -226,26 +262,64 @@ void TForm::RepaintDirty() {
   dirty_ = {};
   // The controls paint in logical pixels; the backing store and what is presented are device.
   const TRect device = ScaleRect(area, scale_);
-  Store().Fill(device, ColorToRGB(color_));
+  std::array<TRect, MaxHoles> holes;
+  std::array<bool, MaxHoles> painted{};
+  std::size_t n = 0;
+  for (const auto& c : controls_) {
+    if (n == MaxHoles) break;
+    if (!c->Visible() || !c->Opaque()) continue;
+    const TRect part = Intersect(area, c->BoundsRect());
+    if (!part.IsEmpty()) holes[n++] = part;
+  }
+  const std::span<const TRect> unfilled(holes.data(), n);
+  FillAround(area, unfilled, [this](const TRect& r) { FillBackground(r); });
   changed_.push_back(device);
   repainting_ = device;
   try {
-    // By index: a Paint handler may add controls.
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-      TControl& c = *controls_[i];
-      if (!c.Visible()) continue;
-      const TRect part = Intersect(area, c.BoundsRect());
-      if (part.IsEmpty()) continue;
-      c.PaintArea(part.Offset(-c.Left(), -c.Top()));
+    PaintControls(area, unfilled, std::span<bool>(painted.data(), n));
+    // A handler hid, moved or cleared an opaque control before it had painted: what lies there
+    // now is repainted as if the control had never been opaque.
+    for (std::size_t i = 0; i < n; ++i) {
+      if (std::exchange(painted[i], true)) continue;
+      FillBackground(holes[i]);
+      PaintControls(holes[i], {}, {});
     }
   } catch (...) {
     // The controls after the one that failed were not painted over the form's colour: the
-    // whole area is repainted at the next turn.
+    // whole area is repainted at the next turn. Meanwhile the opaque ones show the colour too,
+    // not what was there before.
+    for (std::size_t i = 0; i < n; ++i)
+      if (!painted[i]) FillBackground(holes[i]);
     repainting_ = {};
     dirty_ = Union(dirty_, area);
     throw;
   }
   repainting_ = {};
+}
+
+void TForm::FillBackground(const TRect& area) {
+  Store().Fill(ScaleRect(area, scale_), ColorToRGB(color_));
+}
+
+void TForm::PaintControls(const TRect& area, std::span<const TRect> holes,
+                          std::span<bool> painted) {
+  // By index: a Paint handler may add controls.
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    TControl& c = *controls_[i];
+    if (!c.Visible()) continue;
+    const TRect part = Intersect(area, c.BoundsRect());
+    if (part.IsEmpty()) continue;
+    const bool opaque = c.Opaque();
+    const TRect bounds = c.BoundsRect();
+    c.PaintArea(part.Offset(-c.Left(), -c.Top()));
+    // Its part is covered only if the control is still there, shown, in place and opaque: its
+    // own handler may have hidden, moved or removed it halfway.
+    if (!opaque || i >= controls_.size() || controls_[i].get() != &c || !c.Visible() ||
+        !c.Opaque() || c.BoundsRect() != bounds)
+      continue;
+    for (std::size_t h = 0; h < holes.size(); ++h)
+      if (Contains(part, holes[h])) painted[h] = true;
+  }
 }
 
 std::vector<TRect> TForm::TakeChanged() { return std::exchange(changed_, {}); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,7 @@ class TForm : public TComponent, public ControlParent {
   void HandleInput(const InputEvent& e);
   bool NeedsRepaint() const { return !dirty_.IsEmpty(); }
   // Repaints the invalidated area: the form's colour, then each visible control that meets it,
-  // in stacking order.
+  // in stacking order. The colour is left out under opaque controls, which cover it anyway.
   void RepaintDirty();
   // The areas changed since the last call, to be presented: device pixels of the backing store.
   std::vector<TRect> TakeChanged();
@@ -208,6 +209,11 @@ class TForm : public TComponent, public ControlParent {
   friend class TApplication;  // takes the form (host_) and runs modal showings, which set modal_
 
   void ResizeStore(std::int32_t width, std::int32_t height);
+  // The form's colour over a logical area of the backing store.
+  void FillBackground(const TRect& area);
+  // Each visible control that meets `area`, in stacking order; `holes` are the parts of opaque
+  // controls left without the form's colour, each marked as its control paints it.
+  void PaintControls(const TRect& area, std::span<const TRect> holes, std::span<bool> painted);
   // Left and Top brought inside the work area; then the shown window moved there.
   void KeepOnScreen();
   void MoveWindow();

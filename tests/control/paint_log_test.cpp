@@ -2,6 +2,7 @@
 // canvas that onBtnPaint receives, and what a handler's changes do to the next cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -32,6 +33,8 @@ std::string CanvasState(TKivArrayBtn& btn) {
 
 }  // namespace
 
+// The background goes around the cells, which cover the rest: above them, to the left of each,
+// to the right of the last, below them.
 TEST(PaintLog, FullRepaintDrawsBackgroundFrameAndCells) {
   ArrayBtnRig rig;
   MakeSmall(rig.btn);
@@ -43,7 +46,11 @@ TEST(PaintLog, FullRepaintDrawsBackgroundFrameAndCells) {
             "Brush.Color=FF00000F\n"
             "Pen.Width=1\n"
             "Pen.Color=00808080\n"
-            "FillRect(0,0,28,12)\n"
+            "FillRect(0,0,28,1)\n"
+            "FillRect(0,1,1,11)\n"
+            "FillRect(13,1,15,11)\n"
+            "FillRect(27,1,28,11)\n"
+            "FillRect(0,11,28,12)\n"
             "Pen.Color=00FFFFFF\n"
             "MoveTo(27,0)\n"
             "LineTo(0,0)\n"
@@ -204,6 +211,12 @@ TEST(PaintLog, DesignStateDrawsEveryCellAndCallsNoHandler) {
   rig.btn.SetDesigning(true);
   rig.ObserveCanvas();
   rig.host.Repaint(rig.btn);
-  EXPECT_EQ(rig.log.Only({"FillRect"}).size(), 5u);
+  const std::vector<std::string> fills = rig.log.Only({"FillRect"});
+  for (Byte i = 0; i < 4; ++i) {
+    const TRect r = rig.btn.GetBtnRect(i);
+    const std::string face = "FillRect(" + std::to_string(r.Left) + "," + std::to_string(r.Top) +
+                             "," + std::to_string(r.Right) + "," + std::to_string(r.Bottom) + ")";
+    EXPECT_EQ(std::count(fills.begin(), fills.end(), face), 1) << face;
+  }
   EXPECT_TRUE(rig.log.Only({"paint"}).empty());
 }

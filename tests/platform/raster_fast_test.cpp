@@ -172,21 +172,23 @@ TEST(FastPaths, FillPixelsSetsExactlyTheRow) {
 }
 
 // Areas of every width (the column store, the short rows, the rows of up to 128 pixels stored
-// without a loop, the eight-pixel stores and the overlapping last one) and a few heights, rows
-// further apart than they are long.
+// without a loop, the first store of a longer row, its stores on 32-byte boundaries four and one
+// at a time, and the overlapping last one), from every start within 32 bytes, and a few heights,
+// rows further apart than they are long.
 TEST(FastPaths, FillPixelRectSetsExactlyTheArea) {
   constexpr std::size_t Pitch = 160, Rows = 7;
-  for (std::size_t start = 0; start < 4; ++start) {
+  for (std::size_t start = 0; start < 8; ++start) {
     for (std::size_t w = 0; w <= 150; ++w) {
       for (std::size_t h : {0, 1, 2, 5}) {
-        TColor pixels[Pitch * Rows];
+        alignas(32) TColor pixels[Pitch * Rows];
         for (TColor& c : pixels) c = clWhite;
         FillPixelRect(pixels + Pitch + start, Pitch, w, h, clRed);
         for (std::size_t i = 0; i < Pitch * Rows; ++i) {
           const std::size_t x = i % Pitch, y = i / Pitch;
           const bool inside = x >= start && x < start + w && y >= 1 && y < 1 + h;
-          ASSERT_EQ(pixels[i], inside ? clRed : clWhite)
-              << "start " << start << " w " << w << " h " << h << " pixel " << x << "," << y;
+          if (pixels[i] == (inside ? clRed : clWhite)) continue;
+          FAIL() << "start " << start << " w " << w << " h " << h << " pixel " << x << "," << y
+                 << (inside ? " not set" : " set");
         }
       }
     }

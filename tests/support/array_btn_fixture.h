@@ -33,6 +33,7 @@ class ArrayBtnProbe : public kiv::TKivArrayBtn {
  public:
   using kiv::TKivArrayBtn::PaintAllBtns;
   using kiv::TKivArrayBtn::PaintBtn;
+  using kiv::TKivArrayBtn::SetBtnStatus;
   using kiv::TKivArrayBtn::TKivArrayBtn;
 };
 

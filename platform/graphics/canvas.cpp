@@ -199,7 +199,7 @@ std::optional<TRect> StraightRun(TPoint from, TPoint to, std::int32_t pen_width)
 
 // The bevels of cells are drawn so: the run's pixels are worked out from the ends in 64 bits,
 // cut to the held clip and stored, without the set-up of a general drawing call.
-bool TCanvas::HeldRun(TPoint from, TPoint to) {
+[[gnu::always_inline]] inline bool TCanvas::HeldRun(TPoint from, TPoint to) {
   const bool across = from.Y == to.Y;
   if (across == (from.X == to.X)) return false;  // a point, or a sloped line
   using i64 = std::int64_t;

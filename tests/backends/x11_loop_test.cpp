@@ -156,4 +156,18 @@ TEST_F(X11LoopTest, AMoveReadsTheConnectionOnlyWhereSomethingCanBeWaiting) {
   }
 }
 
+// A move still on its way to a window when the window goes is dropped, not handed to what was
+// the window of the moves before it.
+TEST_F(X11LoopTest, AMoveOnItsWayToAWindowThatWentIsDropped) {
+  MovePointer(30, 30);
+  while (box_->moves == 0 && app_.ProcessMessages(false) && Waited()) {
+  }
+  ASSERT_EQ(box_->moves, 1);
+  MovePointer(60, 30);
+  app_.DestroyForms();
+  form_ = nullptr, box_ = nullptr;
+  for (int k = 0; k < 50 && Waited(); ++k) app_.ProcessMessages(false);
+  EXPECT_TRUE(app_.Forms().empty());
+}
+
 }  // namespace

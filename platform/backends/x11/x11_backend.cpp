@@ -67,9 +67,13 @@ bool X11Backend::Next(InputEvent& e) {
     x_->PutCompleted();
     return false;
   }
-  XPointer found = nullptr;
-  if (XFindContext(d, x.xany.window, x_->Context(), &found) != 0) return false;  // destroyed
-  auto* w = reinterpret_cast<X11Window*>(found);
+  X11Window* w = seen_;
+  if (!w || x.xany.window != seen_window_) {
+    XPointer found = nullptr;
+    if (XFindContext(d, x.xany.window, x_->Context(), &found) != 0) return false;  // destroyed
+    w = reinterpret_cast<X11Window*>(found);
+    seen_window_ = x.xany.window, seen_ = w;
+  }
   if (input_->Translate(x, e)) {
     e.window = w;
     if (scale_ > 1) {

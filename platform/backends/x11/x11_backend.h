@@ -63,6 +63,10 @@ class X11Backend : public Backend {
   // For tests: how many times the connection was read (through Xlib), and polled without
   // waiting to learn whether a read would find anything.
   std::int64_t Reads() const { return reads_; }
+  // A window going away: events found no longer lead to it.
+  void Forget(const X11Window& w) {
+    if (seen_ == &w) seen_ = nullptr, seen_window_ = 0;
+  }
   std::int64_t Polls() const { return polls_; }
 
  private:
@@ -85,6 +89,10 @@ class X11Backend : public Backend {
   bool drained_ = false;
   unsigned long drained_at_ = 0;
   std::int64_t reads_ = 0, polls_ = 0;
+  // The window of the last event and its X11Window: the events of a move come to one window,
+  // found so without Xlib's context table and its lock.
+  unsigned long seen_window_ = 0;  // an XID
+  X11Window* seen_ = nullptr;
   kiv::WindowStack<X11Window> stack_;
   kiv::WindowIcon icon_;
   // The wait's lists (loop_source.h), kept from one wait to the next.

@@ -164,6 +164,7 @@ void X11Window::Create() {
 // requests that were already on their way are expected.
 void X11Window::Destroyed() {
   x_.WindowGone(window_);
+  backend_.Forget(*this);
   XDeleteContext(x_.Get(), window_, x_.Context());
   window_ = 0;
   parent_ = x_.Root();
@@ -174,6 +175,7 @@ void X11Window::Destroyed() {
 
 X11Window::~X11Window() {
   backend_.Stack().Remove(*this);
+  backend_.Forget(*this);
   ::Display* d = x_.Get();
   if (grabbed_) XUngrabPointer(d, CurrentTime);
   if (window_) XDeleteContext(d, window_, x_.Context());

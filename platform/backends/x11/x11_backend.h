@@ -56,6 +56,13 @@ class X11Backend : public Backend {
 
   // The windows raise themselves in it when they are shown or raised, and leave it when hidden.
   kiv::WindowStack<X11Window>& Stack() { return stack_; }
+  // Windows get their cursors when the loop first waits, after the first frame: making the
+  // first cursor loads the cursor library (or a theme) and asks the server several questions,
+  // none of which the first frame needs. Until then a window shows its parent's cursor, and
+  // keeps the shape last asked for. Once the loop has waited, a window gets its cursor at once.
+  bool Waited() const { return waited_; }
+  void CursorAfterFirstFrame(X11Window& w);
+  void NoCursorAfterFirstFrame(X11Window& w);
   // Sends the requests made so far and reads what has come in, as a look for events does: the
   // loop's next look then finds nothing new unless something came since.
   void FlushAndRead();
@@ -86,6 +93,9 @@ class X11Backend : public Backend {
   unsigned long drained_at_ = 0;
   std::int64_t reads_ = 0, polls_ = 0;
   kiv::WindowStack<X11Window> stack_;
+  // The windows waiting for their first cursor, until the loop first waits.
+  std::vector<X11Window*> without_cursor_;
+  bool waited_ = false;
   kiv::WindowIcon icon_;
   // The wait's lists (loop_source.h), kept from one wait to the next.
   std::unique_ptr<PollLists> poll_lists_;

@@ -278,9 +278,13 @@ void TForm::Show() {
   InvalidateArea(ClientRect());
   if (window_) {
     // What the window shows before its first repaint: the form's colour.
-    if (std::exchange(unfilled_, false)) Store().Fill(store_->Bounds(), ColorToRGB(color_));
+    std::optional<TColor> fill;
+    if (std::exchange(unfilled_, false)) {
+      fill = ColorToRGB(color_);
+      Store().Fill(store_->Bounds(), *fill);
+    }
     NativeWindow* owner = window_owner_ ? window_owner_->Window() : nullptr;
-    window_->Show({{left_, top_}, caption_, owner});
+    window_->Show({{left_, top_}, caption_, owner, fill});
   }
   // A dialog starts from the first control in tab order at every showing, so that Enter means
   // the same each time it opens.

@@ -146,6 +146,16 @@ Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) 
   }
 }
 
+void X11Backend::SetIcon(const kiv::WindowIcon& icon) {
+  icon_.clear();
+  for (const kiv::IconImage& image : icon) {
+    bool carried = &image == &icon.front();
+    for (std::int32_t s = 1; s <= scale_ && !carried; ++s)
+      carried = kiv::IconForScale(icon, s) == &image;
+    if (carried) icon_.push_back(image);
+  }
+}
+
 void X11Backend::CursorAfterFirstFrame(X11Window& w) {
   if (waited_) {
     w.SetFirstCursor();

@@ -43,7 +43,9 @@ class X11Backend : public Backend {
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
   void FitMainWindow(std::int32_t width, std::int32_t height) override;
-  void SetIcon(const kiv::WindowIcon& icon) override { icon_ = icon; }
+  // Keeps the drawings that the windows may carry: the one for each scale up to this one (the
+  // scale may yet be lowered to fit the main window) and the smallest.
+  void SetIcon(const kiv::WindowIcon& icon) override;
   const kiv::WindowIcon& Icon() const { return icon_; }
 
   std::int32_t Scale() const { return scale_; }

@@ -278,13 +278,9 @@ void TForm::Show() {
   InvalidateArea(ClientRect());
   if (window_) {
     // What the window shows before its first repaint: the form's colour.
-    std::optional<TColor> fill;
-    if (std::exchange(unfilled_, false)) {
-      fill = ColorToRGB(color_);
-      Store().Fill(store_->Bounds(), *fill);
-    }
+    if (std::exchange(unfilled_, false)) Store().Fill(store_->Bounds(), ColorToRGB(color_));
     NativeWindow* owner = window_owner_ ? window_owner_->Window() : nullptr;
-    window_->Show({{left_, top_}, caption_, owner, fill});
+    window_->Show({{left_, top_}, caption_, owner});
   }
   // A dialog starts from the first control in tab order at every showing, so that Enter means
   // the same each time it opens.

@@ -5,7 +5,6 @@
 // system changes by itself comes back as input events that carry the window.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,9 +41,6 @@ class NativeWindow {
     TPoint at;  // the client area's top-left on the screen
     std::string_view title;
     NativeWindow* owner = nullptr;  // a window this one stays above (a modal showing's owner)
-    // At the first showing, the colour (RGB) that fills the whole image, which the first repaint
-    // follows at once: a backend may show the colour without presenting the image.
-    std::optional<TColor> fill;
   };
   virtual void Show(const Showing& showing) = 0;
   virtual void Hide() = 0;

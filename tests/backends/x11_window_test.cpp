@@ -87,50 +87,6 @@ TEST_F(X11WindowTest, NothingIsDrawnIntoAFrameInFlight) {
   EXPECT_GT(paints_, 3);
 }
 
-// The pixel at (x, y) of the form's window as another client reads it from the screen, as
-// 0xRRGGBB, or ~0 when it cannot be read. Waits for the requests made so far to be done.
-unsigned long ShownPixel(TForm& form, X11Backend& backend, int x, int y) {
-  backend.TornFrames();
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return ~0UL;
-  const ::Window w = static_cast<const X11Window*>(form.Window())->Handle();
-  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
-  const unsigned long p = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : ~0UL;
-  if (image) XDestroyImage(image);
-  XCloseDisplay(d);
-  return p;
-}
-
-// Another client asks the server to clear the whole window to its background.
-void ClearFromOutside(TForm& form) {
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return;
-  XClearArea(d, static_cast<const X11Window*>(form.Window())->Handle(), 0, 0, 0, 0, False);
-  XSync(d, False);
-  XCloseDisplay(d);
-}
-
-// At its first showing the window shows the form's colour before anything is painted (the
-// server fills it, no image is put), and from the first repaint on it has no background again:
-// what it shows stays until the program puts something else.
-TEST_F(X11WindowTest, TheFirstShowingShowsTheFormsColourUntilTheFirstRepaint) {
-  form_->SetColor(TColor(0x00336699));
-  form_->Show();
-  EXPECT_EQ(ShownPixel(*form_, *backend_, 5, 5), 0x996633u) << "the face, before any repaint";
-  EXPECT_EQ(ShownPixel(*form_, *backend_, 50, 50), 0x996633u) << "the box, before any repaint";
-  app_.Flush();
-  const unsigned long box = ShownPixel(*form_, *backend_, 50, 50);
-  EXPECT_NE(box, 0x996633u) << "the box, repainted";
-  EXPECT_EQ(ShownPixel(*form_, *backend_, 5, 5), 0x996633u) << "the face, repainted";
-  ClearFromOutside(*form_);
-  EXPECT_EQ(ShownPixel(*form_, *backend_, 50, 50), box) << "the box, cleared by another client";
-  // A second showing presents the image kept from the first.
-  form_->Hide();
-  app_.Flush();
-  form_->Show();
-  EXPECT_EQ(ShownPixel(*form_, *backend_, 50, 50), box) << "the box, shown again";
-}
-
 // The sides in the window's _NET_WM_ICON, in their order, as another client reads them.
 std::vector<long> IconSides(const TForm& form) {
   Display* d = XOpenDisplay(nullptr);

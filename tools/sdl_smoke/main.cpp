@@ -179,7 +179,7 @@ int Run(Backend& backend, const std::string& title) {
 
   form.RepaintDirty();
   form.TakeChanged();
-  window.Show({{form.Left(), form.Top()}, form.Caption(), nullptr, {}});
+  window.Show({{form.Left(), form.Top()}, form.Caption(), nullptr});
   window.Focus();
   const TRect screen = backend.ScreenRect();
   std::printf("screen %d %d %d %d\n", screen.Left, screen.Top, screen.Right, screen.Bottom);

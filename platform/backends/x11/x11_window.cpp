@@ -80,16 +80,6 @@ std::vector<long> IconProperty(const kiv::WindowIcon& icon, std::int32_t scale) 
   return p;
 }
 
-// The pixel value of an RGB colour (0x00BBGGRR) in the display's visual.
-unsigned long PixelOf(TColor c, const X11Display& x) {
-  const std::uint32_t r = c & 0xFF, g = c >> 8 & 0xFF, b = c >> 16 & 0xFF;
-  switch (x.PixelOrder()) {
-    case X11PixelOrder::Bgrx: return r << 16 | g << 8 | b;
-    case X11PixelOrder::Rgbx: return b << 16 | g << 8 | r;
-    default: return x.MaskedPixel(r, g, b);
-  }
-}
-
 // A logical size in device pixels, at least one: X has no empty windows.
 unsigned int DeviceSize(std::int32_t logical, std::int32_t scale) {
   return unsigned(std::max(logical, 1)) * unsigned(scale);
@@ -139,7 +129,6 @@ void X11Window::Create() {
       XCreateWindow(d, x_.Root(), 0, 0, width, height, 0, x_.Depth(), InputOutput, x_.GetVisual(),
                     CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &a);
   parent_ = x_.Root();
-  background_set_ = false;
   XSaveContext(d, window_, x_.Context(), reinterpret_cast<XPointer>(this));
 
   // What a window manager reads once: the class, the input model, the close protocol, the
@@ -288,22 +277,11 @@ void X11Window::Show(const Showing& s) {
   SetSizeHints();
   moved_serial_ = NextRequest(d);
   XMoveWindow(d, window_, at_.X * scale_, at_.Y * scale_);
-  // An image of one colour is shown by the server itself, which fills the window with its
-  // background when mapping it: the first repaint then need not wait for the server to read a
-  // put of the plain colour before drawing into the shared image. Once that repaint is presented
-  // the window has no background again (Present).
-  if (s.fill) {
-    XSetWindowBackground(d, window_, PixelOf(*s.fill, x_));
-    background_set_ = true;
-  }
   shown_serial_ = NextRequest(d);
   XMapRaised(d, window_);
   shown_ = true;
   backend_.Stack().Raise(*this);
-  if (s.fill)
-    XFlush(d);
-  else
-    Present({store_.Bounds()});
+  Present({store_.Bounds()});
 }
 
 void X11Window::Hide() {
@@ -357,10 +335,6 @@ void X11Window::Present(const std::vector<TRect>& areas) {
   }
   for (std::size_t i = 0; i < clipped_.size(); ++i)
     image.Put(window_, gc_, clipped_[i], i + 1 == clipped_.size());
-  if (background_set_) {
-    XSetWindowBackgroundPixmap(x_.Get(), window_, None);
-    background_set_ = false;
-  }
   // Flushing reads the connection too: the loop's look right after this one need not.
   backend_.FlushAndRead();
 }

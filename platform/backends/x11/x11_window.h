@@ -69,8 +69,7 @@ class X11Window : public NativeWindow {
   unsigned long shown_serial_ = 0;  // map and unmap events older than the last showing are stale
   unsigned long moved_serial_ = 0;  // configure events older than the last move are stale
   ::Cursor cursor_ = 0;
-  bool background_set_ = false;  // the server fills the window with the form's colour
-  TCursor shape_ = crArrow;      // what cursor_ shows, or will once the loop has waited
+  TCursor shape_ = crArrow;  // what cursor_ shows, or will once the loop has waited
   bool grabbed_ = false;
 };
 

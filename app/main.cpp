@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
     app.SetBackend(backend.get());
 
     app.SetTitle("arraybutton");
-    CreateDemoWindows(app);
-    SetDemoKeyboard(app, keyboard);
+    StartDemoWindows(app, keyboard);
     // Screen readers see the windows when the desktop asks for accessibility, and a running screen
     // reader turns keyboard access on, unless KIV_KEYBOARD chose it.
     const char* keyboard_choice = std::getenv("KIV_KEYBOARD");

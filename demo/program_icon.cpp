@@ -1,5 +1,7 @@
 #include "demo/program_icon.h"
 
+#include <algorithm>
+
 #include "platform/ui/device_scale.h"
 
 namespace kiv {
@@ -18,14 +20,11 @@ constexpr std::int32_t ButtonSize = 14;
 constexpr std::int32_t Margin = 1;
 
 // One button at (x0, y0) of the icon at scale 1: a two-pixel bevel, light above and left when
-// raised, reversed and filled with the accent colour when pressed. Each of its pixels covers
-// scale x scale pixels of `p`.
-void DrawButton(IconPixels& p, std::int32_t scale, std::int32_t x0, std::int32_t y0, bool pressed) {
+// raised, reversed and filled with the accent colour when pressed.
+void DrawButton(IconPixels& p, std::int32_t x0, std::int32_t y0, bool pressed) {
   const std::int32_t last = ButtonSize - 1;
-  const std::int32_t size = ButtonSize * scale;
-  for (std::int32_t dy = 0; dy < size; ++dy) {
-    for (std::int32_t dx = 0; dx < size; ++dx) {
-      const std::int32_t x = dx / scale, y = dy / scale;
+  for (std::int32_t y = 0; y < ButtonSize; ++y) {
+    for (std::int32_t x = 0; x < ButtonSize; ++x) {
       std::uint32_t c = pressed ? PressedFace : Face;
       const bool outer_top_left = x == 0 || y == 0;
       const bool outer_bottom_right = x == last || y == last;
@@ -46,30 +45,47 @@ void DrawButton(IconPixels& p, std::int32_t scale, std::int32_t x0, std::int32_t
         else if (inner_bottom_right)
           c = Shadow;
       }
-      const std::int32_t row = y0 * scale + dy, column = x0 * scale + dx;
-      p[std::size_t(row) * std::size_t(IconSize * scale) + std::size_t(column)] = c;
+      p[std::size_t(y0 + y) * std::size_t(IconSize) + std::size_t(x0 + x)] = c;
     }
   }
+}
+
+// The icon at scale 1 with each of its pixels a square of scale x scale pixels.
+IconPixels Enlarged(const IconPixels& one, std::int32_t scale) {
+  const std::size_t side = std::size_t(IconSize * scale);
+  IconPixels p(side * side);
+  for (std::int32_t y = 0; y < IconSize; ++y) {
+    std::uint32_t* row = &p[std::size_t(y * scale) * side];
+    for (std::int32_t x = 0; x < IconSize; ++x)
+      std::fill_n(row + std::size_t(x * scale), scale, one[std::size_t(y * IconSize + x)]);
+    for (std::int32_t r = 1; r < scale; ++r) std::copy_n(row, side, row + std::size_t(r) * side);
+  }
+  return p;
+}
+
+// The icon at scale 1.
+IconPixels Drawn() {
+  IconPixels p(std::size_t(IconSize) * std::size_t(IconSize), 0);    // transparent
+  constexpr std::int32_t second = Margin + ButtonSize + 2 * Margin;  // a two-pixel gap
+  static_assert(second + ButtonSize + Margin == IconSize);
+  DrawButton(p, Margin, Margin, false);
+  DrawButton(p, second, Margin, false);
+  DrawButton(p, Margin, second, true);
+  DrawButton(p, second, second, false);
+  return p;
 }
 
 }  // namespace
 
 IconPixels ProgramIconPixels(std::int32_t scale) {
-  const std::int32_t side = IconSize * scale;
-  IconPixels p(std::size_t(side) * std::size_t(side), 0);            // transparent
-  constexpr std::int32_t second = Margin + ButtonSize + 2 * Margin;  // a two-pixel gap
-  static_assert(second + ButtonSize + Margin == IconSize);
-  DrawButton(p, scale, Margin, Margin, false);
-  DrawButton(p, scale, second, Margin, false);
-  DrawButton(p, scale, Margin, second, true);
-  DrawButton(p, scale, second, second, false);
-  return p;
+  return scale == 1 ? Drawn() : Enlarged(Drawn(), scale);
 }
 
 kiv::WindowIcon ProgramIcon() {
   kiv::WindowIcon icon;
-  for (std::int32_t scale = 1; scale <= MaxScale; ++scale)
-    icon.push_back({IconSize * scale, ProgramIconPixels(scale)});
+  icon.push_back({IconSize, Drawn()});
+  for (std::int32_t scale = 2; scale <= MaxScale; ++scale)
+    icon.push_back({IconSize * scale, Enlarged(icon.front().pixels, scale)});
   return icon;
 }
 

@@ -15,11 +15,32 @@ void SetDemoKeyboard(TApplication& app, bool on) {
       if (auto* grid = dynamic_cast<TKivArrayBtn*>(control.get())) grid->SetTabStop(on);
 }
 
-void CreateDemoWindows(TApplication& app) {
+namespace {
+
+void CreateMainWindow(TApplication& app) {
   app.Initialize();
   app.SetIcon(ProgramIcon());
   app.Graphics().Fonts().SetFaceFiles(DemoFontFiles());
   app.CreateForm(Form1);
+}
+
+void CreateDialogs(TApplication& app) {
   app.CreateForm(penwidthform);
   app.CreateForm(colorform);
+}
+
+}  // namespace
+
+void CreateDemoWindows(TApplication& app) {
+  CreateMainWindow(app);
+  CreateDialogs(app);
+}
+
+void StartDemoWindows(TApplication& app, bool keyboard) {
+  CreateMainWindow(app);
+  SetDemoKeyboard(app, keyboard);
+  app.Queue([&app, keyboard] {
+    CreateDialogs(app);
+    SetDemoKeyboard(app, keyboard);
+  });
 }

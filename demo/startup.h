@@ -8,6 +8,11 @@
 // which stay hidden until the property column asks for them.
 void CreateDemoWindows(kiv::TApplication& app);
 
+// As the program starts: the main window now, and the two dialogs at the loop's first turn, after
+// the first frame, which does not show them, and before any input is dispatched. Keyboard access
+// (SetDemoKeyboard) is `keyboard` for the windows of both.
+void StartDemoWindows(kiv::TApplication& app, bool keyboard);
+
 // Keyboard access for every grid of the demonstration's windows (TKivArrayBtn::TabStop), on or
 // off. It may be called at any time, also while the windows are shown or a dialog runs.
 void SetDemoKeyboard(kiv::TApplication& app, bool on);

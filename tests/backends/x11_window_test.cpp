@@ -141,4 +141,33 @@ TEST_F(X11WindowTest, TheWindowHasTheIconTheProgramGaveAndNoneOtherwise) {
   dense_app.DestroyForms();
 }
 
+// The backend keeps a copy of the drawings that its windows may carry, and of no other: the one
+// for each scale up to its own and the smallest.
+TEST_F(X11WindowTest, TheBackendKeepsOnlyTheDrawingsItsWindowsMayCarry) {
+  const auto drawings = [](const std::vector<std::int32_t>& sides) {
+    kiv::WindowIcon icon;
+    for (const std::int32_t side : sides)
+      icon.push_back({side, std::vector<std::uint32_t>(std::size_t(side * side), 0xFF808080u)});
+    return icon;
+  };
+  const struct {
+    std::int32_t scale;
+    std::vector<std::int32_t> given, kept;
+  } cases[] = {
+      {1, {16, 32, 48}, {16}},
+      {2, {16, 32, 48}, {16, 32}},
+      {3, {16, 32, 48}, {16, 32, 48}},
+      {2, {16, 48}, {16}},  // no drawing for scale 2: the smallest stands in
+      {3, {16, 48}, {16, 48}},
+      {1, {}, {}},
+  };
+  for (const auto& c : cases) {
+    X11Backend backend(c.scale);
+    backend.SetIcon(drawings(c.given));
+    std::vector<std::int32_t> kept;
+    for (const kiv::IconImage& image : backend.Icon()) kept.push_back(image.side);
+    EXPECT_EQ(kept, c.kept) << "scale " << c.scale << ", " << c.given.size() << " drawings";
+  }
+}
+
 }  // namespace

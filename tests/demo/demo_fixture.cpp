@@ -17,8 +17,10 @@ void DemoTest::SetUp() {
 
   app = std::make_unique<TApplication>();
   app->SetBackend(&backend);
-  CreateDemoWindows(*app);
+  CreateWindows();
 }
+
+void DemoTest::CreateWindows() { CreateDemoWindows(*app); }
 
 void DemoTest::TearDown() {
   EXPECT_EQ(checks_run_, checks_queued_) << "a scripted check was never reached";

@@ -16,6 +16,8 @@ class DemoTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The windows, as the scenarios want them: all three at once, as CreateDemoWindows makes them.
+  virtual void CreateWindows();
 
   // Runs the loop over everything scripted so far; returns when the script is used up.
   void Run();

@@ -41,6 +41,17 @@ caption_ink() {
   ink $((L + 3)) $((T + 3)) 94 34
 }
 
+# The pointer has rested over the main window since before it opened (Xvfb starts it in the
+# middle of the screen): with no move to react to, the window shows the arrow that the program
+# gave it itself, which the X11 backend does only after the first frame.
+read -r px py < <(xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/')
+if [ "$px" -ge "$MAIN_X" ] && [ "$px" -lt $((MAIN_X + S * MAIN_W)) ] &&
+  [ "$py" -ge "$MAIN_Y" ] && [ "$py" -lt $((MAIN_Y + S * MAIN_H)) ]; then
+  expect_cursor left_ptr "the pointer resting over the main window since its start"
+else
+  fail "the pointer at ($px,$py) is not over the main window, which this check needs"
+fi
+
 # At rest every tool is up with a regular caption.
 all=()
 for n in 0 1 2 3 4 5 6; do pixels_of up "$n" "tool$n"; all+=("${probes[@]}"); done

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/backends/x11/x11_display.h"
 #include "platform/backends/x11/x11_input.h"
@@ -134,6 +135,11 @@ void X11Backend::FlushAndRead() { Read(); }
 // nothing, there is nothing to look at or flush, and the wait starts with the sleep.
 Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) {
   ::Display* d = x_->Get();
+  if (!waited_) {
+    waited_ = true;
+    // The requests go out with the look below: they were made since the connection was read.
+    for (X11Window* w : std::exchange(without_cursor_, {})) w->SetFirstCursor();
+  }
   bool look = !drained_ || NextRequest(d) != drained_at_ || QLength(d) > 0;
   bool readable = false;
   for (;;) {
@@ -143,6 +149,27 @@ Backend::WaitResult X11Backend::Wait(InputEvent& e, const LoopSources& sources) 
     if (!readable) return wrWoken;
   }
 }
+
+void X11Backend::SetIcon(const kiv::WindowIcon& icon) {
+  icon_.clear();
+  for (const kiv::IconImage& image : icon) {
+    bool carried = &image == &icon.front();
+    for (std::int32_t s = 1; s <= scale_ && !carried; ++s)
+      carried = kiv::IconForScale(icon, s) == &image;
+    if (carried) icon_.push_back(image);
+  }
+}
+
+void X11Backend::CursorAfterFirstFrame(X11Window& w) {
+  if (waited_) {
+    w.SetFirstCursor();
+    return;
+  }
+  if (std::find(without_cursor_.begin(), without_cursor_.end(), &w) == without_cursor_.end())
+    without_cursor_.push_back(&w);
+}
+
+void X11Backend::NoCursorAfterFirstFrame(X11Window& w) { std::erase(without_cursor_, &w); }
 
 void X11Backend::AuditPuts() { x_->AuditPuts(); }
 

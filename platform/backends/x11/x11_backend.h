@@ -43,7 +43,9 @@ class X11Backend : public Backend {
   TRect ScreenRect() const override;
   TRect WorkArea() const override;
   void FitMainWindow(std::int32_t width, std::int32_t height) override;
-  void SetIcon(const kiv::WindowIcon& icon) override { icon_ = icon; }
+  // Keeps the drawings that the windows may carry: the one for each scale up to this one (the
+  // scale may yet be lowered to fit the main window) and the smallest.
+  void SetIcon(const kiv::WindowIcon& icon) override;
   const kiv::WindowIcon& Icon() const { return icon_; }
 
   std::int32_t Scale() const { return scale_; }
@@ -56,6 +58,13 @@ class X11Backend : public Backend {
 
   // The windows raise themselves in it when they are shown or raised, and leave it when hidden.
   kiv::WindowStack<X11Window>& Stack() { return stack_; }
+  // Windows get their cursors when the loop first waits, after the first frame: making the
+  // first cursor loads the cursor library (or a theme) and asks the server several questions,
+  // none of which the first frame needs. Until then a window shows its parent's cursor, and
+  // keeps the shape last asked for. Once the loop has waited, a window gets its cursor at once.
+  bool Waited() const { return waited_; }
+  void CursorAfterFirstFrame(X11Window& w);
+  void NoCursorAfterFirstFrame(X11Window& w);
   // Sends the requests made so far and reads what has come in, as a look for events does: the
   // loop's next look then finds nothing new unless something came since.
   void FlushAndRead();
@@ -94,6 +103,9 @@ class X11Backend : public Backend {
   unsigned long seen_window_ = 0;  // an XID
   X11Window* seen_ = nullptr;
   kiv::WindowStack<X11Window> stack_;
+  // The windows waiting for their first cursor, until the loop first waits.
+  std::vector<X11Window*> without_cursor_;
+  bool waited_ = false;
   kiv::WindowIcon icon_;
   // The wait's lists (loop_source.h), kept from one wait to the next.
   std::unique_ptr<PollLists> poll_lists_;

@@ -155,8 +155,14 @@ void X11Window::Create() {
     XChangeProperty(d, window_, x_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(icon.data()), int(icon.size()));
   SetSizeHints();
-  if (!cursor_) cursor_ = x_.CursorFor(crArrow);
-  XDefineCursor(d, window_, cursor_);
+  if (cursor_)
+    XDefineCursor(d, window_, cursor_);
+  else
+    backend_.CursorAfterFirstFrame(*this);
+}
+
+void X11Window::SetFirstCursor() {
+  if (!cursor_) SetCursor(shape_);
 }
 
 // Another client destroyed the window: the platform hears it as closed, as by its close box, and
@@ -176,6 +182,7 @@ void X11Window::Destroyed() {
 X11Window::~X11Window() {
   backend_.Stack().Remove(*this);
   backend_.Forget(*this);
+  backend_.NoCursorAfterFirstFrame(*this);
   ::Display* d = x_.Get();
   if (grabbed_) XUngrabPointer(d, CurrentTime);
   if (window_) XDeleteContext(d, window_, x_.Context());
@@ -355,6 +362,11 @@ void X11Window::Focus() {
 }
 
 void X11Window::SetCursor(TCursor c) {
+  shape_ = c;
+  if (!backend_.Waited()) {
+    backend_.CursorAfterFirstFrame(*this);
+    return;
+  }
   const ::Cursor wanted = x_.CursorFor(c);
   if (wanted == cursor_) return;
   cursor_ = wanted;

@@ -32,6 +32,9 @@ class X11Window : public NativeWindow {
   void Focus() override;
   void SetCursor(TCursor c) override;
   void Capture(bool on) override;
+  // The shape last asked for (the arrow unless the platform asked for another), when the window
+  // has none yet (X11Backend::CursorAfterFirstFrame).
+  void SetFirstCursor();
 
   ::Window Handle() const { return window_; }
   bool Shown() const { return shown_; }
@@ -66,6 +69,7 @@ class X11Window : public NativeWindow {
   unsigned long shown_serial_ = 0;  // map and unmap events older than the last showing are stale
   unsigned long moved_serial_ = 0;  // configure events older than the last move are stale
   ::Cursor cursor_ = 0;
+  TCursor shape_ = crArrow;  // what cursor_ shows, or will once the loop has waited
   bool grabbed_ = false;
 };
 

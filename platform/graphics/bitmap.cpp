@@ -122,6 +122,17 @@ KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t
       kiv::ForRowSteps<8>(w, [&](std::size_t i) { store(p + i); });
     return;
   }
+  if (w <= 2 * 16 * 8) {
+    // And at scale 2: the first 128 pixels so, then the rest of the row, at least eight pixels
+    // that end it.
+    const std::size_t rest = std::max<std::size_t>(w - 16 * 8, 8);
+    for (std::size_t y = 0; y < h; ++y, p += pitch) {
+      kiv::ForRowSteps<8>(16 * 8, [&](std::size_t i) { store(p + i); });
+      PixelValue* const end_part = p + w - rest;
+      kiv::ForRowSteps<8>(rest, [&](std::size_t i) { store(end_part + i); });
+    }
+    return;
+  }
   // A store that straddles two cache lines costs two, and a row rarely starts on a boundary:
   // after a first store at its start, the row is stored from the next 32-byte boundary on, and
   // its last eight pixels once more at its end.

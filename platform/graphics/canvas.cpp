@@ -231,13 +231,23 @@ std::optional<TRect> StraightRun(TPoint from, TPoint to, std::int32_t pen_width)
   if (across) {
     FillPixels(p, std::size_t(r - l), held_pen_);
   } else {
-    // Down the column four rows a step: the cells' sides are a few dozen rows tall.
+    // Down the column eight rows a step, the last few entered by their number: the cells'
+    // sides are a few dozen rows tall.
     const std::size_t pitch = bitmap.Stride(), n = std::size_t(b - t);
     const PixelValue v = held_pen_;
-    PixelValue* const four_end = p + (n & ~std::size_t(3)) * pitch;
-    for (; p != four_end; p += 4 * pitch)
-      p[0] = v, p[pitch] = v, p[2 * pitch] = v, p[3 * pitch] = v;
-    for (std::size_t k = 0; k < (n & 3); ++k, p += pitch) *p = v;
+    PixelValue* const eight_end = p + (n & ~std::size_t(7)) * pitch;
+    for (; p != eight_end; p += 8 * pitch)
+      for (std::size_t k = 0; k < 8; ++k) p[k * pitch] = v;
+    switch (n & 7) {
+      case 7: p[6 * pitch] = v; [[fallthrough]];
+      case 6: p[5 * pitch] = v; [[fallthrough]];
+      case 5: p[4 * pitch] = v; [[fallthrough]];
+      case 4: p[3 * pitch] = v; [[fallthrough]];
+      case 3: p[2 * pitch] = v; [[fallthrough]];
+      case 2: p[pitch] = v; [[fallthrough]];
+      case 1: p[0] = v; [[fallthrough]];
+      default: break;
+    }
   }
   // What lies outside the area reported when the target was held is reported now.
   const TRect& held = held_area_;

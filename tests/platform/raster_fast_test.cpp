@@ -172,13 +172,13 @@ TEST(FastPaths, FillPixelsSetsExactlyTheRow) {
 }
 
 // Areas of every width (the column store, the short rows, the rows of up to 128 pixels stored
-// without a loop, the first store of a longer row, its stores on 32-byte boundaries four and one
-// at a time, and the overlapping last one), from every start within 32 bytes, and a few heights,
-// rows further apart than they are long.
+// without a loop and of up to 256 in two such parts, the first store of a longer row, its stores on
+// 32-byte boundaries four and one at a time, and the overlapping last one), from every start within
+// 32 bytes, and a few heights, rows further apart than they are long.
 TEST(FastPaths, FillPixelRectSetsExactlyTheArea) {
-  constexpr std::size_t Pitch = 160, Rows = 7;
+  constexpr std::size_t Pitch = 300, Rows = 7;
   for (std::size_t start = 0; start < 8; ++start) {
-    for (std::size_t w = 0; w <= 150; ++w) {
+    for (std::size_t w = 0; w <= 290; ++w) {
       for (std::size_t h : {0, 1, 2, 5}) {
         alignas(32) TColor pixels[Pitch * Rows];
         for (TColor& c : pixels) c = clWhite;

@@ -320,8 +320,16 @@ std::unique_ptr<RunCache, RunCacheDeleter> MakeRunCache() {
 void RunCacheDeleter::operator()(RunCache* runs) const { std::default_delete<RunCache>()(runs); }
 
 std::int32_t Width(kiv::GraphicsContext& context, const TFont& font, std::string_view utf8) {
+  SizedFace& face = context.Fonts().Find(font);
+  // A caption is measured before it is drawn, again and again: a kept run of the same text in
+  // the same face has its advance, the sum of the glyphs' below.
+  if (utf8.size() <= Runs::MaxText) {
+    const TextKey key = TextKey::Of(utf8);
+    for (const Run& r : context.Runs().runs.run)
+      if (r.SameText(face, key, utf8)) return std::int32_t(r.advance);
+  }
   std::int32_t width = 0;
-  ForEachGlyph(context.Fonts().Find(font), utf8, [&](const Glyph& g) { width += g.advance; });
+  ForEachGlyph(face, utf8, [&](const Glyph& g) { width += g.advance; });
   return width;
 }
 

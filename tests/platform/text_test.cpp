@@ -277,7 +277,7 @@ TRect GlyphByGlyph(Bitmap& b, const TRect& clip, const TFont& font, TPoint at, s
 // another place), over its own ink, in another colour and style and cut by the clip, the text
 // must always be its glyphs blended one after the other.
 TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
-  kiv::GraphicsContext graphics;
+  kiv::GraphicsContext graphics, measuring;  // measuring draws nothing, so keeps no run
   struct Step {
     const char* text;
     TFontStyles style;
@@ -331,6 +331,9 @@ TEST(Text, KeptPixelsEqualTheGlyphsBlendedOneByOne) {
     if (step.under == Step::Clipped) clip = {0, 18, 40, H};
     const TRect area = text::Draw(graphics, {drawn, {}, clip}, font, {10, 8}, step.text);
     EXPECT_EQ(area, GlyphByGlyph(expected, clip, font, {10, 8}, step.text)) << "step " << k;
+    // Measured from its kept run now, the text is as wide as its glyphs' advances.
+    EXPECT_EQ(text::Width(graphics, font, step.text), text::Width(measuring, font, step.text))
+        << "step " << k;
     std::int32_t differ = 0;
     for (std::int32_t y = 0; y < H; ++y)
       for (std::int32_t x = 0; x < W; ++x) differ += drawn.Row(y)[x] != expected.Row(y)[x];

@@ -31,7 +31,7 @@ using EightPixels = std::uint32_t __attribute__((vector_size(32)));
 template <std::size_t N, class Step>
 [[gnu::always_inline]] inline void ForRowSteps(std::size_t w, Step&& step) {
   if (w <= 16 * N) {
-    switch ((w - 1) / N) {  // whole steps before the last N pixels: 1..15
+    switch ((w - 1) / N) {  // whole steps before the last N pixels: 0..15
       case 15: step(14 * N); [[fallthrough]];
       case 14: step(13 * N); [[fallthrough]];
       case 13: step(12 * N); [[fallthrough]];

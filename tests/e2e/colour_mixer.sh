@@ -61,12 +61,13 @@ pixels_of preview 000000; all+=("${probes[@]}")
 pixels_of cell F0F0F0 202020 FFFFFF; all+=("${probes[@]}")
 expect_pixels "first showing" "${all[@]}"
 
-# Hovering a level previews its intensity mixed with the committed others.
+# Hovering a level previews its intensity mixed with the committed others. The level and the
+# preview are put as two rectangles: a screenshot may come between them, so both are awaited.
 hover_level 2 3
 pixels_of preview 000060
-expect_pixels "blue row 3 under the pointer" "${probes[@]}"
+hovered=("${probes[@]}")
 pixels_of level_look 2 3 FFFFFF 202020 000060
-check_pixels "${probes[@]}" || fail "blue row 3 under the pointer: $mismatch"
+expect_pixels "blue row 3 under the pointer" "${hovered[@]}" "${probes[@]}"
 
 # Leaving the column shows the committed mix again.
 point $((DIALOG_X + 150)) $((DIALOG_Y + 300))

@@ -92,15 +92,7 @@ void Bitmap::Fill(const TRect& r, TColor rgb) {
 KIV_WIDE_STORES void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t w, std::size_t h,
                                    PixelValue c) {
   if (w == 0) return;
-  if (w == 1) {
-    // The vertical edges of cells: a pixel a row, stored straight down the column, four rows
-    // a step.
-    std::size_t y = 0;
-    for (; y + 4 <= h; y += 4, p += 4 * pitch)
-      p[0] = c, p[pitch] = c, p[2 * pitch] = c, p[3 * pitch] = c;
-    for (; y < h; ++y, p += pitch) *p = c;
-    return;
-  }
+  if (w == 1) return FillPixelColumn(p, pitch, h, c);  // the vertical edges of cells
   if (w < 8) {
     // Two stores a row that overlap where the row is shorter than both: the edges of cells at
     // scale 2 and the short rows of curves.

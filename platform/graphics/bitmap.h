@@ -102,6 +102,22 @@ class Bitmap {
 void FillPixelRun(PixelValue* p, std::size_t n, PixelValue v);
 // Sets w pixels from p on to v in each of h rows, `pitch` pixels apart.
 void FillPixelRect(PixelValue* p, std::size_t pitch, std::size_t w, std::size_t h, PixelValue v);
+// Sets n pixels down a column from p, `pitch` pixels apart: eight rows a step, the last few
+// entered by their number (the sides of cells are a few dozen rows tall).
+inline void FillPixelColumn(PixelValue* p, std::size_t pitch, std::size_t n, PixelValue v) {
+  for (PixelValue* const end = p + (n & ~std::size_t(7)) * pitch; p != end; p += 8 * pitch)
+    for (std::size_t k = 0; k < 8; ++k) p[k * pitch] = v;
+  switch (n & 7) {
+    case 7: p[6 * pitch] = v; [[fallthrough]];
+    case 6: p[5 * pitch] = v; [[fallthrough]];
+    case 5: p[4 * pitch] = v; [[fallthrough]];
+    case 4: p[3 * pitch] = v; [[fallthrough]];
+    case 3: p[2 * pitch] = v; [[fallthrough]];
+    case 2: p[pitch] = v; [[fallthrough]];
+    case 1: p[0] = v; [[fallthrough]];
+    default: break;
+  }
+}
 // Runs shorter than eight pixels take two stores that overlap where the run is shorter than
 // both, whatever its length: the pen's few pixels at each end of a row of an outline.
 inline void FillPixels(PixelValue* p, std::size_t n, PixelValue v) {

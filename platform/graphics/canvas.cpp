@@ -231,23 +231,7 @@ std::optional<TRect> StraightRun(TPoint from, TPoint to, std::int32_t pen_width)
   if (across) {
     FillPixels(p, std::size_t(r - l), held_pen_);
   } else {
-    // Down the column eight rows a step, the last few entered by their number: the cells'
-    // sides are a few dozen rows tall.
-    const std::size_t pitch = bitmap.Stride(), n = std::size_t(b - t);
-    const PixelValue v = held_pen_;
-    PixelValue* const eight_end = p + (n & ~std::size_t(7)) * pitch;
-    for (; p != eight_end; p += 8 * pitch)
-      for (std::size_t k = 0; k < 8; ++k) p[k * pitch] = v;
-    switch (n & 7) {
-      case 7: p[6 * pitch] = v; [[fallthrough]];
-      case 6: p[5 * pitch] = v; [[fallthrough]];
-      case 5: p[4 * pitch] = v; [[fallthrough]];
-      case 4: p[3 * pitch] = v; [[fallthrough]];
-      case 3: p[2 * pitch] = v; [[fallthrough]];
-      case 2: p[pitch] = v; [[fallthrough]];
-      case 1: p[0] = v; [[fallthrough]];
-      default: break;
-    }
+    FillPixelColumn(p, bitmap.Stride(), std::size_t(b - t), held_pen_);
   }
   // What lies outside the area reported when the target was held is reported now.
   const TRect& held = held_area_;

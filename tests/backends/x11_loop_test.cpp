@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/application.h"
@@ -14,6 +18,7 @@
 
 // After the test framework: Xlib's macros (None, Bool, ...) would break its headers.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include "platform/backends/x11/x11_backend.h"
@@ -154,6 +159,87 @@ TEST_F(X11LoopTest, AMoveReadsTheConnectionOnlyWhereSomethingCanBeWaiting) {
     EXPECT_EQ(backend_->Reads(), settled);
     EXPECT_GE(backend_->Polls() - polls, 10);
   }
+}
+
+// A frame presented while Xlib's queue still holds events reaches the server at once, not with
+// whatever next wakes the loop: Xlib sends its requests on a look only when its queue is empty.
+// The move here was read into the queue and waits there while the box repaints red.
+TEST_F(X11LoopTest, AFramePresentedWhileEventsWaitInXlibsQueueReachesTheServer) {
+  box_->OnPaint = [this](TObject*) {
+    box_->Canvas().SetBrushColor(clRed);
+    box_->Canvas().FillRect({0, 0, 180, 80});
+  };
+  MovePointer(30, 30);
+  for (int k = 0; k < 20 && Waited(); ++k) backend_->FlushAndRead();
+  box_->Invalidate();
+  app_.Flush();
+  // Seen by another client, as on the screen.
+  const ::Window root = DefaultRootWindow(input_);
+  unsigned long pixel = 0;
+  for (int k = 0; k < 500 && Waited(); ++k) {
+    XImage* image = XGetImage(input_, root, 40 + 10 + 90, 30 + 10 + 40, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    if (pixel == 0xFF0000) break;
+  }
+  EXPECT_EQ(pixel, 0xFF0000u);
+  // The move still waits in the queue, and is taken by the next look.
+  while (box_->moves == 0 && app_.ProcessMessages(false) && Waited()) {
+  }
+  EXPECT_EQ(box_->moves, 1);
+}
+
+// A server that holds the puts back (another client grabbed it) does not hold the program: the
+// wait for the last frame's put before drawing the next is given up after a while, and once the
+// grab ends the newest frame shows. The other client lets go after 30 seconds, or as soon as the
+// repaints have returned.
+TEST_F(X11LoopTest, AServerGrabbedByAnotherClientDoesNotHoldTheRepaint) {
+  TColor colour = clRed;
+  box_->OnPaint = [this, &colour](TObject*) {
+    box_->Canvas().SetBrushColor(colour);
+    box_->Canvas().FillRect({0, 0, 180, 80});
+  };
+  std::mutex m;
+  std::condition_variable changed;
+  bool grabbed = false, repainted = false, let_go = false;
+  std::thread grabber([&] {
+    ::Display* d = XOpenDisplay(nullptr);
+    if (d) XGrabServer(d), XSync(d, False);
+    std::unique_lock lock(m);
+    grabbed = true;
+    changed.notify_all();
+    changed.wait_for(lock, std::chrono::seconds(30), [&] { return repainted; });
+    if (d) XUngrabServer(d), XCloseDisplay(d);
+    let_go = true;
+  });
+  {
+    std::unique_lock lock(m);
+    changed.wait(lock, [&] { return grabbed; });
+  }
+  box_->Invalidate();
+  app_.Flush();
+  colour = clBlue;
+  box_->Invalidate();
+  app_.Flush();
+  {
+    std::lock_guard lock(m);
+    EXPECT_FALSE(let_go) << "the repaint waited for the grab to end";
+    repainted = true;
+    changed.notify_all();
+  }
+  grabber.join();
+  const ::Window root = DefaultRootWindow(input_);
+  unsigned long pixel = 0;
+  for (int k = 0; k < 500 && Waited(); ++k) {
+    app_.ProcessMessages(false);
+    XImage* image = XGetImage(input_, root, 40 + 10 + 90, 30 + 10 + 40, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    if (pixel == 0x0000FF) break;
+  }
+  EXPECT_EQ(pixel, 0x0000FFu);
 }
 
 // A move still on its way to a window when the window goes is dropped, not handed to what was

@@ -119,9 +119,17 @@ bool X11Backend::Look(InputEvent& e, bool readable) {
   return false;
 }
 
-// XPending flushes the requests made so far and takes in whatever the connection holds.
+// Sends the requests made so far and takes in whatever the connection holds. While Xlib's
+// queue holds events XPending answers at once, neither sending the requests nor reading the
+// connection: they are sent here, and the connection counts as unread, so that the next look
+// reads it once the queue is empty.
 void X11Backend::Read() {
   ::Display* d = x_->Get();
+  if (QLength(d) > 0) {
+    XFlush(d);
+    drained_ = false;
+    return;
+  }
   ++reads_;
   XPending(d);
   drained_ = true, drained_at_ = NextRequest(d);

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/backends/x11/x11_error.h"
 #include "platform/backends/x11/x11_image.h"
@@ -29,6 +31,9 @@ struct ErrorState {
   bool trapping = false;
   bool trapped = false;
   int puts_in_flight = 0;
+  // Puts no longer waited for (AwaitPuts gave up on them), whose completions or errors come
+  // first: the server answers requests in order.
+  int puts_abandoned = 0;
   // Windows of ours that another client destroyed: requests already sent fail on them.
   std::vector<XID> gone;
   XContext context = 0;  // the display's, which holds every window of ours
@@ -57,7 +62,12 @@ int OnError(::Display* d, XErrorEvent* e) {
     return 0;
   }
   // A put that failed sends no completion; nobody may wait for it.
-  if (shm && e->minor_code == X_ShmPutImage && errors.puts_in_flight > 0) --errors.puts_in_flight;
+  if (shm && e->minor_code == X_ShmPutImage) {
+    if (errors.puts_abandoned > 0)
+      --errors.puts_abandoned;
+    else if (errors.puts_in_flight > 0)
+      --errors.puts_in_flight;
+  }
   if (Expected(d, *e)) return 0;
   char text[160] = "";
   XGetErrorText(d, e->error_code, text, sizeof text);
@@ -230,6 +240,10 @@ bool X11Display::EndTrap() {
 int& X11Display::PutsInFlight() { return errors.puts_in_flight; }
 
 void X11Display::AwaitPuts() {
+  if (errors.puts_in_flight <= 0) return;
+  // A put still in Xlib's buffer would never complete.
+  XFlush(display_);
+  const auto deadline = std::chrono::steady_clock::now() + PutsWaitLimit;
   while (errors.puts_in_flight > 0) {
     XEvent e;
     if (XCheckTypedEvent(display_, shm_completion_, &e)) {
@@ -237,9 +251,18 @@ void X11Display::AwaitPuts() {
       continue;
     }
     // Nothing yet: sleep until the server sends more. The error of a failed put also ends the
-    // wait, through the error handler; a lost connection ends the program.
+    // wait, through the error handler; a lost connection ends the program. A server that holds
+    // the puts back (another client grabbed it) does not hold the program: past the limit the
+    // puts are given up, and their completions, coming first, are let pass when they come. A
+    // frame drawn meanwhile may show torn until the next one.
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      errors.puts_abandoned += std::exchange(errors.puts_in_flight, 0);
+      return;
+    }
     pollfd p{ConnectionNumber(display_), POLLIN, 0};
-    if (poll(&p, 1, -1) < 0 && errno != EINTR) return;
+    if (poll(&p, 1, int(left.count())) < 0 && errno != EINTR) return;
     XEventsQueued(display_, QueuedAfterReading);
   }
 }
@@ -251,7 +274,10 @@ void X11Display::WindowGone(::Window w) {
 }
 
 void X11Display::PutCompleted() {
-  if (errors.puts_in_flight > 0) --errors.puts_in_flight;
+  if (errors.puts_abandoned > 0)
+    --errors.puts_abandoned;
+  else if (errors.puts_in_flight > 0)
+    --errors.puts_in_flight;
   if (sent_.empty()) return;
   const SentFrame frame = std::move(sent_.front());
   sent_.pop_front();

@@ -10,6 +10,7 @@
 // Xcursor or XRandR.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -74,9 +75,11 @@ class X11Display {
   }
 
   // The puts sent with a completion event that has not come back yet, and the wait for them:
-  // until their completions come the server may read the shared pixels.
+  // until their completions come the server may read the shared pixels. The wait lasts
+  // PutsWaitLimit at most.
   int& PutsInFlight();
   void AwaitPuts();
+  static constexpr std::chrono::milliseconds PutsWaitLimit{2000};
   // Another client destroyed this window of ours: errors of requests about it are expected.
   void WindowGone(::Window w);
   // A completion came: one put fewer in flight.

@@ -81,6 +81,21 @@ class X11LoopTest : public ::testing::Test {
     XTestFakeMotionEvent(input_, -1, 40 + 10 + x, 30 + 10 + y, CurrentTime);
     XSync(input_, False);
   }
+  // The colour at the middle of the box as another client reads it from the screen, once it is
+  // `want` or after a few seconds; `turning`: the loop takes a turn before each read.
+  unsigned long ScreenColourOfTheBox(unsigned long want, bool turning) {
+    const ::Window root = DefaultRootWindow(input_);
+    unsigned long pixel = 0;
+    for (int k = 0; k < 500 && Waited(); ++k) {
+      if (turning) app_.ProcessMessages(false);
+      XImage* image = XGetImage(input_, root, 40 + 10 + 90, 30 + 10 + 40, 1, 1, AllPlanes, ZPixmap);
+      if (!image) return 0;
+      pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+      XDestroyImage(image);
+      if (pixel == want) break;
+    }
+    return pixel;
+  }
   // A bound on the loops that wait for the server: a few seconds of 1 ms naps.
   bool Waited() {
     usleep(1000);
@@ -173,17 +188,8 @@ TEST_F(X11LoopTest, AFramePresentedWhileEventsWaitInXlibsQueueReachesTheServer) 
   for (int k = 0; k < 20 && Waited(); ++k) backend_->FlushAndRead();
   box_->Invalidate();
   app_.Flush();
-  // Seen by another client, as on the screen.
-  const ::Window root = DefaultRootWindow(input_);
-  unsigned long pixel = 0;
-  for (int k = 0; k < 500 && Waited(); ++k) {
-    XImage* image = XGetImage(input_, root, 40 + 10 + 90, 30 + 10 + 40, 1, 1, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    if (pixel == 0xFF0000) break;
-  }
-  EXPECT_EQ(pixel, 0xFF0000u);
+  // Seen by another client, as on the screen, with no further turn of the loop.
+  EXPECT_EQ(ScreenColourOfTheBox(0xFF0000, false), 0xFF0000u);
   // The move still waits in the queue, and is taken by the next look.
   while (box_->moves == 0 && app_.ProcessMessages(false) && Waited()) {
   }
@@ -229,17 +235,7 @@ TEST_F(X11LoopTest, AServerGrabbedByAnotherClientDoesNotHoldTheRepaint) {
     changed.notify_all();
   }
   grabber.join();
-  const ::Window root = DefaultRootWindow(input_);
-  unsigned long pixel = 0;
-  for (int k = 0; k < 500 && Waited(); ++k) {
-    app_.ProcessMessages(false);
-    XImage* image = XGetImage(input_, root, 40 + 10 + 90, 30 + 10 + 40, 1, 1, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    if (pixel == 0x0000FF) break;
-  }
-  EXPECT_EQ(pixel, 0x0000FFu);
+  EXPECT_EQ(ScreenColourOfTheBox(0x0000FF, true), 0x0000FFu);
 }
 
 // A move still on its way to a window when the window goes is dropped, not handed to what was

@@ -38,8 +38,10 @@ keys Tab Tab Right Right
 hear "line" "the tool 'line' focused"
 grep -qF "[frame | arraybutton examples]" "$orca_log" ||
   fail "Orca's debug log never names the program's main window"
-# The keys reach Orca too, as they must for its own commands (the bridge forwards them).
-tail -n +$((log_start + 1)) "$orca_log" | grep -q "KEYBOARD_EVENT:" ||
+# The keys reach Orca too, as they must for its own commands (the bridge forwards them). Read to
+# the end: under pipefail a grep that stops at the first match fails the pipeline whenever tail,
+# still writing, dies of the closed pipe.
+tail -n +$((log_start + 1)) "$orca_log" | grep "KEYBOARD_EVENT:" >/dev/null ||
   fail "Orca's debug log shows no KEYBOARD_EVENT for the keys typed"
 keys space
 hear "^pressed" "the tool 'line' pressed"

@@ -134,7 +134,9 @@ heard() { tail -n +$((mark + 1)) "$speech"; }
 hear() {
   local phrase=$1 what=$2
   for _ in $(seq 100); do
-    heard | grep -qiE -- "$phrase" && return 0
+    # Read to the end: under pipefail a grep -q that stops at the first match fails the
+    # pipeline whenever tail, still writing, dies of the closed pipe.
+    heard | grep -iE -- "$phrase" >/dev/null && return 0
     sleep 0.1
   done
   fail "$what: '$phrase' not heard; heard since: $(heard | tr '\n' '|' | grep . || echo nothing)"

@@ -39,6 +39,14 @@ struct ErrorState {
   XContext context = 0;  // the display's, which holds every window of ours
 };
 ErrorState errors;
+
+// A put was answered, by its completion or its error: the abandoned ones are answered first.
+void PutAnswered() {
+  if (errors.puts_abandoned > 0)
+    --errors.puts_abandoned;
+  else if (errors.puts_in_flight > 0)
+    --errors.puts_in_flight;
+}
 std::string display_name;
 
 // Errors that the backend causes knowingly and that mean nothing: focus given to a window that
@@ -62,12 +70,7 @@ int OnError(::Display* d, XErrorEvent* e) {
     return 0;
   }
   // A put that failed sends no completion; nobody may wait for it.
-  if (shm && e->minor_code == X_ShmPutImage) {
-    if (errors.puts_abandoned > 0)
-      --errors.puts_abandoned;
-    else if (errors.puts_in_flight > 0)
-      --errors.puts_in_flight;
-  }
+  if (shm && e->minor_code == X_ShmPutImage) PutAnswered();
   if (Expected(d, *e)) return 0;
   char text[160] = "";
   XGetErrorText(d, e->error_code, text, sizeof text);
@@ -241,8 +244,6 @@ int& X11Display::PutsInFlight() { return errors.puts_in_flight; }
 
 void X11Display::AwaitPuts() {
   if (errors.puts_in_flight <= 0) return;
-  // A put still in Xlib's buffer would never complete.
-  XFlush(display_);
   const auto deadline = std::chrono::steady_clock::now() + PutsWaitLimit;
   while (errors.puts_in_flight > 0) {
     XEvent e;
@@ -274,10 +275,7 @@ void X11Display::WindowGone(::Window w) {
 }
 
 void X11Display::PutCompleted() {
-  if (errors.puts_abandoned > 0)
-    --errors.puts_abandoned;
-  else if (errors.puts_in_flight > 0)
-    --errors.puts_in_flight;
+  PutAnswered();
   if (sent_.empty()) return;
   const SentFrame frame = std::move(sent_.front());
   sent_.pop_front();

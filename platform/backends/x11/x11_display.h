@@ -76,7 +76,8 @@ class X11Display {
 
   // The puts sent with a completion event that has not come back yet, and the wait for them:
   // until their completions come the server may read the shared pixels. The wait lasts
-  // PutsWaitLimit at most.
+  // PutsWaitLimit at most. Whoever puts with a completion sends the request at once (a present
+  // flushes, as an exposure's last put does): a put left in Xlib's buffer is never answered.
   int& PutsInFlight();
   void AwaitPuts();
   static constexpr std::chrono::milliseconds PutsWaitLimit{2000};
